@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Model/Board/CBBInit.h"
+#include "Model/Board/CCXY.h"
+#include "Model/Board/CCXYTOMoveOr.h"
+#include "Model/Board/CCXYZTO.h"
+
+// Step types of a move's resolution; 2, 3 and 7 are never produced.
+enum emAnalysisType {
+    AT_NONE = 0,
+    AT_SWAP = 1,
+    AT_ELIMINATE = 4,
+    AT_COMBINE = 5,
+    AT_EXPLODE = 6,
+    AT_ELIMINATE_EXPLODE = 7,
+    AT_DROP = 8,
+    AT_REMOVE = 9,
+    AT_CHANGE = 10,
+    AT_RESHUFFLE = 11,
+};
+
+// One numbered board step; each type fills only its own fields.
+struct CCAnalysis {
+    int type = AT_NONE;
+    CCXY a;
+    CCXY b;
+    CCXYZTOGroups eliminate;
+    CCXYZTOGroups combine;
+    CCXYZTOGroups explode;
+    CCXYZTOGroups remove;
+    CCXYTOMoveOrGroups drop;
+    std::shared_ptr<CBBInit> board;
+    CCXYZTOGroups change;
+};
+
+// A move's result: waves shown one after the other, each a list of steps shown together.
+using CCWave = std::vector<CCAnalysis>;
+using CCWaves = std::vector<CCWave>;

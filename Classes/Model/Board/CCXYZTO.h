@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+// A cell with a mark z and the stone it concerns (stone type id and object
+// id). The meaning of z depends on the group the record is in: a line's
+// centre, the seat and shape of a combination, the kind of an explosion.
+struct CCXYZTO {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    int TID = 0;
+    int OID = 0;
+
+    bool operator==(const CCXYZTO& other) const {
+        return x == other.x && y == other.y && z == other.z && TID == other.TID && OID == other.OID;
+    }
+};
+
+// Groups keep their order and the order of their records: clients play them so.
+using CCXYZTOGroup = std::vector<CCXYZTO>;
+using CCXYZTOGroups = std::vector<CCXYZTOGroup>;

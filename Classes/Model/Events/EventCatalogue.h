@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every event class of the catalogue with EventFactory.
+void registerEventCatalogue();

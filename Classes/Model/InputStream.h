@@ -1,0 +1,91 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Model/IO.h"
+#include "Model/IOException.h"
+#include "Model/SerializableObj.h"
+
+class GameEvent;
+
+// Reading side of the wire format. Every malformed or truncated input raises
+// IOException; a scalar that cannot be read whole leaves its target untouched.
+class InputStream {
+public:
+    explicit InputStream(std::shared_ptr<Input> input) : m_input(std::move(input)) {}
+
+    InputStream& operator>>(int& value);
+    InputStream& operator>>(bool& value);
+    unsigned short readEventId();
+    int available() const { return m_input->available(); }
+    // Raw bytes; returns what the source gave.
+    int read(void* buffer, int length) { return m_input->read(buffer, length); }
+
+    // Reads a container or group count; a negative count or one above the
+    // bytes left is malformed.
+    int readCount(const char* error);
+
+private:
+    void readExactly(void* buffer, int length);
+
+    std::shared_ptr<Input> m_input;
+};
+
+InputStream& operator>>(InputStream& in, std::string& value);
+
+// Object reader. A presence byte 0 leaves the target as it was; an
+// unregistered name empties it (its body stays unread).
+InputStream& operator>>(InputStream& in, std::shared_ptr<SerializableObj>& object);
+InputStream& operator>>(InputStream& in, std::shared_ptr<GameEvent>& event);
+
+// Typed object fields: an object that arrives as another class than the
+// field's counts as absent.
+template <class T, class = std::enable_if_t<std::is_base_of_v<SerializableObj, T> &&
+                                            !std::is_same_v<SerializableObj, T>>>
+InputStream& operator>>(InputStream& in, std::shared_ptr<T>& object) {
+    std::shared_ptr<SerializableObj> read = object;
+    in >> read;
+    object = std::dynamic_pointer_cast<T>(read);
+    return in;
+}
+
+// Maps are emptied first; a key that comes twice keeps the later value.
+template <class V>
+InputStream& operator>>(InputStream& in, std::map<int, V>& map) {
+    map.clear();
+    int count = in.readCount("InputStream std::map error");
+    for (int i = 0; i < count; ++i) {
+        int key = 0;
+        in >> key;
+        in >> map[key];
+    }
+    return in;
+}
+
+template <class T>
+InputStream& operator>>(InputStream& in, std::list<std::shared_ptr<T>>& list) {
+    list.clear();
+    int count = in.readCount("InputStream std::list error");
+    for (int i = 0; i < count; ++i) {
+        std::shared_ptr<T> item;
+        in >> item;
+        list.push_back(item);
+    }
+    return in;
+}
+
+// Unlike the map and list readers, the vector is emptied only once its count
+// passed the check.
+template <class T>
+InputStream& operator>>(InputStream& in, std::vector<std::shared_ptr<T>>& vector) {
+    int count = in.readCount("std::vector error");
+    vector.clear();
+    vector.resize(count);
+    for (auto& item : vector) in >> item;
+    return in;
+}

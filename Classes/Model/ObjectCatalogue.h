@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers every data object class with SerializableObjFactory.
+void registerObjectCatalogue();

@@ -1,0 +1,12 @@
+# Every dependency comes from Debian's packages (see tools/install-deps).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+find_package(Boost REQUIRED)
+find_package(CURL REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+if(VELMORA_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
