@@ -487,6 +487,3 @@ void Creature::removeAwakeEffect() {
     for (auto& action : actions) action->exec(this, context, 0, m_objectId, true);
 }
 
-// ---- Damage ----
-
-int Creature::beAttack(int, int, int, int, int, bool) { return 0; }

@@ -218,4 +218,7 @@ private:
     void readAbilityList(const TiXmlElement* list, ActionList& into);
     // Set by the first die(): a unit dies once.
     bool m_deathDone = false;
+    // Set while the unit's rage actions run: a hit they cause does not
+    // start them again.
+    bool m_raging = false;
 };
