@@ -14,7 +14,8 @@ std::vector<ServerLogic::SubSystemFactory> ServerLogic::defaultSubSystems() {
     return {[] { return std::make_shared<SceneSvr>(); }};
 }
 
-ServerLogic::ServerLogic(std::vector<SubSystemFactory> stdSubSystems) : m_stdSubSystems(std::move(stdSubSystems)) {}
+ServerLogic::ServerLogic(std::vector<SubSystemFactory> stdSubSystems)
+    : m_stdSubSystems(std::move(stdSubSystems)) {}
 
 ServerLogic::~ServerLogic() = default;
 

@@ -59,8 +59,9 @@ public:
         for (auto id : ids) install(EventCallback(id, EventHandler(this, &BusRecorder::onEvent)));
     }
     void onEvent(GameEvent* event) {
-        seen.push_back({MemoryFactory::copyEvent(std::shared_ptr<GameEvent>(std::shared_ptr<GameEvent>(), event)), 0,
-                        event->pid});
+        seen.push_back(
+            {MemoryFactory::copyEvent(std::shared_ptr<GameEvent>(std::shared_ptr<GameEvent>(), event)), 0,
+             event->pid});
         delivered.push_back(event);
     }
 

@@ -65,8 +65,9 @@ TEST_F(ServerLogicTest, PlayerEnterTellsEveryoneAndAnswersOnlyTheNewPlayer) {
     network.sent.clear();
     server.playerEnter(2);
 
-    ASSERT_EQ(idsOf(network.sent), (std::vector<unsigned short>{EV_PlayerEnter::s_eventId, EV_PlayerEnter::s_eventId,
-                                                               RSP_PlayerEnter::s_eventId}));
+    ASSERT_EQ(idsOf(network.sent),
+              (std::vector<unsigned short>{EV_PlayerEnter::s_eventId, EV_PlayerEnter::s_eventId,
+                                           RSP_PlayerEnter::s_eventId}));
     EXPECT_EQ(network.sent[0].to, 1);
     EXPECT_EQ(network.sent[1].to, 2);
     EXPECT_EQ(network.sent[0].event, network.sent[1].event) << "one notice broadcast to both";
@@ -232,7 +233,8 @@ protected:
     }
     std::vector<int> sentRoleIds() const {
         std::vector<int> ids;
-        for (const auto& d : network.sent) ids.push_back(std::static_pointer_cast<RSP_RoleReady>(d.event)->roleId);
+        for (const auto& d : network.sent)
+            ids.push_back(std::static_pointer_cast<RSP_RoleReady>(d.event)->roleId);
         return ids;
     }
     void notifyRoleReady(int roleId) {
