@@ -23,47 +23,21 @@ void P2PClient::sentToServer(const std::shared_ptr<GameEvent>& event) {
 
 void P2PClient::tick(unsigned long) {
     NetPacket packet;
-    while (m_peer && m_peer->receive(packet, 0)) handle(packet);
+    while (m_peer && m_peer->receive(packet, 0)) dispatch(packet);
 }
 
-void P2PClient::handle(const NetPacket& packet) {
-    switch (packet.id()) {
-        case INetPeer::kConnectionAccepted:
-            m_connected = true;
-            return;
-        // The relay closing on us leaves us as stranded as losing it.
-        case INetPeer::kDisconnection:
-        case INetPeer::kConnectionLost:
-            lostRelay();
-            return;
-        case INetPeer::kConnectionAttemptFailed:
-        case INetPeer::kNewIncomingConnection:
-        case 20:
-        case 31:
-        case 32:
-        case 33:
-            return;
-        case RelayMessage::kMarker:
-            handleControl(packet);
-            return;
-        default:
-            handleFrame(packet);
-    }
-}
-
-void P2PClient::lostRelay() {
+void P2PClient::onRelayLost(const NetPacket&) {
     m_connected = false;
     if (m_client) m_client->relayConnectionLost();
 }
 
-void P2PClient::handleControl(const NetPacket& packet) {
-    int command = 0;
-    if (!RelayMessage::parseControl(packet.data, command) || !m_client) return;
+void P2PClient::onControl(int command, const NetPacket&) {
+    if (!m_client) return;
     if (command == RelayMessage::kPeerLeft) m_client->enemyLostConnect();
     if (command == RelayMessage::kNoHost) m_client->hostNotExist();
 }
 
-void P2PClient::handleFrame(const NetPacket& packet) {
+void P2PClient::onFrame(const NetPacket& packet) {
     auto event = decodeFrame(packet);
     if (!event || !m_client) return;
     m_client->receiveServerEvent(event);

@@ -27,11 +27,11 @@ public:
     size_t queuedRequests() const { return m_queue.size(); }
 
 private:
-    void handle(const NetPacket& packet);
-    void handleControl(const NetPacket& packet);
-    void handleFrame(const NetPacket& packet);
+    void onRelayAccepted() override { m_connected = true; }
+    void onRelayLost(const NetPacket& packet) override;
+    void onControl(int command, const NetPacket& packet) override;
+    void onFrame(const NetPacket& packet) override;
     void flushQueue();
-    void lostRelay();
 
     bool m_connected = false;
     std::shared_ptr<IDuelClient> m_client;

@@ -44,46 +44,19 @@ void P2PServer::tick(unsigned long t) {
     NetPacket packet;
     while (m_peer && m_peer->receive(packet, 0)) {
         onReceive(packet);
-        handle(packet);
+        dispatch(packet);
     }
     if (m_peer) m_server->tick(t);
 }
 
-void P2PServer::handle(const NetPacket& packet) {
-    switch (packet.id()) {
-        // The relay closing on us leaves us as stranded as losing it.
-        case INetPeer::kDisconnection:
-        case INetPeer::kConnectionLost:
-            lostRelay(packet);
-            return;
-        // Opponents come through the relay only; a direct connection is
-        // nobody the duel knows.
-        case INetPeer::kNewIncomingConnection:
-        case INetPeer::kConnectionAccepted:
-        case INetPeer::kConnectionAttemptFailed:
-        case 20:
-        case 31:
-        case 32:
-        case 33:
-            return;
-        case RelayMessage::kMarker:
-            handleControl(packet);
-            return;
-        default:
-            handleFrame(packet);
-    }
-}
-
-void P2PServer::handleControl(const NetPacket& packet) {
-    int command = 0;
-    if (!RelayMessage::parseControl(packet.data, command)) return;
+void P2PServer::onControl(int command, const NetPacket& packet) {
     if (command == RelayMessage::kPlayerJoined) newConnection(packet);
     if (command != RelayMessage::kPeerLeft) return;
     if (m_client) m_client->enemyLostConnect();
     lostConnection(packet);
 }
 
-void P2PServer::handleFrame(const NetPacket& packet) {
+void P2PServer::onFrame(const NetPacket& packet) {
     int remote = findPID(false);
     if (!remote) {
         engine::log("dropped a frame from %s: no opponent has joined", packet.address.c_str());
@@ -115,7 +88,7 @@ void P2PServer::lostConnection(const NetPacket& packet) {
     }
 }
 
-void P2PServer::lostRelay(const NetPacket& packet) {
+void P2PServer::onRelayLost(const NetPacket& packet) {
     lostConnection(packet);
     if (m_client) m_client->relayConnectionLost();
 }

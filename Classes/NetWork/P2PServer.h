@@ -31,12 +31,11 @@ public:
     const std::map<int, RakNetPlayer>& getPlayers() const { return m_players; }
 
 private:
-    void handle(const NetPacket& packet);
-    void handleControl(const NetPacket& packet);
-    void handleFrame(const NetPacket& packet);
+    void onRelayLost(const NetPacket& packet) override;
+    void onControl(int command, const NetPacket& packet) override;
+    void onFrame(const NetPacket& packet) override;
     void newConnection(const NetPacket& packet);
     void lostConnection(const NetPacket& packet);
-    void lostRelay(const NetPacket& packet);
     // The pid of the local or of the remote player; 0 when none is recorded.
     int findPID(bool local) const;
 

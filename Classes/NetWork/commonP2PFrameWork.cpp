@@ -95,3 +95,31 @@ std::shared_ptr<GameEvent> commonP2PFrameWork::decodeFrame(const NetPacket& pack
                     error.c_str());
     return event;
 }
+
+void commonP2PFrameWork::dispatch(const NetPacket& packet) {
+    switch (packet.id()) {
+        case INetPeer::kConnectionAccepted:
+            onRelayAccepted();
+            return;
+        case INetPeer::kDisconnection:
+        case INetPeer::kConnectionLost:
+            onRelayLost(packet);
+            return;
+        // Opponents come through the relay only: a direct connection is
+        // nobody the duel knows.
+        case INetPeer::kConnectionAttemptFailed:
+        case INetPeer::kNewIncomingConnection:
+        case 20:
+        case 31:
+        case 32:
+        case 33:
+            return;
+        case RelayMessage::kMarker: {
+            int command = 0;
+            if (RelayMessage::parseControl(packet.data, command)) onControl(command, packet);
+            return;
+        }
+        default:
+            onFrame(packet);
+    }
+}

@@ -50,6 +50,15 @@ protected:
     // are not one.
     std::shared_ptr<GameEvent> decodeFrame(const NetPacket& packet) const;
 
+    // Sorts a received packet by its first byte into the hooks below. The
+    // relay closing on a device leaves it as stranded as losing the relay,
+    // so both end in onRelayLost.
+    void dispatch(const NetPacket& packet);
+    virtual void onRelayAccepted() {}
+    virtual void onRelayLost(const NetPacket& packet) = 0;
+    virtual void onControl(int command, const NetPacket& packet) = 0;
+    virtual void onFrame(const NetPacket& packet) = 0;
+
     std::unique_ptr<INetPeer> m_peer;
     std::string m_relayHost;
 

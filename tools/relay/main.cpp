@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--bind")) {
             options.bindHost = value;
         } else if (!std::strcmp(argv[i], "--max-rooms")) {
-            ok = readInt(value, 1, 100000, options.maxRooms);
+            ok = readInt(value, 1, 1000, options.maxRooms);
         } else if (!std::strcmp(argv[i], "--timeout-ms")) {
             ok = readInt(value, 100, 600000, options.timeoutMs);
         } else {
