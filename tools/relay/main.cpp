@@ -31,7 +31,7 @@ bool readInt(const char* text, int low, int high, int& value) {
 
 int main(int argc, char** argv) {
     RelayServer::Options options;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; i += 2) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!value) return usage(argv[0]);
         bool ok = true;
@@ -47,7 +47,6 @@ int main(int argc, char** argv) {
             ok = false;
         }
         if (!ok) return usage(argv[0]);
-        ++i;
     }
 
     struct sigaction action {};
