@@ -24,7 +24,8 @@ GameRes::ElementIndex GameRes::s_creatureRes, GameRes::s_roleRes, GameRes::s_ski
     GameRes::s_equipmentRes, GameRes::s_daylyRes, GameRes::s_gemEffectRes, GameRes::s_productRes,
     GameRes::s_levelRes, GameRes::s_activityRes, GameRes::s_loadingTipsRes, GameRes::s_evolveRes,
     GameRes::s_vipRes, GameRes::s_animationsRes, GameRes::s_fateEffectRes, GameRes::s_questScoreRes,
-    GameRes::s_GBSceneDataRes, GameRes::s_ActivePageRes, GameRes::s_shopItemChangeRes, GameRes::s_levelDataMap;
+    GameRes::s_GBSceneDataRes, GameRes::s_ActivePageRes, GameRes::s_shopItemChangeRes,
+    GameRes::s_levelDataMap;
 GameRes::ElementLists GameRes::s_skillLearns;
 GameRes::ElementPairs GameRes::s_tutorialRes, GameRes::s_awakeRes;
 std::map<std::string, std::string> GameRes::s_uimessages;
@@ -353,7 +354,8 @@ std::string GameRes::getMd5(const std::string& path) {
     CryptoPP::Weak::MD5 md5;
     std::string digest;
     CryptoPP::StringSource source(
-        bytes, true, new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest))));
+        bytes, true,
+        new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest))));
     return digest;
 }
 

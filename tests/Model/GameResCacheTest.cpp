@@ -137,13 +137,15 @@ TEST(GameResCache, ServerListMarksFilesWhoseDigestTextDiffers) {
     const Row rows[] = {
         {"both current", skill, role, GameRes::kUpToDate, GameRes::kUpToDate},
         {"lower-case hex", lower(skill), lower(role), GameRes::kNeedDownload, GameRes::kNeedDownload},
-        {"one changed", skill, "00000000000000000000000000000000", GameRes::kUpToDate, GameRes::kNeedDownload},
+        {"one changed", skill, "00000000000000000000000000000000", GameRes::kUpToDate,
+         GameRes::kNeedDownload},
         {"empty value", "", role, GameRes::kNeedDownload, GameRes::kUpToDate},
     };
     for (const Row& row : rows) {
         TiXmlDocument doc;
         std::string text = "<DataCheck><dataCheck fileName=\"skill.xml\" value=\"" + row.skillValue +
-                           "\"/><dataCheck fileName=\"role.xml\" value=\"" + row.roleValue + "\"/></DataCheck>";
+                           "\"/><dataCheck fileName=\"role.xml\" value=\"" + row.roleValue +
+                           "\"/></DataCheck>";
         GameRes::s_DataCheckState = 0;
 
         EXPECT_TRUE(GameRes::getServerData(parseRoot(doc, text))) << row.what;

@@ -28,7 +28,8 @@ TEST(GameResTables, EveryFileIsIndexedUnderItsOwnKey) {
         {"effect.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindEffectData(7); }},
         {"skillLearn.xml", R"(<r magic="7" name="hit"/>)", [] { return GameRes::resFindSkillLearn(7, 0); }},
         {"quest.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindQuest(7); }},
-        {"tutorial.xml", R"(<r step="7" page="2" name="hit"/>)", [] { return GameRes::resFindTutorialData(7, 2); }},
+        {"tutorial.xml", R"(<r step="7" page="2" name="hit"/>)",
+         [] { return GameRes::resFindTutorialData(7, 2); }},
         {"randomCard.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindRandomCardData(7); }},
         {"item.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindItemData(7); }},
         {"levelMinRank.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindLevelMinRankData(7); }},
@@ -36,7 +37,8 @@ TEST(GameResTables, EveryFileIsIndexedUnderItsOwnKey) {
         {"dayly.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindDaylyData(7); }},
         {"gemEffect.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindGemEffectData(7); }},
         {"product.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindProductData(7); }},
-        {"glory.xml", R"(<r name="hit"/>)", [] { return GameRes::getGloryDoc().RootElement()->FirstChildElement(); }},
+        {"glory.xml", R"(<r name="hit"/>)",
+         [] { return GameRes::getGloryDoc().RootElement()->FirstChildElement(); }},
         {"levels.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindLevelsData(7); }},
         {"activity.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindActivity(7); }},
         {"loadingTips.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindLoadingTips(7); }},
@@ -45,8 +47,10 @@ TEST(GameResTables, EveryFileIsIndexedUnderItsOwnKey) {
         {"animations.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindAnimations(7); }},
         {"fateEffect.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindFateEffect(7); }},
         {"questScore.xml", R"(<r id="7" name="hit"/>)", [] { return GameRes::resFindQuestScore(7); }},
-        {"awake.xml", R"(<r creatureId="7" awakeLv="2" name="hit"/>)", [] { return GameRes::resFindAwake(7, 2); }},
-        {"GuildBattleScene.xml", R"(<r index="7" name="hit"/>)", [] { return GameRes::resFindGBSceneData(7); }},
+        {"awake.xml", R"(<r creatureId="7" awakeLv="2" name="hit"/>)",
+         [] { return GameRes::resFindAwake(7, 2); }},
+        {"GuildBattleScene.xml", R"(<r index="7" name="hit"/>)",
+         [] { return GameRes::resFindGBSceneData(7); }},
         {"activityPage.xml", R"(<r index="7" name="hit"/>)", [] { return GameRes::resFindActivePage(7); }},
     };
     ResTestFolder folder;
@@ -79,8 +83,11 @@ TEST(GameResTables, UIMessageFallsBackToTheKeyOnlyWhenAsked) {
         const char* expected;
     };
     const Row rows[] = {
-        {"Hello", true, "Hello there"}, {"Hello", false, "Hello there"}, {"Missing", true, "Missing"},
-        {"Missing", false, ""},         {"Empty", true, ""},
+        {"Hello", true, "Hello there"},
+        {"Hello", false, "Hello there"},
+        {"Missing", true, "Missing"},
+        {"Missing", false, ""},
+        {"Empty", true, ""},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(GameRes::resGetUIMessage(row.key, row.fallback), row.expected)
