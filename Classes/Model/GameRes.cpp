@@ -48,7 +48,11 @@ struct DataFile {
     const char* name;    // bare name, the key of the digest and state maps
     const char* folder;  // bundle folder of the read-only copy
     TiXmlDocument* doc;
-    Indexer index;
+    GameRes::ElementIndex* index;  // for the tables keyed by one int attribute
+    const char* key;
+    Indexer other;  // for the other shapes; none for glory, which is walked as a document
+
+    void reindex(TiXmlElement* root) const;
 };
 
 template <typename Visit>
@@ -110,47 +114,48 @@ void indexMessages(TiXmlElement* root) {
     });
 }
 
-#define RES_BY_ID(index, key) [](TiXmlElement* r) { indexById(GameRes::index, key, r); }
+void DataFile::reindex(TiXmlElement* root) const {
+    if (index) indexById(*index, key, root);
+    if (other) other(root);
+}
 
 // The order of loading.
 const DataFile kDataFiles[] = {
-    {"creature.xml", "data/", &GameRes::doc_creature, RES_BY_ID(s_creatureRes, "id")},
-    {"role.xml", "data/", &GameRes::doc_role, RES_BY_ID(s_roleRes, "id")},
-    {"skill.xml", "data/", &GameRes::doc_skill, RES_BY_ID(s_skillRes, "id")},
-    {"effect.xml", "data/", &GameRes::doc_effect, RES_BY_ID(s_effectRes, "id")},
-    {"skillLearn.xml", "data/", &GameRes::doc_skillLearn,
+    {"creature.xml", "data/", &GameRes::doc_creature, &GameRes::s_creatureRes, "id", nullptr},
+    {"role.xml", "data/", &GameRes::doc_role, &GameRes::s_roleRes, "id", nullptr},
+    {"skill.xml", "data/", &GameRes::doc_skill, &GameRes::s_skillRes, "id", nullptr},
+    {"effect.xml", "data/", &GameRes::doc_effect, &GameRes::s_effectRes, "id", nullptr},
+    {"skillLearn.xml", "data/", &GameRes::doc_skillLearn, nullptr, nullptr,
      [](TiXmlElement* r) { indexLists(GameRes::s_skillLearns, "magic", r); }},
-    {"uimessage.xml", "langruage/", &GameRes::doc_uimessage, indexMessages},
-    {"levelUp.xml", "data/", &GameRes::doc_levelUp,
+    {"uimessage.xml", "langruage/", &GameRes::doc_uimessage, nullptr, nullptr, indexMessages},
+    {"levelUp.xml", "data/", &GameRes::doc_levelUp, nullptr, nullptr,
      [](TiXmlElement* r) { indexValues(GameRes::s_levelUpExp, "lv", "exp", r); }},
-    {"WeaponLevelUp.xml", "data/", &GameRes::doc_weaponLevelUp,
+    {"WeaponLevelUp.xml", "data/", &GameRes::doc_weaponLevelUp, nullptr, nullptr,
      [](TiXmlElement* r) { indexValues(GameRes::s_equipmentUpgradeCost, "lv", "gold", r); }},
-    {"quest.xml", "data/", &GameRes::doc_quest, RES_BY_ID(s_questMap, "id")},
-    {"tutorial.xml", "data/", &GameRes::doc_tutorial,
+    {"quest.xml", "data/", &GameRes::doc_quest, &GameRes::s_questMap, "id", nullptr},
+    {"tutorial.xml", "data/", &GameRes::doc_tutorial, nullptr, nullptr,
      [](TiXmlElement* r) { indexPairs(GameRes::s_tutorialRes, "step", "page", r); }},
-    {"randomCard.xml", "data/", &GameRes::doc_randomCard, RES_BY_ID(s_randomCardRes, "id")},
-    {"item.xml", "data/", &GameRes::doc_item, RES_BY_ID(s_itemRes, "id")},
-    {"levelMinRank.xml", "data/", &GameRes::doc_levelMinRank, RES_BY_ID(s_levelMinRankRes, "id")},
-    {"equipment.xml", "data/", &GameRes::doc_equipment, RES_BY_ID(s_equipmentRes, "id")},
-    {"dayly.xml", "data/", &GameRes::doc_dayly, RES_BY_ID(s_daylyRes, "id")},
-    {"gemEffect.xml", "data/", &GameRes::doc_gemEffect, RES_BY_ID(s_gemEffectRes, "id")},
-    {"product.xml", "data/", &GameRes::doc_product, RES_BY_ID(s_productRes, "id")},
-    {"glory.xml", "data/", &GameRes::doc_glory, [](TiXmlElement*) {}},
-    {"levels.xml", "data/", &GameRes::doc_levels, RES_BY_ID(s_levelRes, "id")},
-    {"activity.xml", "data/", &GameRes::doc_activity, RES_BY_ID(s_activityRes, "id")},
-    {"loadingTips.xml", "data/", &GameRes::doc_loadingTips, RES_BY_ID(s_loadingTipsRes, "id")},
-    {"evolve.xml", "data/", &GameRes::doc_evolve, RES_BY_ID(s_evolveRes, "id")},
-    {"vip.xml", "data/", &GameRes::doc_vip, RES_BY_ID(s_vipRes, "id")},
-    {"animations.xml", "data/", &GameRes::doc_animations, RES_BY_ID(s_animationsRes, "id")},
-    {"fateEffect.xml", "data/", &GameRes::doc_fateEffect, RES_BY_ID(s_fateEffectRes, "id")},
-    {"questScore.xml", "data/", &GameRes::doc_questScore, RES_BY_ID(s_questScoreRes, "id")},
-    {"awake.xml", "data/", &GameRes::doc_awake,
+    {"randomCard.xml", "data/", &GameRes::doc_randomCard, &GameRes::s_randomCardRes, "id", nullptr},
+    {"item.xml", "data/", &GameRes::doc_item, &GameRes::s_itemRes, "id", nullptr},
+    {"levelMinRank.xml", "data/", &GameRes::doc_levelMinRank, &GameRes::s_levelMinRankRes, "id", nullptr},
+    {"equipment.xml", "data/", &GameRes::doc_equipment, &GameRes::s_equipmentRes, "id", nullptr},
+    {"dayly.xml", "data/", &GameRes::doc_dayly, &GameRes::s_daylyRes, "id", nullptr},
+    {"gemEffect.xml", "data/", &GameRes::doc_gemEffect, &GameRes::s_gemEffectRes, "id", nullptr},
+    {"product.xml", "data/", &GameRes::doc_product, &GameRes::s_productRes, "id", nullptr},
+    {"glory.xml", "data/", &GameRes::doc_glory, nullptr, nullptr, nullptr},
+    {"levels.xml", "data/", &GameRes::doc_levels, &GameRes::s_levelRes, "id", nullptr},
+    {"activity.xml", "data/", &GameRes::doc_activity, &GameRes::s_activityRes, "id", nullptr},
+    {"loadingTips.xml", "data/", &GameRes::doc_loadingTips, &GameRes::s_loadingTipsRes, "id", nullptr},
+    {"evolve.xml", "data/", &GameRes::doc_evolve, &GameRes::s_evolveRes, "id", nullptr},
+    {"vip.xml", "data/", &GameRes::doc_vip, &GameRes::s_vipRes, "id", nullptr},
+    {"animations.xml", "data/", &GameRes::doc_animations, &GameRes::s_animationsRes, "id", nullptr},
+    {"fateEffect.xml", "data/", &GameRes::doc_fateEffect, &GameRes::s_fateEffectRes, "id", nullptr},
+    {"questScore.xml", "data/", &GameRes::doc_questScore, &GameRes::s_questScoreRes, "id", nullptr},
+    {"awake.xml", "data/", &GameRes::doc_awake, nullptr, nullptr,
      [](TiXmlElement* r) { indexPairs(GameRes::s_awakeRes, "creatureId", "awakeLv", r); }},
-    {"GuildBattleScene.xml", "data/", &GameRes::doc_GBScene, RES_BY_ID(s_GBSceneDataRes, "index")},
-    {"activityPage.xml", "data/", &GameRes::doc_ActivePage, RES_BY_ID(s_ActivePageRes, "index")},
+    {"GuildBattleScene.xml", "data/", &GameRes::doc_GBScene, &GameRes::s_GBSceneDataRes, "index", nullptr},
+    {"activityPage.xml", "data/", &GameRes::doc_ActivePage, &GameRes::s_ActivePageRes, "index", nullptr},
 };
-
-#undef RES_BY_ID
 
 engine::FileUtils& files() {
     return engine::FileUtils::getInstance();
@@ -186,16 +191,19 @@ void parseDocument(TiXmlDocument& doc, const std::string& bytes, const char* nam
 }
 
 void loadFile(const DataFile& file) {
-    file.index(nullptr);
+    file.reindex(nullptr);
     std::string path = GameRes::cachePath(file.name);
     std::string bytes;
     bool fromBundle = !files().getFileData(path, bytes);
     if (fromBundle) {
         std::string bundled = files().fullPathForFilename(std::string(file.folder) + file.name);
-        if (!files().getFileData(bundled, bytes)) bytes.clear();
+        if (!files().getFileData(bundled, bytes)) {
+            engine::log("GameRes: no copy of %s", file.name);
+            bytes.clear();
+        }
     }
     parseDocument(*file.doc, bytes, file.name);
-    file.index(file.doc->RootElement());
+    file.reindex(file.doc->RootElement());
     if (fromBundle && !writeDocument(*file.doc, path)) engine::log("GameRes: cannot write %s", path.c_str());
     GameRes::m_fieMd5Map[file.name] = GameRes::getMd5(path);
 }
@@ -413,7 +421,7 @@ std::vector<std::string> GameRes::dataFileNames() {
 
 void GameRes::reset() {
     for (const DataFile& file : kDataFiles) {
-        file.index(nullptr);
+        file.reindex(nullptr);
         file.doc->Clear();
     }
     s_levelDataMap.clear();
