@@ -1,6 +1,7 @@
 #include "Server/ServerLogic.h"
 
 #include "Battle/Role.h"
+#include "Model/GameRes.h"
 #include "Model/Events/Events.h"
 #include "NetWork/INetWork.h"
 #include "Server/AI.h"
@@ -23,7 +24,7 @@ void ServerLogic::init(INetWork* network) {
     OnChangeNetWork(network);
     insallstdSubSystem();
     registAllRemoteEvent();
-    if (auto& loader = resourceLoader()) loader();
+    GameRes::loadRes(false);
 }
 
 void ServerLogic::OnChangeNetWork(INetWork* network) {
@@ -124,15 +125,3 @@ void ServerLogic::resetPID() {
     s_pid = 0;
 }
 
-std::function<void()>& ServerLogic::resourceLoader() {
-    static std::function<void()> s_loader;
-    return s_loader;
-}
-
-void ServerLogic::setResourceLoader(std::function<void()> loader) {
-    resourceLoader() = std::move(loader);
-}
-
-void ServerLogic::resetResourceLoader() {
-    resourceLoader() = nullptr;
-}

@@ -61,13 +61,7 @@ public:
     // For tests only: the next nextPID() returns 1 again.
     static void resetPID();
 
-    // Loads the resource tables at init; tests that need no tables set an
-    // empty loader. Process-wide, like the tables themselves.
-    static void setResourceLoader(std::function<void()> loader);
-    static void resetResourceLoader();
-
 private:
-    static std::function<void()>& resourceLoader();
     static int s_pid;
 
     std::vector<SubSystemFactory> m_stdSubSystems;

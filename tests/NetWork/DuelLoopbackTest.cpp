@@ -74,7 +74,6 @@ class DuelLoopbackTest : public ::testing::Test {
 protected:
     DuelLoopbackTest() {
         ServerLogic::resetPID();
-        ServerLogic::resetResourceLoader();
         hostClient->host = "127.0.0.1";
         joinClient->host = "127.0.0.1";
         host.setRelayPort(relay.port());

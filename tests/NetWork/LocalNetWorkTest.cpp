@@ -14,7 +14,6 @@ class LocalNetWorkTest : public ::testing::Test {
 protected:
     LocalNetWorkTest() {
         ServerLogic::resetPID();
-        ServerLogic::resetResourceLoader();
     }
     ~LocalNetWorkTest() override { ServerLogic::resetPID(); }
 

@@ -16,7 +16,6 @@ class P2PServerTest : public ::testing::Test {
 protected:
     P2PServerTest() : transport([this] { return std::make_unique<ScriptedPeer>(script); }) {
         ServerLogic::resetPID();
-        ServerLogic::resetResourceLoader();
         script->incoming.push_back(fromRelay({INetPeer::kConnectionAccepted}));
     }
     ~P2PServerTest() override { ServerLogic::resetPID(); }

@@ -21,7 +21,6 @@ protected:
         : server({[] { return std::make_shared<SceneSvr>(); }}),
           battles([this](const EventCallback& c) { server.installRemoteEventHandle(c); },
                   {REQ_CreateBattle::s_eventId, REQ_StartBattle::s_eventId}) {
-        ServerLogic::resetResourceLoader();
         server.init(&network);
         server.playerEnter(1);
         auto select = REQ_SelectRole::create();

@@ -10,6 +10,7 @@
 #include "Server/Player.h"
 #include "Server/ServerFakes.h"
 #include "Server/ServerLogic.h"
+#include "ResTestFolder.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ class ServerLogicTest : public ::testing::Test {
 protected:
     ServerLogicTest() : server(std::vector<ServerLogic::SubSystemFactory>{}) {
         ServerLogic::resetPID();
-        ServerLogic::resetResourceLoader();
         server.init(&network);
     }
     ~ServerLogicTest() override { ServerLogic::resetPID(); }
@@ -201,15 +201,13 @@ TEST_F(ServerLogicTest, TickRunsSubSystemsInNameOrderAndInstallsEachNameOnce) {
 
 TEST(ServerLogicInit, InstallsTheStandardSetAndLoadsTheTables) {
     std::vector<std::string> log;
-    int loads = 0;
-    ServerLogic::setResourceLoader([&] { ++loads; });
+    ResTestFolder resources{VELMORA_RESOURCES};
     ServerLogic server({[&] { return std::make_shared<NamedSubSystem>("battle", log); },
                         [&] { return std::make_shared<NamedSubSystem>("Scene", log); }});
     RecordingNetWork network;
     server.init(&network);
-    ServerLogic::resetResourceLoader();
 
-    EXPECT_EQ(loads, 1);
+    EXPECT_NE(GameRes::resFindRoleData(1), nullptr) << "init loads the tables";
     EXPECT_NE(server.findSubSystem("battle"), nullptr);
     EXPECT_NE(server.findSubSystem("Scene"), nullptr);
     server.playerEnter(1);
@@ -217,7 +215,6 @@ TEST(ServerLogicInit, InstallsTheStandardSetAndLoadsTheTables) {
 }
 
 TEST(ServerLogicInit, DefaultSetHasTheSceneServer) {
-    ServerLogic::resetResourceLoader();
     ServerLogic server;
     server.init(nullptr);
     ASSERT_NE(server.findSubSystem("Scene"), nullptr);
