@@ -3,66 +3,111 @@
 #include <utility>
 
 #include "Battle/Board/CLogicBejeweledBoard.h"
+#include "Battle/Board/LineArms.h"
 #include "Battle/Board/PaddedGrid.h"
 #include "platform/base/Random.h"
 
 namespace {
 constexpr int kGrayLine = 3;
 
-// Calls visit(x1, y1, x2, y2) for every swap of two neighbouring cells, in
-// the search order: rows 0 to 5, columns 0 to 5, the right neighbour before
-// the one below. Stops early when visit returns true.
+// Calls visit(x1, y1, x2, y2) for every swap of two neighbouring cells that
+// may make a line, in the search order: rows 0 to 5, columns 0 to 5, the
+// right neighbour before the one below. Stops early when visit returns true.
 template <typename Visit>
-bool forEachSwap(Visit visit) {
+bool forEachSwap(const PaddedGrid& grid, Visit visit) {
     for (int y = 0; y < kBoardSize; ++y) {
         for (int x = 0; x < kBoardSize; ++x) {
-            if (x != kBoardSize - 1 && visit(x, y, x + 1, y)) return true;
-            if (y != kBoardSize - 1 && visit(x, y, x, y + 1)) return true;
+            int here = grid.at(x, y);
+            if (x != kBoardSize - 1) {
+                int right = grid.at(x + 1, y);
+                bool partner = (here & right) != 0;
+                if ((LineArms::mayLineMoved<1, 0>(grid, x, y, right, partner) ||
+                     LineArms::mayLineMoved<-1, 0>(grid, x + 1, y, here, partner)) &&
+                    visit(x, y, x + 1, y)) {
+                    return true;
+                }
+            }
+            if (y != kBoardSize - 1) {
+                int below = grid.at(x, y + 1);
+                bool partner = (here & below) != 0;
+                if ((LineArms::mayLineMoved<0, 1>(grid, x, y, below, partner) ||
+                     LineArms::mayLineMoved<0, -1>(grid, x, y + 1, here, partner)) &&
+                    visit(x, y, x, y + 1)) {
+                    return true;
+                }
+            }
         }
     }
     return false;
 }
+
+// One search: the matrices with the swap under test applied, and two
+// candidate slots, the best so far and the one being measured.
+class Search {
+public:
+    Search(const CBejeweledSearch::Matrix& colour, const CBejeweledSearch::Matrix& use, int advisedColour,
+           const ColorAdvice* advice)
+        : m_grid(colour), m_advisedColour(advisedColour), m_advice(advice) {
+        for (int y = 0; y < kBoardSize; ++y) {
+            for (int x = 0; x < kBoardSize; ++x) m_use[y][x] = use[y][x];
+        }
+    }
+
+    std::optional<CCXYZ2> run() {
+        forEachSwap(m_grid, [this](int x1, int y1, int x2, int y2) {
+            trySwap(x1, y1, x2, y2);
+            return false;
+        });
+        if (!m_best) return std::nullopt;
+        return m_best->move;
+    }
+
+private:
+    void trySwap(int x1, int y1, int x2, int y2) {
+        exchange(x1, y1, x2, y2);
+        CEliminateInfo& candidate = *m_next;
+        candidate.groups.clear();
+        candidate.priority = 0;
+        candidate.weighed = false;
+        int n1 = CLogicBejeweledBoard::getEliminatePoint(m_grid, x1, y1, candidate);
+        int n2 = CLogicBejeweledBoard::getEliminatePoint(m_grid, x2, y2, candidate);
+        if (n1 > 0 || n2 > 0) {
+            candidate.move = {x1, y1, n1, x2, y2, n2};
+            if (CBejeweledSearch::getBestEliminateInfo(m_use, m_best, &candidate, m_advisedColour, m_advice) ==
+                &candidate) {
+                // Ranked while its own swap is in the matrix: a later
+                // comparison sees the matrix of another swap.
+                if (!candidate.priority) candidate.priority = CBejeweledSearch::rank(m_use, candidate, m_advisedColour);
+                m_best = &candidate;
+                m_next = m_best == &m_slots[0] ? &m_slots[1] : &m_slots[0];
+            }
+        }
+        exchange(x1, y1, x2, y2);
+    }
+
+    void exchange(int x1, int y1, int x2, int y2) {
+        m_grid.exchange(x1, y1, x2, y2);
+        std::swap(m_use[y1][x1], m_use[y2][x2]);
+    }
+
+    PaddedGrid m_grid;
+    int m_use[kBoardSize][kBoardSize];
+    int m_advisedColour;
+    const ColorAdvice* m_advice;
+    CEliminateInfo m_slots[2];
+    CEliminateInfo* m_best = nullptr;
+    CEliminateInfo* m_next = &m_slots[0];
+};
 }  // namespace
 
 std::optional<CCXYZ2> CBejeweledSearch::seekEliminateBest(const Matrix& colour, const Matrix& use,
                                                           int advisedColour, const ColorAdvice* advice) {
-    PaddedGrid grid(colour);
-    int swapped[kBoardSize][kBoardSize];
-    for (int y = 0; y < kBoardSize; ++y) {
-        for (int x = 0; x < kBoardSize; ++x) swapped[y][x] = use[y][x];
-    }
-    CEliminateInfo slots[2];
-    CEliminateInfo* best = nullptr;
-    CEliminateInfo* next = &slots[0];
-    forEachSwap([&](int x1, int y1, int x2, int y2) {
-        grid.exchange(x1, y1, x2, y2);
-        std::swap(swapped[y1][x1], swapped[y2][x2]);
-        next->groups.clear();
-        next->priority = 0;
-        next->weighed = false;
-        int n1 = CLogicBejeweledBoard::getEliminatePoint(grid, x1, y1, *next);
-        int n2 = CLogicBejeweledBoard::getEliminatePoint(grid, x2, y2, *next);
-        if (n1 > 0 || n2 > 0) {
-            next->move = {x1, y1, n1, x2, y2, n2};
-            if (getBestEliminateInfo(swapped, best, next, advisedColour, advice) == next) {
-                // Ranked while its own swap is in the matrix: a later
-                // comparison sees the matrix of another swap.
-                if (!next->priority) next->priority = rank(swapped, *next, advisedColour);
-                best = next;
-                next = best == &slots[0] ? &slots[1] : &slots[0];
-            }
-        }
-        grid.exchange(x1, y1, x2, y2);
-        std::swap(swapped[y1][x1], swapped[y2][x2]);
-        return false;
-    });
-    if (!best) return std::nullopt;
-    return best->move;
+    return Search(colour, use, advisedColour, advice).run();
 }
 
 bool CBejeweledSearch::hasEliminateMove(const Matrix& colour) {
     PaddedGrid grid(colour);
-    return forEachSwap([&grid](int x1, int y1, int x2, int y2) {
+    return forEachSwap(grid, [&grid](int x1, int y1, int x2, int y2) {
         grid.exchange(x1, y1, x2, y2);
         bool line = CLogicBejeweledBoard::isEliminateCount(grid, x1, y1) > 0 ||
                     CLogicBejeweledBoard::isEliminateCount(grid, x2, y2) > 0;

@@ -31,8 +31,10 @@ public:
     // weighs each on first need, reading the use matrix as it is now.
     static CEliminateInfo* getBestEliminateInfo(const Matrix& use, CEliminateInfo* p, CEliminateInfo* q,
                                                 int advisedColour, const ColorAdvice* advice);
+    // A candidate's priority: 6 three grays in a line, 5 the advised colour,
+    // 4 a wildcard, 3 a cross stone, 2 a bomb, else 1.
+    static int rank(const Matrix& use, const CEliminateInfo& info, int advisedColour);
 
 private:
-    static int rank(const Matrix& use, const CEliminateInfo& info, int advisedColour);
     static int weigh(const CEliminateInfo& info, const ColorAdvice* advice);
 };

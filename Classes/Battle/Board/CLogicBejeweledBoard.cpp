@@ -71,7 +71,7 @@ int CLogicBejeweledBoard::isEliminateCount(const Matrix& m, int x, int y) {
 }
 
 int CLogicBejeweledBoard::isEliminateCount(const PaddedGrid& m, int x, int y) {
-    return LineArms(m, x, y).longestLine();
+    return LineArms::mayLine(m, x, y) ? LineArms(m, x, y).longestLine() : 0;
 }
 
 int CLogicBejeweledBoard::getEliminatePoint(const Matrix& m, int x, int y, CEliminateInfo& info) {
@@ -79,6 +79,7 @@ int CLogicBejeweledBoard::getEliminatePoint(const Matrix& m, int x, int y, CElim
 }
 
 int CLogicBejeweledBoard::getEliminatePoint(const PaddedGrid& m, int x, int y, CEliminateInfo& info) {
+    if (!LineArms::mayLine(m, x, y)) return 0;
     LineArms arms(m, x, y);
     for (const LineArm& arm : arms.arm) {
         if (arm.count < 2 || info.groups.full()) continue;
