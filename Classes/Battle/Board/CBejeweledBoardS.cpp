@@ -276,8 +276,11 @@ bool CBejeweledBoardS::hasMove() const {
 
 std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateBest(int colour, const ColorAdvice* advice) const {
     Matrix colours, uses;
-    getColourMatrix(colours);
-    getUseMatrix(uses);
+    for (int i = 0; i < kBoardSize * kBoardSize; ++i) {
+        const CBejeweledTable* type = m_cells[i].type;
+        colours[i / kBoardSize][i % kBoardSize] = type ? type->colour : 0;
+        uses[i / kBoardSize][i % kBoardSize] = type ? type->use : 0;
+    }
     return CBejeweledSearch::seekEliminateBest(colours, uses, colour, advice);
 }
 

@@ -5,6 +5,7 @@
 #include "Battle/Board/CLogicBejeweledBoard.h"
 #include "Battle/Board/LineArms.h"
 #include "Battle/Board/PaddedGrid.h"
+#include "Battle/Board/SwapFilter.h"
 #include "platform/base/Random.h"
 
 namespace {
@@ -15,28 +16,13 @@ constexpr int kGrayLine = 3;
 // right neighbour before the one below. Stops early when visit returns true.
 template <typename Visit>
 bool forEachSwap(const PaddedGrid& grid, Visit visit) {
-    for (int y = 0; y < kBoardSize; ++y) {
-        for (int x = 0; x < kBoardSize; ++x) {
-            int here = grid.at(x, y);
-            if (x != kBoardSize - 1) {
-                int right = grid.at(x + 1, y);
-                bool partner = (here & right) != 0;
-                if ((LineArms::mayLineMoved<1, 0>(grid, x, y, right, partner) ||
-                     LineArms::mayLineMoved<-1, 0>(grid, x + 1, y, here, partner)) &&
-                    visit(x, y, x + 1, y)) {
-                    return true;
-                }
-            }
-            if (y != kBoardSize - 1) {
-                int below = grid.at(x, y + 1);
-                bool partner = (here & below) != 0;
-                if ((LineArms::mayLineMoved<0, 1>(grid, x, y, below, partner) ||
-                     LineArms::mayLineMoved<0, -1>(grid, x, y + 1, here, partner)) &&
-                    visit(x, y, x, y + 1)) {
-                    return true;
-                }
-            }
-        }
+    SwapFilter filter(grid);
+    uint64_t right = filter.rightSwaps(), down = filter.downSwaps();
+    for (uint64_t cells = right | down; cells; cells &= cells - 1) {
+        int bit = __builtin_ctzll(cells);
+        int x = bit % SwapFilter::kRow, y = bit / SwapFilter::kRow;
+        if (((right >> bit) & 1) && visit(x, y, x + 1, y)) return true;
+        if (((down >> bit) & 1) && visit(x, y, x, y + 1)) return true;
     }
     return false;
 }
@@ -153,12 +139,28 @@ CEliminateInfo* CBejeweledSearch::getBestEliminateInfo(const Matrix& use, CElimi
     return (engine::Random::next() & 1) ? q : p;
 }
 
+// The rules in order: a line of three grays (beUse with count 3), the
+// advised colour (beColour), then a wildcard, a cross stone or a bomb
+// anywhere (beUse with count 1); read in one pass over the lines.
 int CBejeweledSearch::rank(const Matrix& use, const CEliminateInfo& info, int advisedColour) {
-    if (beUse(use, info, BU_GRAY, kGrayLine)) return 6;
+    bool grayLine = false;
+    int uses = 0;
+    for (const CEliminateData& line : info.groups) {
+        int u = use[line.centre.y][line.centre.x];
+        int grays = (u & BU_GRAY) ? 1 : 0;
+        uses |= u;
+        for (const CCXY& cell : line.cells) {
+            u = use[cell.y][cell.x];
+            grays += (u & BU_GRAY) ? 1 : 0;
+            uses |= u;
+        }
+        grayLine = grayLine || grays >= kGrayLine;
+    }
+    if (grayLine) return 6;
     if (advisedColour && beColour(info, advisedColour)) return 5;
-    if (beUse(use, info, BU_WILDCARD, 1)) return 4;
-    if (beUse(use, info, BU_CROSS_EXPLOSION, 1)) return 3;
-    if (beUse(use, info, BU_SQUARE_EXPLOSION, 1)) return 2;
+    if (uses & BU_WILDCARD) return 4;
+    if (uses & BU_CROSS_EXPLOSION) return 3;
+    if (uses & BU_SQUARE_EXPLOSION) return 2;
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -85,6 +86,25 @@ private:
     size_t m_next = 0;
 };
 
+// Whether some swap of two neighbouring cells makes a line, trying each one
+// in full (the search itself skips most swaps by a quick filter).
+inline bool hasMoveByHand(const Matrix& colour) {
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            for (const CCXY& other : {CCXY{x + 1, y}, CCXY{x, y + 1}}) {
+                if (!CLogicBejeweledBoard::onBoard(other.x, other.y)) continue;
+                Matrix m;
+                std::memcpy(m, colour, sizeof m);
+                std::swap(m[y][x], m[other.y][other.x]);
+                if (CLogicBejeweledBoard::isEliminate(m, x, y) || CLogicBejeweledBoard::isEliminate(m, other.x, other.y)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // What must hold between two board operations; empty when all of it does.
 inline std::string brokenInvariant(const CBejeweledBoardS& b) {
     Matrix colour, oid;
@@ -99,7 +119,7 @@ inline std::string brokenInvariant(const CBejeweledBoardS& b) {
             if (!oids.insert(oid[y][x]).second) return "duplicate OID" + cell;
         }
     }
-    if (!CBejeweledSearch::hasEliminateMove(colour)) return "no move";
+    if (!hasMoveByHand(colour)) return "no move";
     return "";
 }
 
