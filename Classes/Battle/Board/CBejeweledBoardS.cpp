@@ -7,6 +7,7 @@
 #include "Battle/Board/CBejeweledSearch.h"
 #include "Battle/Board/CBejeweledTableMap.h"
 #include "Battle/Board/CLogicBejeweledBoard.h"
+#include "Battle/Board/ColourPlanes.h"
 #include "Battle/Board/LineArms.h"
 #include "Battle/Board/PaddedGrid.h"
 #include "platform/base/Random.h"
@@ -30,12 +31,19 @@ bool onBoard(const CCXY& c) {
     return CLogicBejeweledBoard::onBoard(c.x, c.y);
 }
 
-CCWave swapWave(const CCXY& a, const CCXY& b) {
+// A wave of one step; moved in, as a braced list would copy it.
+void appendWave(CCWaves& W, CCAnalysis&& step) {
+    CCWave wave;
+    wave.push_back(std::move(step));
+    W.push_back(std::move(wave));
+}
+
+void appendSwapWave(CCWaves& W, const CCXY& a, const CCXY& b) {
     CCAnalysis step;
     step.type = AT_SWAP;
     step.a = a;
     step.b = b;
-    return {step};
+    appendWave(W, std::move(step));
 }
 
 template <typename Matrix6, typename Read>
@@ -203,12 +211,12 @@ void CBejeweledBoardS::createBejeweledT(CCXYZTOGroups& groups) {
 bool CBejeweledBoardS::replaceBejeweled(CCWaves& W, const CCXY& a, const CCXY& b) {
     if (!onBoard(a) || !onBoard(b)) return false;
     replaceBejeweled(a, b);
-    W.push_back(swapWave(a, b));
+    appendSwapWave(W, a, b);
     size_t waves = W.size();
     analysisBejeweled(W);
     if (W.size() > waves) return true;
     replaceBejeweled(a, b);
-    W.push_back(swapWave(a, b));
+    appendSwapWave(W, a, b);
     return false;
 }
 
@@ -227,7 +235,7 @@ void CBejeweledBoardS::changeBejeweled(CCWaves& W, const CCXYZTOGroup& cells) {
     CCAnalysis step;
     step.type = AT_CHANGE;
     step.change.push_back(std::move(applied));
-    W.push_back({std::move(step)});
+    appendWave(W, std::move(step));
     analysisBejeweled(W);
 }
 
@@ -263,7 +271,7 @@ void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
         reshuffle.type = AT_RESHUFFLE;
         reshuffle.board = std::make_shared<CBBInit>();
         getBBInit(*reshuffle.board);
-        W.push_back({std::move(reshuffle)});
+        appendWave(W, std::move(reshuffle));
         return;
     }
 }
@@ -340,11 +348,6 @@ int CBejeweledBoardS::seekEliminateColour(const std::vector<CCXYZ2>& list, int c
     return static_cast<int>(out.size());
 }
 
-const CBejeweledS& CBejeweledBoardS::getStone(int x, int y) const {
-    static const CBejeweledS s_none;
-    return CLogicBejeweledBoard::onBoard(x, y) ? m_cells[index(x, y)] : s_none;
-}
-
 // Order matters: the client plays the wave [eliminate, combine, explode]
 // from the records as they stand at the end of the pass.
 void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
@@ -368,7 +371,7 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
     if (!S5.combine.empty()) wave.push_back(std::move(S5));
     if (!S6.explode.empty()) wave.push_back(std::move(S6));
     if (!wave.empty()) W.push_back(std::move(wave));
-    if (!S8.drop.empty()) W.push_back({std::move(S8)});
+    if (!S8.drop.empty()) appendWave(W, std::move(S8));
 }
 
 // A move's swapped cells are examined first, so a combination made by the
@@ -389,11 +392,15 @@ CCAnalysis CBejeweledBoardS::combine(const CCAnalysis& S4, const CCWaves& W) con
         if (onBoard(swap->a)) combineAt(matched, swap->a.x, swap->a.y, S5);
         if (onBoard(swap->b) && !(swap->b == swap->a)) combineAt(matched, swap->b.x, swap->b.y, S5);
     }
-    for (int y = 0; y < kBoardSize; ++y) {
-        for (int x = 0; x < kBoardSize; ++x) {
-            CCXY here{x, y};
-            if (!swap || !(here == swap->a || here == swap->b)) combineAt(matched, x, y, S5);
-        }
+    // Unmatched cells take no part: only the matched ones are visited, in row order.
+    uint64_t cells = 0;
+    for (const auto& group : S4.eliminate) {
+        for (const auto& record : group) cells |= uint64_t{1} << ColourPlanes::bitOf(record.x, record.y);
+    }
+    for (; cells; cells &= cells - 1) {
+        int bit = __builtin_ctzll(cells);
+        CCXY here{bit % ColourPlanes::kRow, bit / ColourPlanes::kRow};
+        if (!swap || !(here == swap->a || here == swap->b)) combineAt(matched, here.x, here.y, S5);
     }
     return S5;
 }
@@ -435,8 +442,9 @@ constexpr StraightShape kStraightShapes[] = {
 
 void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnalysis& S5) const {
     int c = matched.at(x, y);
+    if (!c) return;
     const CBejeweledS& stone = getStone(x, y);
-    if (!c || !stone) return;
+    if (!stone) return;
     if ((stone.getUse() & BU_WILDCARD) || !(stone.getUse() & BU_COMBINABLE) || seats(S5.combine, x, y)) return;
     LineArm V, H;
     V.walk(matched, x, y, 0, -1, c);
@@ -521,6 +529,7 @@ CCAnalysis CBejeweledBoardS::drop() {
     S8.type = AT_DROP;
     for (int x = 0; x < kBoardSize; ++x) {
         CCXYTOMoveOrGroup moves;
+        moves.reserve(kBoardSize);
         int drawn = 0;
         for (int y = kBoardSize - 1; y >= 0; --y) {
             if (cell(x, y)) continue;

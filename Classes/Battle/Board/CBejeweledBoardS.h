@@ -44,7 +44,10 @@ public:
     void getColourMatrix(const CCXYZTOGroups& groups, Matrix& m) const;
     void getBBInit(CBBInit& board) const;
     // No stone for an empty cell or a cell outside the board.
-    const CBejeweledS& getStone(int x, int y) const;
+    const CBejeweledS& getStone(int x, int y) const {
+        static const CBejeweledS s_none;
+        return x >= 0 && x < kBoardSize && y >= 0 && y < kBoardSize ? m_cells[index(x, y)] : s_none;
+    }
     bool seekBejeweledXY(int oid, int& x, int& y) const;
     // Demo when both masters are demo roles: refills and reshuffles draw no gray.
     void setRoleDemo(int a, int b);

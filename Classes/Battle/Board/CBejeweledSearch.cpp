@@ -16,11 +16,11 @@ constexpr int kGrayLine = 3;
 // right neighbour before the one below. Stops early when visit returns true.
 template <typename Visit>
 bool forEachSwap(const PaddedGrid& grid, Visit visit) {
-    SwapFilter filter(grid);
+    SwapFilter filter{ColourPlanes(grid)};
     uint64_t right = filter.rightSwaps(), down = filter.downSwaps();
     for (uint64_t cells = right | down; cells; cells &= cells - 1) {
         int bit = __builtin_ctzll(cells);
-        int x = bit % SwapFilter::kRow, y = bit / SwapFilter::kRow;
+        int x = bit % ColourPlanes::kRow, y = bit / ColourPlanes::kRow;
         if (((right >> bit) & 1) && visit(x, y, x + 1, y)) return true;
         if (((down >> bit) & 1) && visit(x, y, x, y + 1)) return true;
     }

@@ -1,5 +1,6 @@
 #include "Battle/Board/CLogicBejeweledBoard.h"
 
+#include "Battle/Board/ColourPlanes.h"
 #include "Battle/Board/LineArms.h"
 
 namespace {
@@ -21,6 +22,7 @@ public:
     bool grouped(int x, int y) const { return m_where[y][x].group >= 0; }
 
     void seek(int x, int y) {
+        if (!LineArms::mayLine(m_m, x, y)) return;
         LineArms arms(m_m, x, y);
         for (const LineArm& arm : arms.arm) {
             if (arm.count >= 2) addLine(arm, x, y);
@@ -102,12 +104,16 @@ void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups)
     seekEliminate(PaddedGrid(m), groups);
 }
 
+// Only cells through which a line may pass can start a flood; a quiet
+// board has none.
 void CLogicBejeweledBoard::seekEliminate(const PaddedGrid& m, CCXYZTOGroups& groups) {
+    uint64_t starts = ColourPlanes(m).lineCells();
+    if (!starts) return;
     Flood flood(m, groups);
-    for (int y = 0; y < kBoardSize; ++y) {
-        for (int x = 0; x < kBoardSize; ++x) {
-            if (!flood.grouped(x, y)) flood.seek(x, y);
-        }
+    for (; starts; starts &= starts - 1) {
+        int bit = __builtin_ctzll(starts);
+        int x = bit % ColourPlanes::kRow, y = bit / ColourPlanes::kRow;
+        if (!flood.grouped(x, y)) flood.seek(x, y);
     }
 }
 

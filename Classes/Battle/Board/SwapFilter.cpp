@@ -1,13 +1,10 @@
 #include "Battle/Board/SwapFilter.h"
 
 namespace {
-constexpr int kRow = SwapFilter::kRow;
-constexpr int kBits = 32;
+constexpr int kRow = ColourPlanes::kRow;
 
-// The board whose bit q is the cell q + d of the given board; cells off the
-// board read as zero.
 uint64_t at(uint64_t cells, int d) {
-    return d > 0 ? cells >> d : cells << -d;
+    return ColourPlanes::at(cells, d);
 }
 
 // Cells where a stone arriving from its neighbour at offset `partner` (which
@@ -24,35 +21,24 @@ uint64_t completes(uint64_t p, int partner, int side, uint64_t partnerMatches) {
 uint64_t cellsOf(int columns, int rows) {
     uint64_t cells = 0;
     for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) cells |= uint64_t{1} << SwapFilter::bitOf(x, y);
+        for (int x = 0; x < columns; ++x) cells |= uint64_t{1} << ColourPlanes::bitOf(x, y);
     }
     return cells;
 }
 }  // namespace
 
-SwapFilter::SwapFilter(const PaddedGrid& m) {
-    uint64_t planes[kBits] = {};
-    uint64_t several = 0;
-    unsigned present = 0;
-    for (int y = 0; y < kBoardSize; ++y) {
-        for (int x = 0; x < kBoardSize; ++x) {
-            unsigned c = static_cast<unsigned>(m.at(x, y));
-            uint64_t cell = uint64_t{1} << bitOf(x, y);
-            present |= c;
-            if (c & (c - 1)) several |= cell;
-            for (; c; c &= c - 1) planes[__builtin_ctz(c)] |= cell;
-        }
-    }
+SwapFilter::SwapFilter(const ColourPlanes& planes) {
     // Swaps whose two stones share a bit, at the left or upper cell.
     uint64_t sameRight = 0, sameDown = 0;
-    for (unsigned bits = present; bits; bits &= bits - 1) {
-        uint64_t p = planes[__builtin_ctz(bits)];
+    for (unsigned bits = planes.present(); bits; bits &= bits - 1) {
+        uint64_t p = planes.plane(__builtin_ctz(bits));
         sameRight |= p & at(p, 1);
         sameDown |= p & at(p, kRow);
     }
+    uint64_t several = planes.several();
     uint64_t right = several | at(several, 1), down = several | at(several, kRow);
-    for (unsigned bits = present; bits; bits &= bits - 1) {
-        uint64_t p = planes[__builtin_ctz(bits)];
+    for (unsigned bits = planes.present(); bits; bits &= bits - 1) {
+        uint64_t p = planes.plane(__builtin_ctz(bits));
         uint64_t single = p & ~several;
         // The stone of the right (lower) cell arrives at the left (upper)
         // one, and the other way round.

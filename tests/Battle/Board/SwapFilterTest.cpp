@@ -24,7 +24,7 @@ TEST(SwapFilter, KeepsEverySwapThatMakesALine) {
         for (auto& row : m) {
             for (int& c : row) c = masks[random() % kinds];
         }
-        SwapFilter filter{PaddedGrid(m)};
+        SwapFilter filter{ColourPlanes(PaddedGrid(m))};
         for (int y = 0; y < kBoardSize; ++y) {
             for (int x = 0; x < kBoardSize; ++x) {
                 for (bool right : {true, false}) {
@@ -37,7 +37,7 @@ TEST(SwapFilter, KeepsEverySwapThatMakesALine) {
                                 CLogicBejeweledBoard::isEliminate(swapped, x2, y2);
                     uint64_t kept = right ? filter.rightSwaps() : filter.downSwaps();
                     lines += line;
-                    ASSERT_TRUE(!line || ((kept >> SwapFilter::bitOf(x, y)) & 1))
+                    ASSERT_TRUE(!line || ((kept >> ColourPlanes::bitOf(x, y)) & 1))
                         << "round " << round << " swap (" << x << ", " << y << ") " << (right ? "right" : "down");
                 }
             }
@@ -49,14 +49,14 @@ TEST(SwapFilter, KeepsEverySwapThatMakesALine) {
 TEST(SwapFilter, DropsSwapsOfADeadBoardAndOffTheEdge) {
     boardtest::Matrix m;
     boardtest::colours(boardtest::deadArt(), m);
-    SwapFilter dead{PaddedGrid(m)};
+    SwapFilter dead{ColourPlanes(PaddedGrid(m))};
     EXPECT_EQ(dead.rightSwaps(), 0u);
     EXPECT_EQ(dead.downSwaps(), 0u);
     boardtest::colours({"WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW", "WWWWWW"}, m);
-    SwapFilter wild{PaddedGrid(m)};
+    SwapFilter wild{ColourPlanes(PaddedGrid(m))};
     for (int y = 0; y < kBoardSize; ++y) {
-        EXPECT_FALSE((wild.rightSwaps() >> SwapFilter::bitOf(5, y)) & 1);
-        EXPECT_FALSE((wild.downSwaps() >> SwapFilter::bitOf(y, 5)) & 1);
+        EXPECT_FALSE((wild.rightSwaps() >> ColourPlanes::bitOf(5, y)) & 1);
+        EXPECT_FALSE((wild.downSwaps() >> ColourPlanes::bitOf(y, 5)) & 1);
     }
 }
 
