@@ -1,23 +1,36 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "Battle/Board/CBejeweledBoardS.h"
+#include "Model/Board/CCAnalysis.h"
+#include "Model/Board/CCAnalysisRequest.h"
 #include "Model/RegisteredObj.h"
 
+class BattleCmd;
 class BattleEventListener;
+class CardData;
 class Creature;
 class GameEvent;
 class Role;
 class Team;
 
 // One battle between side 1 (the creator's) and side 2. Every unit in it
-// takes its object id from the battle's counter.
+// takes its object id from the battle's counter. The battle decides whose
+// move it is, ends turns and rounds, runs the creature exchange and records
+// the winner; the battle server drives its start and its requests.
 class Battle : public RegisteredObj<Battle> {
 public:
     static constexpr const char* s_objName = "Battle";
+    // Rounds in a row in which no role could be offered a move before the
+    // turn loop gives up (no rule ends such a battle; it waits instead).
+    static constexpr int s_maxIdleRounds = 100;
+    static constexpr int s_sceneBossId = 1031001;
 
     Battle();
     Battle(int id, int creator);
+    ~Battle() override;
 
     void resetBattle();
     void addRole(int side, const std::shared_ptr<Role>& role, bool replace);
@@ -37,11 +50,51 @@ public:
     void postEvent(const std::shared_ptr<GameEvent>& event);
     void registEventHandle(BattleEventListener* listener) { m_listener = listener; }
 
+    // Turn flow.
+    int checkFirstTeam();
+    void initBattle();
+    bool isStarted() const { return m_firstSide != 0; }
+    void moveBegin();
+    virtual void runAnalysis(int pid, CCAnalysisRequest& request);
+    virtual void endAnalysisS(int pid, CCWaves& waves);
+    virtual void endAnalysisC(int, std::shared_ptr<CCAnalysis>&) {}
+    void moveEnd();
+    void nextRound();
+    void creatureAttack();
+
+    // Summons.
     bool sommon(const std::shared_ptr<Creature>& creature, Role* summoner, int slot);
+    // A creature made from one of the master's cards, with the next object
+    // id; opening summons also take the card's awakening and attendance.
+    // Empty when the creature table has no element for the card.
+    std::shared_ptr<Creature> createCardCreature(const Role& master, const CardData& card, bool opening);
+    void spireBackupSommon();
+    bool isBackupSommoned(int side, int key) const;
+    void setBackupSommoned(int side, int key);
+
     void setWinner(int deadRoleId);
+    void endBattle();
+
+    // Start-of-battle effects, in the order the battle server calls them.
+    void onActiveGemEffect();
+    void onActiveFateEff();
+    void onResetHp();
+    void onActiveAwakeEff();
+    void onActiveSceneActEffect();
+    void initMana();
+    void onRemoveGemEffect();
+    void onRemoveFateEff();
+    void onRemoveSceneActEffect();
+
+    void eventCacheOn();
+    void eventCacheEnd();
     void rebindBattle();
     void cleanupDieCreature();
     void tick(unsigned long) {}
+
+    CBejeweledBoardS& getBoard() { return m_board; }
+    const std::shared_ptr<BattleCmd>& getPendingCmd() const { return m_pendingCmd; }
+    void setPendingCmd(std::shared_ptr<BattleCmd> cmd) { m_pendingCmd = std::move(cmd); }
 
     void writeTo(OutputStream& out) const override;
     void readFrom(InputStream& in) override;
@@ -62,5 +115,23 @@ public:
     bool m_backupSommoned[2][4] = {};
 
 private:
+    enum class TurnStep { MoveEnd, NewRound };
+
+    // The turn loop behind moveEnd and nextRound: passes over roles that
+    // cannot act without recursing, in the order the recursive rules give.
+    void runTurnLoop(TurnStep step);
+    // One pass of moveEnd; returns the step that follows, or false when the
+    // loop stops.
+    bool advanceMove(TurnStep& step);
+    bool beginRound(TurnStep& step, int& idleRounds);
+    // The turn notice of the current role; false (and the role marked as
+    // having acted) when it cannot act.
+    bool offerTurn();
+    void exchangeSlot(int slot);
+    void strikePair(const std::shared_ptr<Creature>& a, const std::shared_ptr<Creature>& b);
+    std::shared_ptr<Role> sceneBoss() const;
+
+    CBejeweledBoardS m_board;
+    std::shared_ptr<BattleCmd> m_pendingCmd;
     BattleEventListener* m_listener = nullptr;
 };

@@ -1,15 +1,19 @@
 #include "Server/AI.h"
 
+#include "Battle/Battle.h"
 #include "Battle/Role.h"
+#include "Battle/Skill.h"
+#include "Battle/Team.h"
+#include "Model/Events/Events.h"
+#include "Server/BattleSvr.h"
+#include "Server/ServerLogic.h"
 
 AI::~AI() {
     if (auto role = m_role.lock(); role && role->getControl() == this) role->setControl(nullptr);
     m_bus.clear();
 }
 
-void AI::notify(const std::shared_ptr<GameEvent>& event) {
-    m_bus.notify(event.get());
-}
+void AI::notify(const std::shared_ptr<GameEvent>& event) { m_bus.notify(event.get()); }
 
 void AI::controlRole(std::shared_ptr<Role> role) {
     m_role = role;
@@ -25,4 +29,172 @@ void AI::backcontrolRole(std::shared_ptr<Role> role) {
 
 void AI::install() {
     m_bus.clear();
+    m_bus.install(EventCallback(this, &AI::onEventS2CChangeTurn));
+    m_bus.install(EventCallback(this, &AI::onEventS2CSelectTarget));
+}
+
+BattleSvr* AI::battleSvr() {
+    if (!m_battleSvr && m_server) {
+        m_battleSvr = dynamic_cast<BattleSvr*>(m_server->findSubSystem("battle").get());
+    }
+    return m_battleSvr;
+}
+
+void AI::send(const std::shared_ptr<GameEvent>& request) {
+    request->pid = -1;
+    if (m_server) m_server->receiveClientEvent(request.get());
+}
+
+// ---- Turns ----
+
+void AI::onEventS2CChangeTurn(NTF_ChangeTurn* notice) {
+    auto role = m_role.lock();
+    if (!role || notice->roleId != role->m_objectId || role->isDie()) return;
+    BattleSvr* svr = battleSvr();
+    auto battle = svr ? svr->findBattleOf(*role) : nullptr;
+    if (!battle || battle->m_ended) return;
+    auto team = battle->getCurrentTeam();
+    auto current = battle->getCurrentRole();
+    run(battle, team, current);
+}
+
+void AI::run(std::shared_ptr<Battle>& battle, std::shared_ptr<Team>& team, std::shared_ptr<Role>& role) {
+    if (!battle || !team || !role) return;
+    for (;;) {
+        auto skill = chooseSkill(*battle, *role);
+        if (skill && skill->canCast(role)) castSkill(*battle, *role, *skill);
+        auto own = m_role.lock();
+        if (!own || battle->m_ended || battle->getCurrentRole() != own) return;
+        if (!swapBest(*battle, *role)) return;
+        if (battle->getPendingCmd()) {
+            battle->setPendingCmd(nullptr);
+            battle->moveEnd();
+        }
+        // An extra move earned on the board: the same role goes again.
+        if (battle->m_ended || battle->getCurrentRole() != role || role->m_acted) return;
+    }
+}
+
+int AI::scriptedSkill(int round, const Role& role) {
+    static const int s_script[4][2] = {{110, 507}, {308, 210}, {408, 510}, {310, 0}};
+    if (round < 1 || round > 4) return 0;
+    const int* choice = s_script[round - 1];
+    if (role.findSkill(choice[0], false)) return choice[0];
+    return choice[1] != 0 && role.findSkill(choice[1], false) ? choice[1] : 0;
+}
+
+std::shared_ptr<Skill> AI::chooseSkill(const Battle& battle, Role& role) {
+    if (!role.m_demo) return role.getCanCastSkillRand();
+    if (battle.m_round == m_lastScriptedRound) return nullptr;
+    m_lastScriptedRound = battle.m_round;
+    int id = scriptedSkill(battle.m_round, role);
+    return id ? role.findSkill(id, false) : nullptr;
+}
+
+void AI::castSkill(const Battle& battle, const Role& role, const Skill& skill) {
+    if (skill.m_targetKind == 1) {
+        int side = skill.m_targetRegion != 0 ? role.m_side % 2 + 1 : role.m_side;
+        auto team = battle.getTeam(side);
+        if (!team || !team->getFirstCreature()) return;
+    }
+    auto request = REQ_UseSkill::create();
+    request->roleId = role.m_objectId;
+    request->skillId = skill.m_id;
+    send(request);
+}
+
+ColorAdvice AI::colorAdvice(const Role& role) {
+    ColorAdvice advice;
+    for (const auto& [slot, skill] : role.m_skills) {
+        if (!skill) continue;
+        for (const auto& [colour, amount] : skill->m_costs) {
+            int need = amount - role.getCurrentMana(colour);
+            advice[colour] += need >= 1 ? need : 1;
+        }
+    }
+    return advice;
+}
+
+bool AI::swapBest(Battle& battle, Role& role) {
+    auto& board = battle.getBoard();
+    ColorAdvice advice = colorAdvice(role);
+    auto best = board.seekEliminateBest(0, &advice);
+    if (!best) return false;
+    CCAnalysisRequest move;
+    move.type = AT_SWAP;
+    move.a = {best->x1, best->y1};
+    move.b = {best->x2, best->y2};
+    battle.runAnalysis(role.m_pid, move);
+    auto notice = NTF_BBAnalysis::create();
+    board.replaceBejeweled(notice->waves, move.a, move.b);
+    battle.broadcast(notice);
+    battle.endAnalysisS(role.m_pid, notice->waves);
+    return true;
+}
+
+// ---- Target answers ----
+
+void AI::onEventS2CSelectTarget(NTF_SelectTarget* question) {
+    auto role = m_role.lock();
+    if (!role || question->roleId != role->m_objectId) return;
+    BattleSvr* svr = battleSvr();
+    auto battle = svr ? svr->findBattleOf(*role) : nullptr;
+    auto skill = battle ? role->findSkill(question->skillId, false) : nullptr;
+    if (!skill) return;
+    int side = question->teamSelector == 3 ? role->m_side % 2 + 1 : question->teamSelector;
+    auto team = battle->getTeam(side);
+    bool demo = role->m_demo != 0;
+    int kind = question->targetType;
+    int target = 0;
+    auto idOf = [](const auto& unit) { return unit ? unit->m_objectId : 0; };
+    switch (skill->m_targetKind) {
+        case 1:
+            if (!team) return;
+            kind = 1;
+            target = idOf(demo ? team->getCreatureByIndex(3) : team->getRandomCreature());
+            break;
+        case 2:
+            if (!team) return;
+            kind = 2;
+            target = idOf(team->getRoleByIndex(0));
+            break;
+        case 3:
+            if (!team) return;
+            if (demo) {
+                kind = 1;
+                target = idOf(team->getCreatureByIndex(1));
+            } else if (auto creature = team->getRandomCreature()) {
+                kind = 1;
+                target = creature->m_objectId;
+            } else {
+                kind = 2;
+                target = idOf(team->getRoleByIndex(0));
+            }
+            break;
+        case 32: {
+            auto best = battle->getBoard().seekEliminateMaxXY();
+            const auto& board = battle->getBoard();
+            if (best && board.getStone(best->x1, best->y1) && board.getStone(best->x2, best->y2)) {
+                target = board.getStone(best->x1, best->y1).oid;
+            }
+            break;
+        }
+        case 64: {
+            if (!team) return;
+            int slot = 0;
+            while (slot < Team::s_slots && team->getCreatureByIndex(slot)) ++slot;
+            if (slot == Team::s_slots) return;
+            kind = 64;
+            target = slot;
+            break;
+        }
+        default: break;
+    }
+    auto answer = REQ_SelectTargetOk::create();
+    answer->roleId = role->m_objectId;
+    answer->targetType = kind;
+    answer->target = target;
+    answer->mode = question->mode;
+    answer->side = side;
+    send(answer);
 }

@@ -2,13 +2,24 @@
 
 #include <memory>
 
+#include "Battle/Board/ColorAdvice.h"
 #include "Model/EventOperator.h"
 #include "Server/IRoleController.h"
 
+class Battle;
+class BattleSvr;
+class NTF_ChangeTurn;
+class NTF_SelectTarget;
 class ServerLogic;
+class Skill;
+class Team;
 
 // The computer player of the embedded server. It acts on what its role is
-// told inside the server and sends its moves as requests with pid -1.
+// told inside the server: at its role's turn it may cast one skill, then
+// makes the best swap it finds, again while it earns extra moves, and it
+// answers a target question at once. Its requests enter the server with
+// pid -1. It controls computer sides and is every player role's standby
+// controller for automatic play.
 class AI : public IRoleController, public std::enable_shared_from_this<AI> {
 public:
     explicit AI(ServerLogic* server) : m_server(server) {}
@@ -20,6 +31,18 @@ public:
     void controlRole(std::shared_ptr<Role> role) override;
     void resetRole() override { m_role.reset(); }
     void backcontrolRole(std::shared_ptr<Role> role);
+
+    void onEventS2CChangeTurn(NTF_ChangeTurn* notice);
+    void onEventS2CSelectTarget(NTF_SelectTarget* question);
+    // One computer turn of the role: at most one skill, then a swap,
+    // repeated while the swaps earn extra moves.
+    virtual void run(std::shared_ptr<Battle>& battle, std::shared_ptr<Team>& team, std::shared_ptr<Role>& role);
+
+    // Colour bit -> how much mana of it the role's skills still need (at
+    // least 1 for every colour a skill costs).
+    static ColorAdvice colorAdvice(const Role& role);
+    // The skill a demo role casts in a round (first choice when held), or 0.
+    static int scriptedSkill(int round, const Role& role);
 
     // Empty when it has no role or the role is gone.
     std::shared_ptr<Role> getRole() const { return m_role.lock(); }
@@ -35,4 +58,15 @@ protected:
     // reference back would keep both alive forever.
     std::weak_ptr<Role> m_role;
     int m_lastScriptedRound = 0;
+
+private:
+    BattleSvr* battleSvr();
+    std::shared_ptr<Skill> chooseSkill(const Battle& battle, Role& role);
+    void castSkill(const Battle& battle, const Role& role, const Skill& skill);
+    // The best swap on the board, resolved and applied; false when the
+    // board offers none.
+    bool swapBest(Battle& battle, Role& role);
+    void send(const std::shared_ptr<GameEvent>& request);
+
+    BattleSvr* m_battleSvr = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "Model/Events/Events.h"
 #include "NetWork/INetWork.h"
 #include "Server/AI.h"
+#include "Server/BattleSvr.h"
 #include "Server/ISubSystem.h"
 #include "Server/Player.h"
 #include "Server/SceneSvr.h"
@@ -12,7 +13,7 @@
 int ServerLogic::s_pid = 0;
 
 std::vector<ServerLogic::SubSystemFactory> ServerLogic::defaultSubSystems() {
-    return {[] { return std::make_shared<SceneSvr>(); }};
+    return {[] { return std::make_shared<BattleSvr>(); }, [] { return std::make_shared<SceneSvr>(); }};
 }
 
 ServerLogic::ServerLogic(std::vector<SubSystemFactory> stdSubSystems)

@@ -1,0 +1,11 @@
+#include "Battle/AttackCmd.h"
+
+#include "Battle/Battle.h"
+#include "Battle/Role.h"
+
+int AttackCmd::excute(Battle* battle, int, int target) {
+    auto unit = battle ? battle->findRole(target) : nullptr;
+    if (!unit) return 0;
+    unit->beAttack(m_attackerId, m_damage, 0, 0, 0, false);
+    return 1;
+}
