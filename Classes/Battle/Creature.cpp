@@ -299,19 +299,6 @@ void postAwake(Creature* unit) {
     unit->postEvent(event);
 }
 
-// Walks the held effects in id order and removes (as a whole) those the
-// predicate picks. Walking by id keeps the walk valid whatever the removal's
-// actions do to the map.
-template <class Pick>
-void removeEffectsWhere(Creature& unit, Pick pick) {
-    auto& effects = unit.m_effects;
-    for (auto it = effects.begin(); it != effects.end();) {
-        int id = it->first;
-        if (it->second && pick(*it->second)) unit.removeEffect(id, true);
-        it = effects.upper_bound(id);
-    }
-}
-
 }  // namespace
 
 void Creature::addEffect(int effectId, Creature* caster, const std::shared_ptr<SkillEffect>& tmpl) {
@@ -395,11 +382,11 @@ void Creature::trigerAwakeByKey(const std::string& key) {
 }
 
 void Creature::onAttack() {
-    removeEffectsWhere(*this, [](const SkillEffect& effect) { return effect.m_removeWhenAttack; });
+    removeEffectsWhere([](const SkillEffect& effect) { return effect.m_removeWhenAttack; });
 }
 
 void Creature::removeAllEffect() {
-    removeEffectsWhere(*this, [](const SkillEffect&) { return true; });
+    removeEffectsWhere([](const SkillEffect&) { return true; });
     // Effects an undo gave back in the meantime go as well, lowest id first.
     while (!m_effects.empty()) {
         int id = m_effects.begin()->first;

@@ -97,6 +97,8 @@ public:
     void eliminateBall(const CCXYZTOGroups& groups);
     void combinBall(const CCXYZTOGroups& groups);
     void explorBall(const CCXYZTOGroups& groups);
+    // EV_ManaChange to the battle with the current mana of the five colours.
+    void broadcastMana();
 
     int m_exp = 0;
     int m_enegy = 0;
@@ -143,7 +145,6 @@ private:
     // Runs actions of a data element's "Active" child on the role and keeps them.
     void applyActions(const TiXmlElement* active, ActionList& kept);
     void undoActions(ActionList& kept);
-    void broadcastMana();
 
     IRoleController* m_controller = nullptr;
     std::shared_ptr<IRoleController> m_backController;
