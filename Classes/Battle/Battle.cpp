@@ -7,7 +7,9 @@
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 
-Battle::Battle() : m_team1(std::make_shared<Team>(1)), m_team2(std::make_shared<Team>(2)) { resetBattle(); }
+Battle::Battle() : m_team1(std::make_shared<Team>(1)), m_team2(std::make_shared<Team>(2)) {
+    resetBattle();
+}
 
 Battle::Battle(int id, int creator) : Battle() {
     m_id = id;

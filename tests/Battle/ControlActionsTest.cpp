@@ -10,7 +10,8 @@ class ControlActionsTest : public BattleFixture {
 protected:
     void SetUp() override {
         m_tables->addCreature(R"(<creature id="1201" m_name="Wolf" hp="100" rank="1" ad="20"/>)");
-        m_tables->addCreature(R"(<creature id="1202" m_name="Hasty" hp="100" rank="1" ad="20" m_disattackable="0">
+        m_tables->addCreature(
+            R"(<creature id="1202" m_name="Hasty" hp="100" rank="1" ad="20" m_disattackable="0">
             <ability><AddProperty name="m_hast" value="1"/></ability></creature>)");
         m_tables->addCreature(R"(<creature id="1301" m_name="Dire wolf" hp="300" rank="1" ad="50"/>)");
         for (int id : {2, 4, 16, 20, 110}) m_tables->addPlainEffect(id, 3, 1, id == 4 ? 2 : 1);
@@ -193,7 +194,8 @@ TEST_F(ControlActionsTest, StealSkillIsAlwaysUndone) {
 
 TEST_F(ControlActionsTest, AutomaticCastsPickTargetsByKind) {
     ProbeAction::install();
-    m_tables->addSkill(R"(<skill id="31" cast_type="monster" ragion_type="1"><Active><Probe/></Active></skill>)");
+    m_tables->addSkill(
+        R"(<skill id="31" cast_type="monster" ragion_type="1"><Active><Probe/></Active></skill>)");
     auto caster = place(1, 0);
     caster->equipSkillById(31, 0);
     run("<RadomCastSpell/>", 0, caster.get(), false, 0);

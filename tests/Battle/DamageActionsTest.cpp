@@ -84,13 +84,15 @@ TEST_F(DamageActionsTest, DamageAllRegionsAndFilters) {
     const Row rows[] = {
         {"both sides by default", R"(<DamageAll value="10"/>)", true, true, true, true, true},
         {"own side", R"(<DamageAll value="10" ragion="1"/>)", true, true, false, false, false},
-        {"enemy creatures only", R"(<DamageAll value="10" ragion="2" creatureOnly="1"/>)", false, false, false, true,
-         true},
+        {"enemy creatures only", R"(<DamageAll value="10" ragion="2" creatureOnly="1"/>)", false, false,
+         false, true, true},
         {"race only", R"(<DamageAll value="10" ragion="2" raceOnly="3"/>)", false, false, true, true, false},
-        {"race except", R"(<DamageAll value="10" ragion="2" raceExcept="3"/>)", false, false, true, false, true},
+        {"race except", R"(<DamageAll value="10" ragion="2" raceExcept="3"/>)", false, false, true, false,
+         true},
     };
     for (const auto& row : rows) {
-        for (Creature* unit : {static_cast<Creature*>(m_hero1.get()), m_own.get(), static_cast<Creature*>(m_hero2.get()), m_enemy.get(), m_other.get()}) {
+        for (Creature* unit : {static_cast<Creature*>(m_hero1.get()), m_own.get(),
+                               static_cast<Creature*>(m_hero2.get()), m_enemy.get(), m_other.get()}) {
             unit->m_hp = unit->getMaxHp();
         }
         run(row.xml, 0);
@@ -130,7 +132,8 @@ TEST_F(DamageActionsTest, AttackKindsActForHeroesOnly) {
     run(R"(<Attack/>)", 0, m_own.get());
     run(R"(<GroupAttack damage="5"/>)", 0, m_own.get());
     EXPECT_EQ(lost(m_enemy), 30);
-    EXPECT_EQ(makeAction(R"(<Attack addPower="10" fAD="50"/>)")->getSkillEffValue(m_hero1.get(), m_ctx, 1), 30);
+    EXPECT_EQ(makeAction(R"(<Attack addPower="10" fAD="50"/>)")->getSkillEffValue(m_hero1.get(), m_ctx, 1),
+              30);
 }
 
 TEST_F(DamageActionsTest, GroupAttackAddsTheTeamsAttack) {

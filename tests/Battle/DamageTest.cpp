@@ -199,7 +199,8 @@ TEST_F(DamageTest, DeathTouchExplodesAtTheEnemyMaster) {
 }
 
 TEST_F(DamageTest, RebornRevivesOnceAtFullHp) {
-    m_tables->addEffect(R"(<effect id="410" m_duration="-1"><Active><AddProperty name="m_reborn" value="1"/></Active></effect>)");
+    m_tables->addEffect(
+        R"(<effect id="410" m_duration="-1"><Active><AddProperty name="m_reborn" value="1"/></Active></effect>)");
     m_victim->addEffect(410, m_hero2.get(), nullptr);
     ASSERT_EQ(m_victim->m_reborn, 1);
     m_victim->m_hp = 10;
@@ -245,7 +246,8 @@ TEST_F(DamageTest, AttackerWithEffect23DealsDeathDamage) {
 }
 
 TEST_F(DamageTest, RageRunsOnPositiveDamage) {
-    auto doc = FakeTables::parse(R"(<c><rageAbility><AddProperty name="m_attackAdd" value="3"/></rageAbility></c>)");
+    auto doc =
+        FakeTables::parse(R"(<c><rageAbility><AddProperty name="m_attackAdd" value="3"/></rageAbility></c>)");
     m_victim->import(doc->RootElement());
     hit(0);
     EXPECT_EQ(m_victim->m_attackAdd, 0);

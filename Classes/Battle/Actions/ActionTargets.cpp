@@ -18,9 +18,13 @@ Creature* ActionTargets::subject(Creature* unit, const SkillActionContex& ctx, i
     return unit->m_battle->findCreature(targetId, withDead).get();
 }
 
-std::shared_ptr<Team> ActionTargets::ownTeam(const Creature* unit) { return unit ? unit->getOwnTeam() : nullptr; }
+std::shared_ptr<Team> ActionTargets::ownTeam(const Creature* unit) {
+    return unit ? unit->getOwnTeam() : nullptr;
+}
 
-std::shared_ptr<Role> ActionTargets::ownMaster(const Creature* unit) { return unit ? unit->getOwnMaster() : nullptr; }
+std::shared_ptr<Role> ActionTargets::ownMaster(const Creature* unit) {
+    return unit ? unit->getOwnMaster() : nullptr;
+}
 
 std::shared_ptr<Team> ActionTargets::enemyTeam(const Creature* unit) {
     if (!unit || !unit->m_battle) return nullptr;
@@ -120,4 +124,3 @@ void ActionTargets::castAutomatically(Creature* unit, int targetType, bool weake
         skill->cast(self, 2, master->m_objectId);
     }
 }
-

@@ -10,5 +10,7 @@ public:
     AddAttackEffectAction() { m_ragion = 2; }
 
 protected:
-    std::map<int, Creature::EffectChance>& table(Creature& unit) const override { return unit.m_attackEffects; }
+    std::map<int, Creature::EffectChance>& table(Creature& unit) const override {
+        return unit.m_attackEffects;
+    }
 };

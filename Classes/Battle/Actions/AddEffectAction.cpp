@@ -1,7 +1,6 @@
 #include "Battle/Actions/AddEffectAction.h"
 
 #include "Battle/Actions/ActionTargets.h"
-#include "Battle/Actions/EffectRows.h"
 #include "Battle/Creature.h"
 #include "Model/XmlRead.h"
 
@@ -17,11 +16,3 @@ void AddEffectAction::exec(Creature* unit, SkillActionContex& ctx, int, int targ
     Creature* recipient = ActionTargets::byRagion(unit, subject, m_ragion);
     if (recipient) recipient->addEffect(m_effectId, unit, nullptr);
 }
-
-std::string AddEffectAction::getSkillEffDesc(int row) { return EffectRows(m_effectId).desc(row); }
-
-int AddEffectAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row) {
-    return EffectRows(m_effectId).value(unit, ctx, row);
-}
-
-int AddEffectAction::getRowCount() { return EffectRows(m_effectId).count(); }

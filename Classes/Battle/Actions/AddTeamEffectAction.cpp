@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include "Battle/Actions/ActionTargets.h"
-#include "Battle/Actions/EffectRows.h"
 #include "Battle/Battle.h"
 #include "Battle/Creature.h"
 #include "Battle/Team.h"
@@ -41,11 +40,3 @@ void AddTeamEffectAction::exec(Creature* unit, SkillActionContex& ctx, int, int 
         if (auto enemy = ActionTargets::enemyTeam(unit)) give(enemy);
     }
 }
-
-std::string AddTeamEffectAction::getSkillEffDesc(int row) { return EffectRows(m_effectId).desc(row); }
-
-int AddTeamEffectAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row) {
-    return EffectRows(m_effectId).value(unit, ctx, row);
-}
-
-int AddTeamEffectAction::getRowCount() { return EffectRows(m_effectId).count(); }

@@ -2,20 +2,16 @@
 
 #include <map>
 
-#include "Battle/Actions/SkillAction.h"
+#include "Battle/Actions/EffectDisplayAction.h"
 
 // Gives a team effect to the own side, the enemy side or both.
-class AddTeamEffectAction : public SkillActionKind<AddTeamEffectAction> {
+class AddTeamEffectAction : public SkillActionKind<AddTeamEffectAction, EffectDisplayAction> {
 public:
     static constexpr const char* s_name = "AddTeamEffect";
 
     void exec(Creature* unit, SkillActionContex& ctx, int targetType, int targetId, bool undo) override;
     int import(const TiXmlElement* element) override;
-    std::string getSkillEffDesc(int row) override;
-    int getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row) override;
-    int getRowCount() override;
 
-    int m_effectId = 0;
     int m_creatureOnly = 0;
     int m_ragion = 1;
     int m_raceOnly = 0;

@@ -15,7 +15,9 @@ void AttackAction::exec(Creature* unit, SkillActionContex&, int, int, bool) {
     if (auto* role = dynamic_cast<Role*>(unit)) role->attack(m_addPower, false, m_fAD);
 }
 
-std::string AttackAction::getSkillEffDesc(int) { return DataTables::get().uiMessage("SkillEffDesc1"); }
+std::string AttackAction::getSkillEffDesc(int) {
+    return DataTables::get().uiMessage("SkillEffDesc1");
+}
 
 int AttackAction::getSkillEffValue(Creature* unit, SkillActionContex&, int) {
     return unit ? unit->getDamage(m_addPower, static_cast<float>(m_fAD / 100.0)) : 0;

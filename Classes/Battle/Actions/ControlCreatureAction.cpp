@@ -7,7 +7,9 @@
 #include "Battle/Team.h"
 #include "Model/Events/Events.h"
 
-int ControlCreatureAction::import(const TiXmlElement* element) { return element ? 1 : 0; }
+int ControlCreatureAction::import(const TiXmlElement* element) {
+    return element ? 1 : 0;
+}
 
 void ControlCreatureAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetId, bool) {
     auto* controller = dynamic_cast<Role*>(unit);

@@ -22,17 +22,20 @@ void DamageAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetI
     if (!unit || !subject || !victim) return;
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
-    int amount = ActionTargets::stacks(ctx) *
-                 (static_cast<int>(ap * m_apRate) + static_cast<int>(subject->getDamage(0, 1.0f) * m_tAdRate) +
-                  m_value + static_cast<int>(ap * manaSum * m_manaRate));
+    int amount = ActionTargets::stacks(ctx) * (static_cast<int>(ap * m_apRate) +
+                                               static_cast<int>(subject->getDamage(0, 1.0f) * m_tAdRate) +
+                                               m_value + static_cast<int>(ap * manaSum * m_manaRate));
     victim->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), m_type, false);
 }
 
-std::string DamageAction::getSkillEffDesc(int) { return DataTables::get().uiMessage("SkillEffDesc1"); }
+std::string DamageAction::getSkillEffDesc(int) {
+    return DataTables::get().uiMessage("SkillEffDesc1");
+}
 
 int DamageAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int) {
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
-    return ActionTargets::stacks(ctx) * (static_cast<int>(ap * m_apRate) + static_cast<int>(ctx.getAd() * m_tAdRate) +
-                                         m_value + static_cast<int>(manaSum * ap * m_manaRate));
+    return ActionTargets::stacks(ctx) *
+           (static_cast<int>(ap * m_apRate) + static_cast<int>(ctx.getAd() * m_tAdRate) + m_value +
+            static_cast<int>(manaSum * ap * m_manaRate));
 }

@@ -2,7 +2,8 @@
 
 #include "Battle/Actions/SkillAction.h"
 
-// Deals damage scaled from AP, the subject's attack, a fixed value and the caster's mana to the subject or a master.
+// Deals damage scaled from AP, the subject's attack, a fixed value and the caster's mana to the subject or a
+// master.
 class DamageAction : public SkillActionKind<DamageAction> {
 public:
     static constexpr const char* s_name = "Damage";

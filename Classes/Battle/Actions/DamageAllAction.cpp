@@ -24,7 +24,8 @@ int DamageAllAction::import(const TiXmlElement* element) {
 void DamageAllAction::exec(Creature* unit, SkillActionContex& ctx, int, int, bool) {
     auto ownTeam = ActionTargets::ownTeam(unit);
     auto ownMaster = ActionTargets::ownMaster(unit);
-    auto enemyTeam = ownMaster && unit->m_battle ? unit->m_battle->getEnemyTeam(ownMaster->m_objectId) : nullptr;
+    auto enemyTeam =
+        ownMaster && unit->m_battle ? unit->m_battle->getEnemyTeam(ownMaster->m_objectId) : nullptr;
     if (!ownTeam || !enemyTeam) return;
     float rate = static_cast<float>(ctx.getSkillEffectRate() / 100.0);
     int apPart = static_cast<int>(ctx.getAp() * m_apRate);

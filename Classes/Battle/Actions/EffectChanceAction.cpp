@@ -1,6 +1,5 @@
 #include "Battle/Actions/EffectChanceAction.h"
 
-#include "Battle/Actions/EffectRows.h"
 #include "Model/XmlRead.h"
 
 int EffectChanceAction::import(const TiXmlElement* element) {
@@ -27,11 +26,3 @@ void EffectChanceAction::exec(Creature* unit, SkillActionContex&, int, int, bool
     it->second.rate -= m_activeRate;
     if (it->second.rate < 1) entries.erase(it);
 }
-
-std::string EffectChanceAction::getSkillEffDesc(int row) { return EffectRows(m_effectId).desc(row); }
-
-int EffectChanceAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row) {
-    return EffectRows(m_effectId).value(unit, ctx, row);
-}
-
-int EffectChanceAction::getRowCount() { return EffectRows(m_effectId).count(); }

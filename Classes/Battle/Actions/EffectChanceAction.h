@@ -2,20 +2,16 @@
 
 #include <map>
 
-#include "Battle/Actions/SkillAction.h"
+#include "Battle/Actions/EffectDisplayAction.h"
 #include "Battle/Creature.h"
 
 // What AddAttackEffect and AddKillEffect share: a chance of an effect added
 // to one of the unit's own effect tables, taken back when undone.
-class EffectChanceAction : public SkillAction {
+class EffectChanceAction : public EffectDisplayAction {
 public:
     void exec(Creature* unit, SkillActionContex& ctx, int targetType, int targetId, bool undo) override;
     int import(const TiXmlElement* element) override;
-    std::string getSkillEffDesc(int row) override;
-    int getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row) override;
-    int getRowCount() override;
 
-    int m_effectId = 0;
     int m_activeRate = 100;
     int m_creatureOnly = 0;
     int m_ragion = 0;

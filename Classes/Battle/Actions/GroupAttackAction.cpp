@@ -31,7 +31,9 @@ void GroupAttackAction::exec(Creature* unit, SkillActionContex&, int, int, bool)
     role->attack(total(*role, false), false, 0);
 }
 
-std::string GroupAttackAction::getSkillEffDesc(int) { return DataTables::get().uiMessage("SkillEffDesc1"); }
+std::string GroupAttackAction::getSkillEffDesc(int) {
+    return DataTables::get().uiMessage("SkillEffDesc1");
+}
 
 int GroupAttackAction::getSkillEffValue(Creature* unit, SkillActionContex&, int) {
     auto* role = dynamic_cast<Role*>(unit);

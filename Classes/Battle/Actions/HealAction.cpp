@@ -18,12 +18,15 @@ void HealAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetId,
     Creature* subject = ActionTargets::subject(unit, ctx, targetId, true);
     Creature* recipient = ActionTargets::byRagion(unit, subject, m_ragion);
     if (!unit || !subject || !recipient) return;
-    int amount = (static_cast<int>(subject->getMaxHp() * m_hpRate) + static_cast<int>(ctx.getAp() * m_apRate) + m_value) *
+    int amount = (static_cast<int>(subject->getMaxHp() * m_hpRate) +
+                  static_cast<int>(ctx.getAp() * m_apRate) + m_value) *
                  ActionTargets::stacks(ctx);
     recipient->heal(amount, unit->m_objectId, ctx.kind, ctx.getSkillIndex());
 }
 
-std::string HealAction::getSkillEffDesc(int) { return DataTables::get().uiMessage("SkillEffHeal"); }
+std::string HealAction::getSkillEffDesc(int) {
+    return DataTables::get().uiMessage("SkillEffHeal");
+}
 
 int HealAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
     return ActionTargets::stacks(ctx) * (static_cast<int>(ctx.getAp() * m_apRate) + m_value);

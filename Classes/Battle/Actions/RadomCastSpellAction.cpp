@@ -2,7 +2,9 @@
 
 #include "Battle/Actions/ActionTargets.h"
 
-int RadomCastSpellAction::import(const TiXmlElement* element) { return element ? 1 : 0; }
+int RadomCastSpellAction::import(const TiXmlElement* element) {
+    return element ? 1 : 0;
+}
 
 void RadomCastSpellAction::exec(Creature* unit, SkillActionContex&, int targetType, int, bool) {
     ActionTargets::castAutomatically(unit, targetType, false);

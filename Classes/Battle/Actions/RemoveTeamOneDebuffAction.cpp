@@ -5,7 +5,9 @@
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
 
-int RemoveTeamOneDebuffAction::import(const TiXmlElement* element) { return element ? 1 : 0; }
+int RemoveTeamOneDebuffAction::import(const TiXmlElement* element) {
+    return element ? 1 : 0;
+}
 
 void RemoveTeamOneDebuffAction::exec(Creature* unit, SkillActionContex&, int, int, bool) {
     if (!unit) return;

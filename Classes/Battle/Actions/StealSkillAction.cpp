@@ -4,7 +4,9 @@
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 
-int StealSkillAction::import(const TiXmlElement* element) { return element ? 1 : 0; }
+int StealSkillAction::import(const TiXmlElement* element) {
+    return element ? 1 : 0;
+}
 
 void StealSkillAction::exec(Creature* unit, SkillActionContex&, int, int, bool undo) {
     if (!unit) return;

@@ -28,7 +28,9 @@ void TeamHealAction::exec(Creature* unit, SkillActionContex& ctx, int, int, bool
     }
 }
 
-std::string TeamHealAction::getSkillEffDesc(int) { return DataTables::get().uiMessage("SkillEffHeal"); }
+std::string TeamHealAction::getSkillEffDesc(int) {
+    return DataTables::get().uiMessage("SkillEffHeal");
+}
 
 int TeamHealAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
     return ActionTargets::stacks(ctx) * (static_cast<int>(ctx.getAp() * m_apRate) + m_value);

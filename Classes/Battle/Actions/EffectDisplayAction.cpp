@@ -1,22 +1,9 @@
-#include "Battle/Actions/EffectRows.h"
+#include "Battle/Actions/EffectDisplayAction.h"
 
 #include <iterator>
 
-#include "Battle/Actions/SkillAction.h"
 #include "Battle/DataTables.h"
 #include "Battle/SkillEffect.h"
-
-EffectRows::EffectRows(int effectId) {
-    TiXmlElement* data = DataTables::get().effect(effectId);
-    if (!data) return;
-    m_effect = std::make_shared<SkillEffect>();
-    m_effect->import(data);
-}
-
-int EffectRows::count() const {
-    if (!m_effect) return 0;
-    return static_cast<int>(m_effect->m_active.size() + m_effect->m_activePerRound.size());
-}
 
 namespace {
 // The action of a 1-based row and whether it is a per-round one.
@@ -31,18 +18,31 @@ std::shared_ptr<SkillAction> rowAction(const SkillEffect& effect, int row, bool&
 }
 }  // namespace
 
-std::string EffectRows::desc(int row) const {
-    if (!m_effect) return std::string();
+std::shared_ptr<SkillEffect> EffectDisplayAction::effect() const {
+    TiXmlElement* data = DataTables::get().effect(m_effectId);
+    if (!data) return nullptr;
+    auto fresh = std::make_shared<SkillEffect>();
+    fresh->import(data);
+    return fresh;
+}
+
+int EffectDisplayAction::getRowCount() {
+    auto shown = effect();
+    return shown ? static_cast<int>(shown->m_active.size() + shown->m_activePerRound.size()) : 0;
+}
+
+std::string EffectDisplayAction::getSkillEffDesc(int row) {
+    auto shown = effect();
     bool perRound = false;
-    auto action = rowAction(*m_effect, row, perRound);
+    auto action = shown ? rowAction(*shown, row, perRound) : nullptr;
     if (!action) return std::string();
     std::string text = action->getSkillEffDesc(1);
     return perRound ? DataTables::get().uiMessage("desPerRound") + text : text;
 }
 
-int EffectRows::value(Creature* unit, SkillActionContex& ctx, int row) const {
-    if (!m_effect) return 0;
+int EffectDisplayAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row) {
+    auto shown = effect();
     bool perRound = false;
-    auto action = rowAction(*m_effect, row, perRound);
+    auto action = shown ? rowAction(*shown, row, perRound) : nullptr;
     return action ? action->getSkillEffValue(unit, ctx, row) : 0;
 }
