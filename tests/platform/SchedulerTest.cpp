@@ -124,9 +124,11 @@ TEST_F(SchedulerTest, TimersWaitWhileTheNodeIsOutOfTheSceneOrTheDirectorIsPaused
 TEST_F(SchedulerTest, TimerScheduledOnADetachedNodeStartsWhenItEnters) {
     Scene* scene = runScene();
     Clocked* node = Clocked::create();
+    node->retain();
     node->schedule(&Clocked::onTick, 0.1f);
     frames(50);
     scene->addChild(node);
+    node->release();
     frames(6);
     EXPECT_EQ(node->ticks.size(), 1u);
 }

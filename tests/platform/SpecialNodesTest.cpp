@@ -103,6 +103,7 @@ TEST_F(SpecialNodesTest, ParticleSystemFromCodeStopsAfterItsDurationAndRemovesIt
 }
 
 TEST_F(SpecialNodesTest, ParticleSystemFromAFile) {
+    Scene* scene = runScene();
     writePng("effect/stars.png", 16, 16);
     writeFile("effect/explode.plist",
               R"(<particleSystem totalParticles="50" duration="-1" life="1" emissionRate="25" gravityX="0" )"
@@ -114,7 +115,6 @@ TEST_F(SpecialNodesTest, ParticleSystemFromAFile) {
     EXPECT_FLOAT_EQ(burst->config().startColor.r, 0.5f);
     EXPECT_TRUE(burst->config().blendAdditive);
     ASSERT_NE(burst->getTexture(), nullptr);
-    Scene* scene = runScene();
     scene->addChild(burst);
     frames(600);
     EXPECT_TRUE(burst->isActive()) << "an infinite duration never stops";

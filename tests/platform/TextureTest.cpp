@@ -150,12 +150,12 @@ TEST_F(TextureTest, AsyncLoadKeepsItsTargetAliveUntilTheCallback) {
     auto* loader = engine::create<Loader>();
     scene->addChild(loader);
     loader->retain();
-    TextureCache::getInstance()->addImageAsync("a.png", Selector<Ref*>(loader, &Loader::onLoaded));
     loader->removeFromParent();
-    unsigned countWhilePending = loader->getReferenceCount();
+    unsigned before = loader->getReferenceCount();
+    TextureCache::getInstance()->addImageAsync("a.png", Selector<Ref*>(loader, &Loader::onLoaded));
+    EXPECT_EQ(loader->getReferenceCount(), before + 1) << "the pending load holds the target";
     TextureCache::getInstance()->waitForAsyncLoads();
     frames(1);
-    EXPECT_EQ(countWhilePending, 2u) << "ours and the pending load's";
     EXPECT_EQ(loader->results.size(), 1u);
     EXPECT_EQ(loader->getReferenceCount(), 1u);
     loader->release();
