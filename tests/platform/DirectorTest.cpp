@@ -127,6 +127,7 @@ TEST_F(DirectorTest, PushCoversWithExitAndPopEntersAgain) {
 
 TEST_F(DirectorTest, CrossFadeKeepsBothScenesRunningForItsDuration) {
     auto* a = JournalScene::create("a");
+    RefPtr<Scene> keep(a);
     director()->runWithScene(a);
     frames(1);
     a->startTicking();

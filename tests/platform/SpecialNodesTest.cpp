@@ -130,6 +130,7 @@ TEST_F(SpecialNodesTest, ClippingNodeStencilFollowsTheLifecycle) {
     LayerColor* shade = LayerColor::create(Color4B{0, 0, 0, 120}, 960, 640);
     Node* stencil = Node::create();
     ClippingNode* clip = ClippingNode::create(stencil);
+    RefPtr<Node> keep(clip);
     clip->setAlphaThreshold(1);
     clip->setInverted(true);
     clip->addChild(shade);
