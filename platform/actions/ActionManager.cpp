@@ -81,7 +81,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     Element* element = find(target);
     if (!element) return 0;
-    return std::count_if(element->actions.begin(), element->actions.end(), [](Action* a) { return a != nullptr; });
+    return std::count_if(element->actions.begin(), element->actions.end(),
+                         [](Action* a) { return a != nullptr; });
 }
 
 void ActionManager::pauseTarget(Node* target) {

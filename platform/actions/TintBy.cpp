@@ -29,8 +29,8 @@ void TintBy::startWithTarget(Node* target) {
 
 void TintBy::update(float t) {
     if (!m_target) return;
-    m_target->setColor(
-        Color3B{channel(m_start.r, m_delta[0], t), channel(m_start.g, m_delta[1], t), channel(m_start.b, m_delta[2], t)});
+    m_target->setColor(Color3B{channel(m_start.r, m_delta[0], t), channel(m_start.g, m_delta[1], t),
+                               channel(m_start.b, m_delta[2], t)});
 }
 
 Action* TintBy::reverse() const {

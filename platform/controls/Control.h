@@ -51,11 +51,13 @@ public:
     }
     // Handlers that take only the sender.
     template <class Object, class Class>
-    void addTargetWithActionForControlEvents(Object* target, void (Class::*method)(Ref*), ControlEvent event) {
+    void addTargetWithActionForControlEvents(Object* target, void (Class::*method)(Ref*),
+                                             ControlEvent event) {
         Class* object = target;
-        addTargetWithActionForControlEvents(Handler(std::function<void(Ref*, ControlEvent)>(
-                                                [object, method](Ref* sender, ControlEvent) { (object->*method)(sender); })),
-                                            event);
+        addTargetWithActionForControlEvents(
+            Handler(std::function<void(Ref*, ControlEvent)>(
+                [object, method](Ref* sender, ControlEvent) { (object->*method)(sender); })),
+            event);
     }
     void sendActionsForControlEvents(ControlEvent event);
 

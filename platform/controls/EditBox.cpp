@@ -29,7 +29,8 @@ void EditBox::setText(const std::string& text) {
 
 std::string EditBox::getDisplayedText() const {
     if (m_text.empty()) return m_placeholder;
-    if (m_inputFlag == EditBoxInputFlag::Password) return std::string(TextMetric::codePointCount(m_text), '*');
+    if (m_inputFlag == EditBoxInputFlag::Password)
+        return std::string(TextMetric::codePointCount(m_text), '*');
     return m_text;
 }
 

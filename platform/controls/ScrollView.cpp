@@ -77,7 +77,8 @@ void ScrollView::setContentOffset(const Point& offset, bool animated) {
 
 void ScrollView::setContentOffsetInDuration(const Point& offset, float duration) {
     m_container->stopActionByTag(kOffsetAnimationTag);
-    Action* move = Sequence::create(MoveTo::create(duration, offset), CallFunc::create(this, &ScrollView::onAnimationDone));
+    Action* move = Sequence::create(MoveTo::create(duration, offset),
+                                    CallFunc::create(this, &ScrollView::onAnimationDone));
     move->setTag(kOffsetAnimationTag);
     m_container->runAction(move);
 }

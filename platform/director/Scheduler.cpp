@@ -41,8 +41,9 @@ Scheduler::TargetEntry& Scheduler::entryFor(const void* target, bool paused) {
     if (!slot) slot = std::make_unique<TargetEntry>();
     // An entry left idle (its owner unscheduled everything, or was deleted and
     // its address reused) takes the pause state of the new owner.
-    bool idle = std::all_of(slot->timers.begin(), slot->timers.end(), [](const auto& t) { return t->removed; }) &&
-                !slot->update;
+    bool idle =
+        std::all_of(slot->timers.begin(), slot->timers.end(), [](const auto& t) { return t->removed; }) &&
+        !slot->update;
     if (idle) slot->paused = paused;
     return *slot;
 }
@@ -68,7 +69,8 @@ void Scheduler::schedule(const Selector<float>& selector, const void* target, fl
     timer->repeat = repeat;
     timer->waitingForDelay = delay > 0;
     timer->startFrame = m_updating ? m_frame : 0;
-    if (entry.timers.empty() && std::find(m_timerOrder.begin(), m_timerOrder.end(), target) == m_timerOrder.end()) {
+    if (entry.timers.empty() &&
+        std::find(m_timerOrder.begin(), m_timerOrder.end(), target) == m_timerOrder.end()) {
         m_timerOrder.push_back(target);
     }
     entry.timers.push_back(std::move(timer));
@@ -99,8 +101,9 @@ void Scheduler::scheduleUpdate(const Selector<float>& update, const void* target
     record->priority = priority;
     record->startFrame = m_updating ? m_frame : 0;
     entry.update = record;
-    auto position = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
-                                     [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
+    auto position =
+        std::upper_bound(m_updates.begin(), m_updates.end(), priority,
+                         [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
     m_updates.insert(position, record);
 }
 
@@ -180,14 +183,16 @@ void Scheduler::runTimers(float dt) {
 
 void Scheduler::sweep() {
     m_dirty = false;
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](const auto& e) { return e->removed; }),
-                    m_updates.end());
+    m_updates.erase(
+        std::remove_if(m_updates.begin(), m_updates.end(), [](const auto& e) { return e->removed; }),
+        m_updates.end());
     for (auto it = m_targets.begin(); it != m_targets.end();) {
         auto& timers = it->second->timers;
         timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }),
                      timers.end());
         if (timers.empty()) {
-            m_timerOrder.erase(std::remove(m_timerOrder.begin(), m_timerOrder.end(), it->first), m_timerOrder.end());
+            m_timerOrder.erase(std::remove(m_timerOrder.begin(), m_timerOrder.end(), it->first),
+                               m_timerOrder.end());
         }
         if (timers.empty() && !it->second->update) {
             it = m_targets.erase(it);

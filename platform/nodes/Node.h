@@ -152,8 +152,8 @@ public:
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt);
-    void schedule(const Selector<float>& selector, float interval = 0, unsigned repeat = Scheduler::kRepeatForever,
-                  float delay = 0);
+    void schedule(const Selector<float>& selector, float interval = 0,
+                  unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
     void scheduleOnce(const Selector<float>& selector, float delay);
     void unschedule(const Selector<float>& selector);
     bool isScheduled(const Selector<float>& selector) const;

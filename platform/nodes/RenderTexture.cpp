@@ -43,7 +43,8 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::recordDraw(const Node* node) {
-    m_draws.push_back(Draw{node, node->getPosition(), node->getDisplayedColor(), node->getDisplayedOpacity()});
+    m_draws.push_back(
+        Draw{node, node->getPosition(), node->getDisplayedColor(), node->getDisplayedOpacity()});
 }
 
 }  // namespace engine

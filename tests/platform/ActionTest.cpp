@@ -117,11 +117,14 @@ TEST_F(ActionTest, EachKindEndsInItsStateAfterItsDurationAndItsReverseUndoesIt) 
          "pos(10.00,20.00) scale(2.00,2.00) rot 0.0 opacity 200 color(150,40,200)", true},
         {"DelayTime", [] { return DelayTime::create(2.1f); }, 126,
          "pos(10.00,20.00) scale(2.00,2.00) rot 0.0 opacity 200 color(100,100,100)", true},
-        {"Sequence", [] { return Sequence::create(MoveBy::create(0.3f, Point(5, 0)), DelayTime::create(0.3f),
-                                                  ScaleBy::create(0.3f, 2)); },
+        {"Sequence",
+         [] {
+             return Sequence::create(MoveBy::create(0.3f, Point(5, 0)), DelayTime::create(0.3f),
+                                     ScaleBy::create(0.3f, 2));
+         },
          54, "pos(15.00,20.00) scale(4.00,4.00) rot 0.0 opacity 200 color(100,100,100)", true},
-        {"Spawn", [] { return Spawn::create(MoveBy::create(0.5f, Point(0, 5)), RotateBy::create(1, 45)); }, 60,
-         "pos(10.00,25.00) scale(2.00,2.00) rot 45.0 opacity 200 color(100,100,100)", true},
+        {"Spawn", [] { return Spawn::create(MoveBy::create(0.5f, Point(0, 5)), RotateBy::create(1, 45)); },
+         60, "pos(10.00,25.00) scale(2.00,2.00) rot 45.0 opacity 200 color(100,100,100)", true},
         {"EaseInOut", [] { return EaseInOut::create(MoveBy::create(0.5f, Point(8, 0)), 2); }, 30,
          "pos(18.00,20.00) scale(2.00,2.00) rot 0.0 opacity 200 color(100,100,100)", true},
         {"EaseBackIn", [] { return EaseBackIn::create(MoveTo::create(0.5f, Point(0, 0))); }, 30,
@@ -249,7 +252,8 @@ TEST_F(ActionTest, EasingCurves) {
         {"back-in pulls back", [](ActionInterval* a) { return EaseBackIn::create(a); }, 0.5f, -0.0876975f},
         {"in-out rate 2 quarter", [](ActionInterval* a) { return EaseInOut::create(a, 2); }, 0.25f, 0.125f},
         {"in-out rate 3 middle", [](ActionInterval* a) { return EaseInOut::create(a, 3); }, 0.5f, 0.5f},
-        {"in-out rate 2 three quarters", [](ActionInterval* a) { return EaseInOut::create(a, 2); }, 0.75f, 0.875f},
+        {"in-out rate 2 three quarters", [](ActionInterval* a) { return EaseInOut::create(a, 2); }, 0.75f,
+         0.875f},
     };
     for (const Case& c : cases) {
         Node* node = Node::create();
@@ -275,9 +279,9 @@ TEST_F(ActionTest, ACallbackMayRemoveItsOwnNode) {
     Node* node = inScene(Node::create());
     auto* target = engine::create<Target>();
     inScene(target);
-    node->runAction(Sequence::create(
-        CallFuncN::create(Selector<Node*>(std::function<void(Node*)>([](Node* n) { n->removeFromParent(); }))),
-        CallFunc::create(target, &Target::onCall)));
+    node->runAction(Sequence::create(CallFuncN::create(Selector<Node*>(
+                                         std::function<void(Node*)>([](Node* n) { n->removeFromParent(); }))),
+                                     CallFunc::create(target, &Target::onCall)));
     frames(2);
     EXPECT_EQ(target->calls, 0) << "removed with cleanup: the rest of the sequence is dropped";
     EXPECT_EQ(m_scene->getChildrenCount(), 1u);
@@ -289,7 +293,8 @@ TEST_F(ActionTest, AnimateShowsFramesByDelayUnitsAndRestoresTheOriginal) {
     inScene(sprite);
     Animation* animation = Animation::create();
     for (int i = 0; i < 3; ++i) {
-        animation->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(16.0f * i, 0, 16, 16)), i == 1 ? 2 : 1);
+        animation->addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(16.0f * i, 0, 16, 16)),
+                                  i == 1 ? 2 : 1);
     }
     animation->setDelayPerUnit(0.1f);
     animation->setRestoreOriginalFrame(true);

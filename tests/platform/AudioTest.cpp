@@ -26,6 +26,6 @@ TEST_F(AudioTest, RecordsMusicAndEffects) {
               (std::vector<std::string>{"soundeff/soundeff_0003.mp3", "soundeff/soundeff_0001.mp3"}));
     EXPECT_EQ(audio->getCalls(),
               (std::vector<std::string>{"play music music/bg.mp3 loop", "pause music", "resume music",
-                                        "effect soundeff/soundeff_0003.mp3", "effect soundeff/soundeff_0001.mp3",
-                                        "effects volume 1.00", "end"}));
+                                        "effect soundeff/soundeff_0003.mp3",
+                                        "effect soundeff/soundeff_0001.mp3", "effects volume 1.00", "end"}));
 }

@@ -63,8 +63,8 @@ private:
 };
 
 Scale9Sprite* background(float w, float h) {
-    Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(
-        SpriteFrame::createWithTexture(Texture2D::create(static_cast<int>(w), static_cast<int>(h)), Rect(0, 0, w, h)));
+    Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(
+        Texture2D::create(static_cast<int>(w), static_cast<int>(h)), Rect(0, 0, w, h)));
     return sprite;
 }
 }  // namespace
@@ -163,8 +163,8 @@ TEST_F(ControlsTest, DefaultPrioritiesLetPopupsBlockButtonsAndMenusWorkInsidePop
     for (const Case& c : cases) {
         screen->events.clear();
         ControlButton* b = button(screen);
-        MenuItemSprite* item = MenuItemSprite::create(Sprite::createWithTexture(Texture2D::create(50, 50)), nullptr,
-                                                      Selector<Ref*>(screen, &Screen::onMenu));
+        MenuItemSprite* item = MenuItemSprite::create(Sprite::createWithTexture(Texture2D::create(50, 50)),
+                                                      nullptr, Selector<Ref*>(screen, &Screen::onMenu));
         Menu* menu = Menu::create(item);
         menu->setPosition(Point(600, 300));
         screen->addChild(menu);
@@ -254,7 +254,9 @@ struct EditJournal : EditBoxDelegate {
     std::vector<std::string> events;
     void editBoxEditingDidBegin(EditBox*) override { events.push_back("begin"); }
     void editBoxEditingDidEnd(EditBox*) override { events.push_back("end"); }
-    void editBoxTextChanged(EditBox*, const std::string& text) override { events.push_back("changed " + text); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override {
+        events.push_back("changed " + text);
+    }
     void editBoxReturn(EditBox*) override { events.push_back("return"); }
 };
 }  // namespace

@@ -241,7 +241,8 @@ TEST_F(DirectorTest, VisibleSizeFollowsTheResolutionPolicy) {
     };
     const Case cases[] = {
         {"show all keeps the design size", Size(1136, 640), ResolutionPolicy::ShowAll, Size(960, 640)},
-        {"no border cuts the wider window's height", Size(1920, 1080), ResolutionPolicy::NoBorder, Size(960, 540)},
+        {"no border cuts the wider window's height", Size(1920, 1080), ResolutionPolicy::NoBorder,
+         Size(960, 540)},
         {"no border cuts the taller window's width", Size(1024, 768), ResolutionPolicy::NoBorder,
          Size(853.333f, 640)},
     };

@@ -44,7 +44,9 @@ TEST_F(LabelTest, WrapBreaksAtSpacesThenBetweenCharacters) {
         {"breaks at the space", "hello world", 60, {"hello", "world"}},
         {"explicit newline", "a\nb", 200, {"a", "b"}},
         {"long word split", "abcdefgh", 40, {"abcd", "efgh"}},
-        {"wide characters break anywhere", "\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97", 45,
+        {"wide characters break anywhere",
+         "\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97",
+         45,
          {"\xE4\xBD\xA0\xE5\xA5\xBD", "\xE5\x90\x97"}},
         {"no width, no wrap", "a very long line", 0, {"a very long line"}},
     };

@@ -119,7 +119,8 @@ TEST_F(NodeTest, ConversionsFollowAnchorScaleAndRotation) {
 
     Node* orphan = Node::create();
     orphan->setPosition(Point(5, 6));
-    expectNear(orphan->convertToWorldSpace(Point(1, 1)), Point(6, 7), "a parentless node converts against the world");
+    expectNear(orphan->convertToWorldSpace(Point(1, 1)), Point(6, 7),
+               "a parentless node converts against the world");
 
     Node* ignoring = Node::create();
     ignoring->setContentSize(Size(100, 100));
@@ -178,12 +179,14 @@ TEST_F(NodeTest, HooksFireOnAddAndRemoveInRunningScene) {
     Recorder* parent = Recorder::create(&journal, "parent");
     parent->addChild(Recorder::create(&journal, "child"));
     scene->addChild(parent);
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent.enter", "child.enter", "parent.finish", "child.finish"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"parent.enter", "child.enter", "parent.finish", "child.finish"}));
     EXPECT_TRUE(parent->getChildren()[0]->isRunning());
 
     journal.clear();
     parent->removeFromParentAndCleanup(false);
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent.exitStart", "child.exitStart", "child.exit", "parent.exit"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"parent.exitStart", "child.exitStart", "child.exit", "parent.exit"}));
     EXPECT_FALSE(parent->isRunning());
 }
 

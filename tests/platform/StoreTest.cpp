@@ -32,7 +32,8 @@ TEST_F(StoreTest, SettingsRoundTripThroughTheFile) {
     EXPECT_EQ(settings->getIntegerForKey("lastServer"), -42);
     EXPECT_TRUE(settings->getBoolForKey("level_3"));
     EXPECT_DOUBLE_EQ(settings->getDoubleForKey("ratio"), 0.1);
-    EXPECT_EQ(settings->getIntegerForKey("strBindGuid", 5), 5) << "text that is not a number reads as the default";
+    EXPECT_EQ(settings->getIntegerForKey("strBindGuid", 5), 5)
+        << "text that is not a number reads as the default";
 }
 
 TEST_F(StoreTest, UnflushedValuesAreNotOnDisk) {

@@ -98,7 +98,8 @@ TEST_F(TextureTest, SheetFramesAreFoundByNameAndRemovedByTexture) {
     sprite->setDisplayFrame(frames->spriteFrameByName("btn.png"));
     EXPECT_EQ(sprite->getContentSize(), Size(120, 40));
 
-    frames->addSpriteFrame(SpriteFrame::createWithTexture(Texture2D::create(8, 8), Rect(0, 0, 8, 8)), "own.png");
+    frames->addSpriteFrame(SpriteFrame::createWithTexture(Texture2D::create(8, 8), Rect(0, 0, 8, 8)),
+                           "own.png");
     frames->removeSpriteFramesFromTexture(icon->getTexture());
     EXPECT_EQ(frames->spriteFrameByName("btn.png"), nullptr);
     EXPECT_NE(frames->spriteFrameByName("own.png"), nullptr);

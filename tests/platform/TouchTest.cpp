@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "platform/nodes/Layer.h"
+#include "platform/nodes/Scene.h"
 #include "platform/touch/KeypadDelegate.h"
 #include "platform/touch/KeypadDispatcher.h"
 #include "platform/touch/Touch.h"
@@ -55,7 +57,10 @@ TEST_F(TouchTest, PriorityClaimAndSwallowMatrix) {
     };
     const Case cases[] = {
         {"claim and swallow hides the touch", true, true, {"high.began", "high.ended"}},
-        {"claim without swallow shares it", true, false, {"high.began", "low.began", "high.ended", "low.ended"}},
+        {"claim without swallow shares it",
+         true,
+         false,
+         {"high.began", "low.began", "high.ended", "low.ended"}},
         {"no claim passes it on", false, true, {"high.began", "low.began", "low.ended"}},
     };
     for (const Case& c : cases) {
@@ -159,4 +164,21 @@ TEST_F(TouchTest, BackKeyReachesRegisteredDelegates) {
     KeypadDispatcher::getInstance()->dispatchBackClicked();
     EXPECT_EQ(first.presses, 1);
     EXPECT_EQ(second.presses, 2);
+}
+
+TEST_F(TouchTest, ALayerGetsTheBackKeyOnlyWhileInTheRunningScene) {
+    struct BackLayer : Layer {
+        int presses = 0;
+        void keyBackClicked() override { ++presses; }
+    };
+    auto* layer = engine::create<BackLayer>();
+    RefPtr<Layer> keep(layer);
+    layer->setKeypadEnabled(true);
+    KeypadDispatcher::getInstance()->dispatchBackClicked();
+    Scene* scene = runScene();
+    scene->addChild(layer);
+    KeypadDispatcher::getInstance()->dispatchBackClicked();
+    layer->removeFromParent();
+    KeypadDispatcher::getInstance()->dispatchBackClicked();
+    EXPECT_EQ(layer->presses, 1);
 }
