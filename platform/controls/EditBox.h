@@ -37,11 +37,8 @@ enum class EditBoxInputFlag {
 // the displayed text is masked; the text itself is never logged.
 class EditBox : public Control {
 public:
-    static EditBox* create(const Size& size, Scale9Sprite* normalBackground,
-                           Scale9Sprite* pressedBackground = nullptr,
-                           Scale9Sprite* disabledBackground = nullptr);
-    bool init(const Size& size, Scale9Sprite* normalBackground, Scale9Sprite* pressedBackground,
-              Scale9Sprite* disabledBackground);
+    static EditBox* create(const Size& size, Scale9Sprite* background);
+    bool init(const Size& size, Scale9Sprite* background);
 
     void setText(const std::string& text);
     const std::string& getText() const { return m_text; }

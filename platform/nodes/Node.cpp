@@ -270,7 +270,9 @@ void Node::cleanup() {
 }
 
 void Node::visit() {
+    if (!m_visible) return;
     if (RenderTexture* target = RenderTexture::getActive()) target->recordDraw(this);
+    for (Node* child : m_children) child->visit();
 }
 
 Action* Node::runAction(Action* action) {

@@ -135,8 +135,8 @@ public:
     virtual void cleanup();
     bool isRunning() const { return m_running; }
 
-    // Headless drawing: visiting records the node with an active render
-    // texture; nothing else is drawn.
+    // Headless drawing: visiting a visible node records it, then its
+    // children, with the active render texture; nothing else is drawn.
     virtual void visit();
 
     // Actions.
