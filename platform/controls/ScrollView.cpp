@@ -25,7 +25,7 @@ bool ScrollView::init() {
 bool ScrollView::init(const Size& viewSize, Node* container) {
     Layer::init();
     m_viewSize = viewSize;
-    m_touchPriority = TouchDispatcher::kControlPriority;
+    m_touchPriority = TouchDispatcher::kScrollViewPriority;
     m_touchEnabled = true;
     setContainer(container ? container : Layer::create());
     return true;

@@ -234,6 +234,27 @@ TEST_F(ControlsTest, ScrollViewClaimsInsideItsViewWithoutSwallowing) {
     EXPECT_FALSE(view->isDragging()) << "outside the view nothing is claimed";
 }
 
+TEST_F(ControlsTest, ADragThatBeginsOnAButtonInAListStillScrolls) {
+    ScrollView* view = ScrollView::create(Size(400, 300));
+    view->setDirection(ScrollViewDirection::Vertical);
+    view->setContentSize(Size(400, 900));
+    view->setContentOffset(view->minContainerOffset());
+    screen->addChild(view);
+    ControlButton* rowButton = button(view->getContainer());
+    rowButton->setPosition(Point(200, 700));  // at (200, 100) on screen
+
+    auto& dispatcher = *TouchDispatcher::getInstance();
+    dispatcher.touchBegan(0, Point(200, 100));
+    dispatcher.touchMoved(0, Point(200, 150));
+    EXPECT_TRUE(view->isTouchMoved());
+    dispatcher.touchEnded(0, Point(200, 150));
+    EXPECT_EQ(view->getContentOffset(), Point(0, -550));
+    screen->events.clear();
+    tap(Point(200, 150));
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"upInside"})) << "a plain tap still reaches the button";
+    EXPECT_FALSE(view->isTouchMoved());
+}
+
 TEST_F(ControlsTest, ScrollViewWithoutBounceStaysInBounds) {
     ScrollView* view = ScrollView::create(Size(300, 200));
     view->setDirection(ScrollViewDirection::Horizontal);
