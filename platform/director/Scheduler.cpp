@@ -25,6 +25,7 @@ struct Scheduler::UpdateEntry {
     int priority = 0;
     bool removed = false;
     unsigned long startFrame = 0;
+    unsigned long lastFrame = 0;
 };
 
 struct Scheduler::TargetEntry {
@@ -149,7 +150,11 @@ void Scheduler::runUpdates(float dt) {
     size_t count = m_updates.size();
     for (size_t i = 0; i < count && i < m_updates.size(); ++i) {
         std::shared_ptr<UpdateEntry> record = m_updates[i];
-        if (record->removed || record->startFrame == m_frame || isTargetPaused(record->target)) continue;
+        // An update scheduled from a call-back may shift the list; lastFrame
+        // keeps each one to one call a frame.
+        if (record->removed || record->startFrame == m_frame || record->lastFrame == m_frame) continue;
+        if (isTargetPaused(record->target)) continue;
+        record->lastFrame = m_frame;
         record->update(dt);
     }
 }

@@ -179,3 +179,30 @@ TEST_F(SchedulerTest, ACallbackMayRemoveAndFreeItsOwnNode) {
     frames(3);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+TEST_F(SchedulerTest, AnUpdateScheduledFromAnUpdateDoesNotRepeatOthers) {
+    Scene* scene = runScene();
+    struct Starter : Node {
+        Node* other = nullptr;
+        int calls = 0;
+        void update(float) override {
+            ++calls;
+            if (other) other->scheduleUpdateWithPriority(-5);
+        }
+    };
+    auto* late = engine::create<Starter>();
+    auto* starter = engine::create<Starter>();
+    starter->other = late;
+    auto* after = engine::create<Starter>();
+    scene->addChild(late);
+    scene->addChild(starter);
+    scene->addChild(after);
+    starter->scheduleUpdate();
+    after->scheduleUpdateWithPriority(1);
+    frames(1);
+    EXPECT_EQ(starter->calls, 1) << "inserting ahead of it must not run it twice";
+    EXPECT_EQ(late->calls, 0) << "the new update starts next frame";
+    frames(1);
+    EXPECT_EQ(starter->calls, 2);
+    EXPECT_EQ(late->calls, 1);
+}
