@@ -43,6 +43,7 @@ TEST_F(SpecialNodesTest, RenderTextureRecordsWhatIsVisitedBetweenBeginAndEnd) {
     LabelTTF* label = LabelTTF::create("x", "Arial", 10);
     label->visit();
     target->beginWithClear(0, 0, 0, 0);
+    label->setBlendFunc(BlendFunc{BlendFunc::SRC_ALPHA, BlendFunc::ONE});
     for (int i = 0; i < 3; ++i) {
         label->setPosition(Point(static_cast<float>(i), 0));
         label->visit();
@@ -51,6 +52,7 @@ TEST_F(SpecialNodesTest, RenderTextureRecordsWhatIsVisitedBetweenBeginAndEnd) {
     label->visit();
     ASSERT_EQ(target->getDrawCount(), 3u);
     EXPECT_EQ(target->getDraws()[2].position, Point(2, 0));
+    EXPECT_EQ(target->getDraws()[0].blend, (BlendFunc{BlendFunc::SRC_ALPHA, BlendFunc::ONE}));
     EXPECT_EQ(RenderTexture::getActive(), nullptr);
 }
 
