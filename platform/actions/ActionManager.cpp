@@ -133,7 +133,8 @@ void ActionManager::sweepTarget(Node* target) {
     auto found = m_elements.find(target);
     if (found == m_elements.end()) return;
     Element& element = *found->second;
-    element.actions.erase(std::remove(element.actions.begin(), element.actions.end(), nullptr), element.actions.end());
+    element.actions.erase(std::remove(element.actions.begin(), element.actions.end(), nullptr),
+                          element.actions.end());
     element.hasHoles = false;
     if (!element.actions.empty()) return;
     m_order.erase(std::find(m_order.begin(), m_order.end(), target));

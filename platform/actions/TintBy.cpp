@@ -6,8 +6,7 @@ namespace engine {
 
 namespace {
 std::uint8_t channel(int start, int delta, float t) {
-    int value = start + static_cast<int>(delta * t);
-    return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+    return clampByte(static_cast<float>(start) + static_cast<float>(delta) * t);
 }
 }  // namespace
 

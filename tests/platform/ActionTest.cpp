@@ -323,3 +323,11 @@ TEST_F(ActionTest, ProgressFromToMovesThePercentage) {
     frames(30);
     EXPECT_NEAR(bar->getPercentage(), 20, 1e-3);
 }
+
+TEST_F(ActionTest, AnEasedFadeThatOvershootsStaysInRange) {
+    Node* node = Node::create();
+    ActionInterval* fade = EaseBackIn::create(FadeIn::create(1));
+    fade->startWithTarget(node);
+    fade->update(0.3f);
+    EXPECT_EQ(node->getOpacity(), 0);
+}
