@@ -37,6 +37,15 @@ public:
     void postEvent(const std::shared_ptr<GameEvent>& event);
     void registEventHandle(BattleEventListener* listener) { m_listener = listener; }
 
+    // Turn flow: the side that moves first in every round; the end of a move,
+    // which passes the turn on and ends the round; the creature exchange;
+    // the next round; the spire backups.
+    int checkFirstTeam();
+    void moveEnd();
+    void creatureAttack();
+    void nextRound();
+    void spireBackupSommon();
+
     bool sommon(const std::shared_ptr<Creature>& creature, Role* summoner, int slot);
     void setWinner(int deadRoleId);
     void rebindBattle();
@@ -62,5 +71,9 @@ public:
     bool m_backupSommoned[2][4] = {};
 
 private:
+    // The role's move begins: its turn notice, or it is passed over.
+    void beginMove(const std::shared_ptr<Role>& role);
+    void exchange(int slot);
+
     BattleEventListener* m_listener = nullptr;
 };
