@@ -284,10 +284,12 @@ bool CBejeweledBoardS::hasMove() const {
 
 std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateBest(int colour, const ColorAdvice* advice) const {
     Matrix colours, uses;
-    for (int i = 0; i < kBoardSize * kBoardSize; ++i) {
-        const CBejeweledTable* type = m_cells[i].type;
-        colours[i / kBoardSize][i % kBoardSize] = type ? type->colour : 0;
-        uses[i / kBoardSize][i % kBoardSize] = type ? type->use : 0;
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            const CBejeweledTable* type = m_cells[index(x, y)].type;
+            colours[y][x] = type ? type->colour : 0;
+            uses[y][x] = type ? type->use : 0;
+        }
     }
     return CBejeweledSearch::seekEliminateBest(colours, uses, colour, advice);
 }
