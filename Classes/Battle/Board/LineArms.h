@@ -87,7 +87,8 @@ struct LineArms {
             return (dx == PX && dy == PY) ? partner : (m.at(x + dx, y + dy) & c) != 0;
         };
         bool u1 = match(0, -1), d1 = match(0, 1), l1 = match(-1, 0), r1 = match(1, 0);
-        return (u1 & (match(0, -2) | d1)) | (d1 & match(0, 2)) | (l1 & (match(-2, 0) | r1)) | (r1 & match(2, 0));
+        return (u1 & (match(0, -2) | d1)) | (d1 & match(0, 2)) | (l1 & (match(-2, 0) | r1)) |
+               (r1 & match(2, 0));
     }
 
     // The longest arm's size when it is a line (2 or more), else 0.

@@ -12,7 +12,8 @@ uint64_t at(uint64_t cells, int d) {
 // lines that avoid the partner's cell, and, where the partner matches,
 // lines through it (with the cell beyond it or the cell opposite it).
 uint64_t completes(uint64_t p, int partner, int side, uint64_t partnerMatches) {
-    uint64_t along = (at(p, -side) & at(p, -2 * side)) | (at(p, -side) & at(p, side)) | (at(p, side) & at(p, 2 * side));
+    uint64_t along =
+        (at(p, -side) & at(p, -2 * side)) | (at(p, -side) & at(p, side)) | (at(p, side) & at(p, 2 * side));
     uint64_t behind = at(p, -partner) & at(p, -2 * partner);
     uint64_t through = at(p, 2 * partner) | at(p, -partner);
     return along | behind | (partnerMatches & through);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/Board/BejeweledGroups.h"
+#include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/Board/CBejeweledReplay.h"
 #include "BoardFixtures.h"
 
@@ -115,7 +115,8 @@ TEST_F(MoveResolution, FourMadeBySwapSeatsItsBombAtTheSwappedCell) {
     ASSERT_GE(W.size(), 3u);
     // The four show in the combine step only: no eliminate step is left.
     ASSERT_EQ(types(W[1]), std::vector<int>{AT_COMBINE});
-    EXPECT_EQ(W[1][0].combine, (CCXYZTOGroups{{{2, 5, 2, 1, 37}, {1, 5, 0, 0, 0}, {0, 5, 0, 0, 0}, {3, 5, 0, 0, 0}}}));
+    EXPECT_EQ(W[1][0].combine,
+              (CCXYZTOGroups{{{2, 5, 2, 1, 37}, {1, 5, 0, 0, 0}, {0, 5, 0, 0, 0}, {3, 5, 0, 0, 0}}}));
     ASSERT_EQ(types(W[2]), std::vector<int>{AT_DROP});
     int drawn = 0;
     for (const auto& column : W[2][0].drop) {
@@ -149,7 +150,12 @@ TEST_F(MoveResolution, StandingShapesCombineByTheirSeatRules) {
          0},
         {"six in a column",
          {"ryrgph", "gprryb", "ryrgph", "gprryb", "ryrgph", "gprryb"},
-         {{2, 0, 7, 1, 37}, {2, 1, 0, 0, 0}, {2, 2, 0, 0, 0}, {2, 3, 0, 0, 0}, {2, 4, 0, 0, 0}, {2, 5, 0, 0, 0}},
+         {{2, 0, 7, 1, 37},
+          {2, 1, 0, 0, 0},
+          {2, 2, 0, 0, 0},
+          {2, 3, 0, 0, 0},
+          {2, 4, 0, 0, 0},
+          {2, 5, 0, 0, 0}},
          0},
         {"L seats at its corner",
          {"rybgph", "gphryb", "rybgph", "bphryb", "bybgph", "bbbryb"},
@@ -192,8 +198,12 @@ TEST_F(MoveResolution, BombInABlastGoesOffInItsOwnGroup) {
     ASSERT_EQ(types(W[0]), std::vector<int>{AT_EXPLODE});
     EXPECT_EQ(W[0][0].explode, (CCXYZTOGroups{
                                    {{0, 4, 0, 8, 0}, {0, 5, 2, 1, 0}, {1, 5, 0, 8, 0}},
-                                   {{0, 3, 0, 11, 0}, {1, 3, 0, 12, 0}, {2, 3, 0, 13, 0},
-                                    {1, 4, 2, 3, 0}, {2, 4, 0, 10, 0}, {2, 5, 0, 8, 0}},
+                                   {{0, 3, 0, 11, 0},
+                                    {1, 3, 0, 12, 0},
+                                    {2, 3, 0, 13, 0},
+                                    {1, 4, 2, 3, 0},
+                                    {2, 4, 0, 10, 0},
+                                    {2, 5, 0, 8, 0}},
                                }));
     expectReplayMatches();
 }
