@@ -21,82 +21,39 @@ std::optional<CCXYZ2> best(const Art& art, int colour, const ColorAdvice* advice
 }
 
 // Two candidate swaps, each making a line of three: the first found in
-// row 0, the second in row 4.
+// row 0, the second in row 4; the other rows are empty.
 struct RankCase {
     const char* name;
-    Art art;
+    const char* row0;
+    const char* row4;
     int colour;
     ColorAdvice advice;
     long coin;
-    CCXYZ2 expected;
+    bool second;
 };
 
 TEST(BestMoveSearch, EqualLinesRankByPriorityThenAdviceThenCoin) {
-    const CCXYZ2 first = {2, 0, 2, 3, 0, 0};
-    const CCXYZ2 second = {2, 4, 2, 3, 4, 0};
+    // clang-format off
     const RankCase cases[] = {
         // The gray swap moves the third gray into place: its line is ranked
         // on the board it makes, not on the board of the later candidate.
-        {"three grays beat an advised colour",
-         {"hhrh..", "......", "......", "......", "rrbr..", "......"},
-         BC_RED,
-         {},
-         1,
-         first},
-        {"advised colour beats a wildcard line",
-         {"bWgb..", "......", "......", "......", "rrbr..", "......"},
-         BC_RED,
-         {},
-         0,
-         second},
-        {"wildcard line beats a plain one",
-         {"bWgb..", "......", "......", "......", "rrbr..", "......"},
-         0,
-         {},
-         1,
-         first},
-        {"cross stone beats a bomb",
-         {"yXby..", "......", "......", "......", "rRbr..", "......"},
-         0,
-         {},
-         1,
-         first},
-        {"bomb beats a plain line",
-         {"bbgb..", "......", "......", "......", "rRbr..", "......"},
-         0,
-         {},
-         0,
-         second},
-        {"advice weight decides between plain lines",
-         {"bbgb..", "......", "......", "......", "rrbr..", "......"},
-         0,
-         {{BC_RED, 2}, {BC_BLUE, 1}},
-         0,
-         second},
-        {"advice for colours of both sums up",
-         {"bbgb..", "......", "......", "......", "rrbr..", "......"},
-         0,
-         {{BC_RED, 2}, {BC_BLUE, 3}},
-         1,
-         first},
-        {"coin 0 keeps the first",
-         {"bbgb..", "......", "......", "......", "rrbr..", "......"},
-         0,
-         {},
-         0,
-         first},
-        {"coin 1 takes the second",
-         {"bbgb..", "......", "......", "......", "rrbr..", "......"},
-         0,
-         {},
-         1,
-         second},
+        {"three grays beat an advised colour",   "hhrh..", "rrbr..", BC_RED, {},                          1, false},
+        {"advised colour beats a wildcard line", "bWgb..", "rrbr..", BC_RED, {},                          0, true},
+        {"wildcard line beats a plain one",      "bWgb..", "rrbr..", 0,      {},                          1, false},
+        {"cross stone beats a bomb",             "yXby..", "rRbr..", 0,      {},                          1, false},
+        {"bomb beats a plain line",              "bbgb..", "rRbr..", 0,      {},                          0, true},
+        {"advice: red weighs more",              "bbgb..", "rrbr..", 0,      {{BC_RED, 2}, {BC_BLUE, 1}}, 0, true},
+        {"advice: blue weighs more",             "bbgb..", "rrbr..", 0,      {{BC_RED, 2}, {BC_BLUE, 3}}, 1, false},
+        {"coin 0 keeps the first",               "bbgb..", "rrbr..", 0,      {},                          0, false},
+        {"coin 1 takes the second",              "bbgb..", "rrbr..", 0,      {},                          1, true},
     };
+    // clang-format on
     for (const RankCase& c : cases) {
         boardtest::Draws coin({c.coin});
-        std::optional<CCXYZ2> found = best(c.art, c.colour, c.advice.empty() ? nullptr : &c.advice);
+        Art art = {c.row0, "......", "......", "......", c.row4, "......"};
+        std::optional<CCXYZ2> found = best(art, c.colour, c.advice.empty() ? nullptr : &c.advice);
         ASSERT_TRUE(found) << c.name;
-        EXPECT_EQ(*found, c.expected) << c.name;
+        EXPECT_EQ(*found, c.second ? (CCXYZ2{2, 4, 2, 3, 4, 0}) : (CCXYZ2{2, 0, 2, 3, 0, 0})) << c.name;
     }
 }
 

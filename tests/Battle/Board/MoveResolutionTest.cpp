@@ -34,6 +34,18 @@ protected:
         EXPECT_EQ(boardtest::brokenInvariant(m_board), "");
     }
 
+    // The cascade from a drawn board that must open with a lone blast: the
+    // blast's groups.
+    CCXYZTOGroups firstBlast(const Art& art) {
+        start(art);
+        m_board.analysisBejeweled(W);
+        if (W.size() < 2 || W[0].size() != 1 || W[0][0].type != AT_EXPLODE) {
+            ADD_FAILURE() << "the first wave is not a lone blast";
+            return {};
+        }
+        return W[0][0].explode;
+    }
+
     bool holdsStep(int type) const {
         for (const auto& wave : W) {
             for (const auto& step : wave) {
@@ -192,28 +204,21 @@ TEST_F(MoveResolution, StandingShapesCombineByTheirSeatRules) {
 }
 
 TEST_F(MoveResolution, BombInABlastGoesOffInItsOwnGroup) {
-    start({"rybgph", "gphryb", "rybgph", "gphryb", "rBbgph", "Rrrgyb"});
-    m_board.analysisBejeweled(W);
-    ASSERT_GE(W.size(), 2u);
-    ASSERT_EQ(types(W[0]), std::vector<int>{AT_EXPLODE});
-    EXPECT_EQ(W[0][0].explode, (CCXYZTOGroups{
-                                   {{0, 4, 0, 8, 0}, {0, 5, 2, 1, 0}, {1, 5, 0, 8, 0}},
-                                   {{0, 3, 0, 11, 0},
-                                    {1, 3, 0, 12, 0},
-                                    {2, 3, 0, 13, 0},
-                                    {1, 4, 2, 3, 0},
-                                    {2, 4, 0, 10, 0},
-                                    {2, 5, 0, 8, 0}},
-                               }));
+    EXPECT_EQ(firstBlast({"rybgph", "gphryb", "rybgph", "gphryb", "rBbgph", "Rrrgyb"}),
+              (CCXYZTOGroups{
+                  {{0, 4, 0, 8, 0}, {0, 5, 2, 1, 0}, {1, 5, 0, 8, 0}},
+                  {{0, 3, 0, 11, 0},
+                   {1, 3, 0, 12, 0},
+                   {2, 3, 0, 13, 0},
+                   {1, 4, 2, 3, 0},
+                   {2, 4, 0, 10, 0},
+                   {2, 5, 0, 8, 0}},
+              }));
     expectReplayMatches();
 }
 
 TEST_F(MoveResolution, CrossStoneSkipsNeighboursAlreadyExploded) {
-    start({"rybgph", "gphryb", "rybgph", "gphryb", "rybgph", "yYXryb"});
-    m_board.analysisBejeweled(W);
-    ASSERT_GE(W.size(), 2u);
-    ASSERT_EQ(types(W[0]), std::vector<int>{AT_EXPLODE});
-    const CCXYZTOGroups& explode = W[0][0].explode;
+    CCXYZTOGroups explode = firstBlast({"rybgph", "gphryb", "rybgph", "gphryb", "rybgph", "yYXryb"});
     ASSERT_EQ(explode.size(), 2u);
     EXPECT_EQ(explode[0].size(), 5u);
     EXPECT_EQ(explode[0][4], (CCXYZTO{1, 5, 2, 2, 0}));
