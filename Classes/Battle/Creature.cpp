@@ -29,17 +29,69 @@ using Property = int Creature::*;
 const std::unordered_map<std::string, Property>& properties() {
     static const std::unordered_map<std::string, Property> s_properties = {
 #define P(key) {#key, &Creature::key}
-        P(m_hp), P(m_addHp), P(m_maxHpAdd), P(m_attackAdd), P(m_damage_rate), P(m_hpReg), P(m_tramp),
-        P(m_attackable), P(m_isStun), P(m_firstStrick), P(m_damage_take_rate), P(m_magic_risist), P(m_hast),
-        P(m_physicalDamageRate), P(m_fireDamageRate), P(m_deathDamageRate), P(m_fireArmor), P(m_swardStome),
-        P(m_unBreakAble), P(m_mutipleAttack), P(m_deviousAttack), P(m_attackCharge), P(m_overkill),
-        P(m_damageBlock), P(m_invincible), P(m_constHP), P(m_shiver), P(m_stealEffect), P(m_manaMass),
-        P(m_attackCostMastBlood), P(m_lifeDraw), P(m_lifeLink), P(m_soulLink), P(m_deathTouch), P(m_apAdd),
-        P(m_healRate), P(m_aloneDamageRate), P(m_painReflex), P(m_doubleStrick), P(m_skillSteal), P(m_reborn),
-        P(m_bornMana1), P(m_bornMana2), P(m_bornMana3), P(m_bornMana4), P(m_bornMana5), P(m_regMana1),
-        P(m_regMana2), P(m_regMana3), P(m_regMana4), P(m_regMana5), P(m_fireCombo), P(m_maxHPMatiple),
-        P(m_ADMatiple), P(m_APMatiple), P(m_criticleChance), P(m_dodgeChance), P(m_damageAddLossHp),
-        P(m_swardArmor), P(m_deathMana), P(m_powerArmerCharge), P(m_skillEffectRate), P(m_damageAddMaxHp),
+        P(m_hp),
+        P(m_addHp),
+        P(m_maxHpAdd),
+        P(m_attackAdd),
+        P(m_damage_rate),
+        P(m_hpReg),
+        P(m_tramp),
+        P(m_attackable),
+        P(m_isStun),
+        P(m_firstStrick),
+        P(m_damage_take_rate),
+        P(m_magic_risist),
+        P(m_hast),
+        P(m_physicalDamageRate),
+        P(m_fireDamageRate),
+        P(m_deathDamageRate),
+        P(m_fireArmor),
+        P(m_swardStome),
+        P(m_unBreakAble),
+        P(m_mutipleAttack),
+        P(m_deviousAttack),
+        P(m_attackCharge),
+        P(m_overkill),
+        P(m_damageBlock),
+        P(m_invincible),
+        P(m_constHP),
+        P(m_shiver),
+        P(m_stealEffect),
+        P(m_manaMass),
+        P(m_attackCostMastBlood),
+        P(m_lifeDraw),
+        P(m_lifeLink),
+        P(m_soulLink),
+        P(m_deathTouch),
+        P(m_apAdd),
+        P(m_healRate),
+        P(m_aloneDamageRate),
+        P(m_painReflex),
+        P(m_doubleStrick),
+        P(m_skillSteal),
+        P(m_reborn),
+        P(m_bornMana1),
+        P(m_bornMana2),
+        P(m_bornMana3),
+        P(m_bornMana4),
+        P(m_bornMana5),
+        P(m_regMana1),
+        P(m_regMana2),
+        P(m_regMana3),
+        P(m_regMana4),
+        P(m_regMana5),
+        P(m_fireCombo),
+        P(m_maxHPMatiple),
+        P(m_ADMatiple),
+        P(m_APMatiple),
+        P(m_criticleChance),
+        P(m_dodgeChance),
+        P(m_damageAddLossHp),
+        P(m_swardArmor),
+        P(m_deathMana),
+        P(m_powerArmerCharge),
+        P(m_skillEffectRate),
+        P(m_damageAddMaxHp),
         P(m_upgradeCount),
 #undef P
     };
@@ -58,9 +110,15 @@ Creature::~Creature() = default;
 
 // ---- Derived stats ----
 
-float Creature::getRareRate() const { return CardData::getRareRate(m_star); }
-float Creature::getPenTacleValue() const { return CardData::getPenTacleValue(m_semiPentacle); }
-float Creature::getAwakeRate() const { return CardData::getAwakeValue(m_awake); }
+float Creature::getRareRate() const {
+    return CardData::getRareRate(m_star);
+}
+float Creature::getPenTacleValue() const {
+    return CardData::getPenTacleValue(m_semiPentacle);
+}
+float Creature::getAwakeRate() const {
+    return CardData::getAwakeValue(m_awake);
+}
 
 int Creature::growthBase(int value) const {
     float growth = getPenTacleValue() + 1.0f + static_cast<float>(m_summonLevel - 1) * 0.1f;
@@ -78,7 +136,9 @@ int Creature::getMaxHp() const {
     return (base + m_maxHpAdd) * m_maxHPMatiple / 100;
 }
 
-int Creature::getAp() const { return m_APMatiple * (m_ap + m_apAdd) / 100; }
+int Creature::getAp() const {
+    return m_APMatiple * (m_ap + m_apAdd) / 100;
+}
 
 int Creature::getBattlePoint() const {
     return static_cast<int>((m_level + getPenTacleValue() * 10) * getRareRate() * getAwakeRate());
@@ -147,14 +207,14 @@ void Creature::readAbilityList(const TiXmlElement* list, ActionList& into) {
 
 void Creature::writeTo(OutputStream& out) const {
     out << m_objectId << m_side << m_level << m_summonLevel << m_name << m_type << m_rank << m_star
-        << m_semiPentacle << m_stamina << m_hp << m_addHp << m_baseHp << m_maxHpAdd << m_ad << m_attackAdd << m_ap
-        << m_apAdd << m_damage_rate << m_pic << m_skills << m_creatureId << m_awake << m_gbAttend;
+        << m_semiPentacle << m_stamina << m_hp << m_addHp << m_baseHp << m_maxHpAdd << m_ad << m_attackAdd
+        << m_ap << m_apAdd << m_damage_rate << m_pic << m_skills << m_creatureId << m_awake << m_gbAttend;
 }
 
 void Creature::readFrom(InputStream& in) {
     in >> m_objectId >> m_side >> m_level >> m_summonLevel >> m_name >> m_type >> m_rank >> m_star >>
-        m_semiPentacle >> m_stamina >> m_hp >> m_addHp >> m_baseHp >> m_maxHpAdd >> m_ad >> m_attackAdd >> m_ap >>
-        m_apAdd >> m_damage_rate >> m_pic >> m_skills >> m_creatureId >> m_awake >> m_gbAttend;
+        m_semiPentacle >> m_stamina >> m_hp >> m_addHp >> m_baseHp >> m_maxHpAdd >> m_ad >> m_attackAdd >>
+        m_ap >> m_apAdd >> m_damage_rate >> m_pic >> m_skills >> m_creatureId >> m_awake >> m_gbAttend;
 }
 
 // ---- Skills ----
@@ -271,11 +331,17 @@ void Creature::runAbility(const ActionList& actions) {
     for (auto& action : running) action->exec(this, context, 0, m_objectId, false);
 }
 
-void Creature::onSommonExec() { runAbility(m_ability); }
+void Creature::onSommonExec() {
+    runAbility(m_ability);
+}
 
-void Creature::onRage() { runAbility(m_rageAbility); }
+void Creature::onRage() {
+    runAbility(m_rageAbility);
+}
 
-std::shared_ptr<Team> Creature::getOwnTeam() const { return m_battle ? m_battle->getTeam(m_side) : nullptr; }
+std::shared_ptr<Team> Creature::getOwnTeam() const {
+    return m_battle ? m_battle->getTeam(m_side) : nullptr;
+}
 
 std::shared_ptr<Role> Creature::getOwnMaster() const {
     auto team = getOwnTeam();
@@ -297,19 +363,6 @@ void postAwake(Creature* unit) {
     auto event = NTF_TrigerAwake::create();
     event->creatureId = unit->m_objectId;
     unit->postEvent(event);
-}
-
-// Walks the held effects in id order and removes (as a whole) those the
-// predicate picks. Walking by id keeps the walk valid whatever the removal's
-// actions do to the map.
-template <class Pick>
-void removeEffectsWhere(Creature& unit, Pick pick) {
-    auto& effects = unit.m_effects;
-    for (auto it = effects.begin(); it != effects.end();) {
-        int id = it->first;
-        if (it->second && pick(*it->second)) unit.removeEffect(id, true);
-        it = effects.upper_bound(id);
-    }
 }
 
 }  // namespace
@@ -395,11 +448,11 @@ void Creature::trigerAwakeByKey(const std::string& key) {
 }
 
 void Creature::onAttack() {
-    removeEffectsWhere(*this, [](const SkillEffect& effect) { return effect.m_removeWhenAttack; });
+    removeEffectsWhere([](const SkillEffect& effect) { return effect.m_removeWhenAttack; });
 }
 
 void Creature::removeAllEffect() {
-    removeEffectsWhere(*this, [](const SkillEffect&) { return true; });
+    removeEffectsWhere([](const SkillEffect&) { return true; });
     // Effects an undo gave back in the meantime go as well, lowest id first.
     while (!m_effects.empty()) {
         int id = m_effects.begin()->first;
@@ -444,7 +497,9 @@ void Creature::heal(int amount, int healerId, int source, int skillIndex) {
     postEvent(event);
 }
 
-void Creature::die() { dieAsCreature(); }
+void Creature::die() {
+    dieAsCreature();
+}
 
 void Creature::dieAsCreature() {
     if (m_deathDone) return;
@@ -486,4 +541,3 @@ void Creature::removeAwakeEffect() {
     SkillActionContex context;
     for (auto& action : actions) action->exec(this, context, 0, m_objectId, true);
 }
-

@@ -96,6 +96,17 @@ public:
     void activeAwakeEffect();
     void removeAwakeEffect();
     bool holdsDebuff() const;
+    // Removes, as a whole and in id order, every held effect the predicate
+    // picks. The walk goes by id, so it stays valid whatever the removals'
+    // undo actions do to the map.
+    template <class Pick>
+    void removeEffectsWhere(Pick pick) {
+        for (auto it = m_effects.begin(); it != m_effects.end();) {
+            int id = it->first;
+            if (it->second && pick(*it->second)) removeEffect(id, true);
+            it = m_effects.upper_bound(id);
+        }
+    }
 
     // Damage.
     void attack(const std::shared_ptr<Creature>& target, bool deferDeath);

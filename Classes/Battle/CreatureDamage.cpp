@@ -31,7 +31,9 @@ struct HitDepth {
     ~HitDepth() { --s_hitDepth; }
 };
 
-bool roll(int percent) { return engine::Random::next() % 100 < percent; }
+bool roll(int percent) {
+    return engine::Random::next() % 100 < percent;
+}
 
 // Rolls a unit's on-attack or on-kill table against the current target.
 void rollTable(Creature& attacker, const std::map<int, Creature::EffectChance>& table,
@@ -85,7 +87,8 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
     auto ownMaster = getOwnMaster();
     if (m_attackCostMastBlood > 0) {
         trigerEffect(20);
-        if (ownMaster) ownMaster->beAttack(m_objectId, getDamage(0, 1.0f) * m_attackCostMastBlood / 100, 0, 0, 5, false);
+        if (ownMaster)
+            ownMaster->beAttack(m_objectId, getDamage(0, 1.0f) * m_attackCostMastBlood / 100, 0, 0, 5, false);
     }
     if (m_stealEffect > 0) {
         trigerEffect(17);
@@ -138,7 +141,8 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
         }
     } else if (m_overkill > 0) {
         trigerEffect(39);
-        if (target->holdsDebuff()) damage = static_cast<int>(static_cast<float>(damage) * (1 + m_overkill / 100.0));
+        if (target->holdsDebuff())
+            damage = static_cast<int>(static_cast<float>(damage) * (1 + m_overkill / 100.0));
         target->beAttack(m_objectId, damage, 0, 0, 0, deferDeath);
     } else if (m_unBreakAble > 0 && m_attackable <= 0 && m_isStun <= 0 && !shivered && targetMaster) {
         trigerEffect(32);
@@ -161,7 +165,8 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
     }
 }
 
-int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, int damageType, bool deferDeath) {
+int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, int damageType,
+                       bool deferDeath) {
     if (s_hitDepth >= kMaxHitDepth) {
         engine::log("beAttack: hit chain too deep at unit %d, hit dropped", m_objectId);
         return 0;
@@ -171,7 +176,8 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
     std::shared_ptr<Creature> self = m_battle ? m_battle->findCreature(m_objectId, true) : nullptr;
     std::shared_ptr<Creature> attacker = m_battle ? m_battle->findCreature(attackerId, true) : nullptr;
     // Shares and reflections are not shared, reflected or guarded again.
-    bool reaction = source == 2 && (skillIndex == kGuardShare || skillIndex == kSoulShare || skillIndex == kPainReflex);
+    bool reaction =
+        source == 2 && (skillIndex == kGuardShare || skillIndex == kSoulShare || skillIndex == kPainReflex);
 
     if (attacker) {
         if (attacker->m_criticleChance > 0 && roll(attacker->m_criticleChance)) {
@@ -274,12 +280,14 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
             break;
         }
     }
-    if (!reaction && loss > 0 && skillIndex != kGuardShare && skillIndex != kSoulShare && m_soulLink > 0 && ownTeam) {
+    if (!reaction && loss > 0 && skillIndex != kGuardShare && skillIndex != kSoulShare && m_soulLink > 0 &&
+        ownTeam) {
         int share = std::min(loss, getMaxHp());
         auto mates = ownTeam->getLivingCreatures();
         int parts = static_cast<int>(mates.size()) + 1;
         auto master = ownTeam->getRoleByIndex(0);
-        if (master && master.get() != this) master->beAttack(attackerId, share / parts, 2, kSoulShare, 0, false);
+        if (master && master.get() != this)
+            master->beAttack(attackerId, share / parts, 2, kSoulShare, 0, false);
         for (auto& mate : mates) {
             if (mate.get() != this) mate->beAttack(attackerId, share / parts, 2, kSoulShare, 0, false);
         }
@@ -290,9 +298,11 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
     int reflected = std::min(damage, getMaxHp());
     if (!reaction && reflected > 0 && skillIndex != kPainReflex && m_painReflex > 0) {
         trigerEffect(kPainReflex);
-        int amount = static_cast<int>(static_cast<float>(reflected) * static_cast<float>(m_painReflex) / 100.0);
+        int amount =
+            static_cast<int>(static_cast<float>(reflected) * static_cast<float>(m_painReflex) / 100.0);
         if (auto enemy = m_battle ? m_battle->getEnemyTeam(m_objectId) : nullptr) {
-            if (auto master = enemy->getRoleByIndex(0)) master->beAttack(m_objectId, amount, 2, kPainReflex, 5, false);
+            if (auto master = enemy->getRoleByIndex(0))
+                master->beAttack(m_objectId, amount, 2, kPainReflex, 5, false);
             for (auto& creature : enemy->getLivingCreatures()) {
                 creature->beAttack(m_objectId, amount, 2, kPainReflex, 5, false);
             }

@@ -58,7 +58,8 @@ int Role::getAp() const {
     int base = 0;
     float ap = static_cast<float>(m_ap);
     if (power() < 1) {
-        base = m_ap + static_cast<int>(ap * (getLevel() - 1) * 4 / 100) + static_cast<int>(ap * m_mag_r * 8 / 100);
+        base = m_ap + static_cast<int>(ap * (getLevel() - 1) * 4 / 100) +
+               static_cast<int>(ap * m_mag_r * 8 / 100);
     } else {
         base = static_cast<int>(ap * (static_cast<float>(power() - 1) * 0.2f + 1));
     }
@@ -77,7 +78,9 @@ int Role::getDamage(int add, float mult) const {
     return base + static_cast<int>(extra * m_ADMatiple / 100);
 }
 
-int Role::getHpReg() const { return m_hpReg + static_cast<int>(getMaxHp() * 0.8f * m_mag_bk / 1000); }
+int Role::getHpReg() const {
+    return m_hpReg + static_cast<int>(getMaxHp() * 0.8f * m_mag_bk / 1000);
+}
 
 int Role::getBattlePoint() const {
     if (power() > 0) return power() * 100 + 900;
@@ -109,7 +112,9 @@ void Role::postEvent(const std::shared_ptr<GameEvent>& event) {
 
 // ---- Experience and attributes ----
 
-int Role::getLvUpExp() const { return DataTables::get().levelUpExp(m_level); }
+int Role::getLvUpExp() const {
+    return DataTables::get().levelUpExp(m_level);
+}
 
 void Role::lvUp() {
     m_exp -= getLvUpExp();
@@ -137,17 +142,24 @@ void Role::addExp(int amount) {
 
 int Role::getAttributeLevel(int attribute) const {
     switch (attribute) {
-        case 1: return m_mag_w;
-        case 2: return m_mag_r;
-        case 3: return m_mag_b;
-        case 4: return m_mag_g;
-        case 5: return m_mag_bk;
-        default: return 0;
+        case 1:
+            return m_mag_w;
+        case 2:
+            return m_mag_r;
+        case 3:
+            return m_mag_b;
+        case 4:
+            return m_mag_g;
+        case 5:
+            return m_mag_bk;
+        default:
+            return 0;
     }
 }
 
 std::string Role::getAttributeTitle(int attribute) const {
-    static const char* const s_titles[] = {"Write Magic", "Red Magic", "Blue Magic", "Green Magic", "Dark Magic"};
+    static const char* const s_titles[] = {"Write Magic", "Red Magic", "Blue Magic", "Green Magic",
+                                           "Dark Magic"};
     if (attribute < 1 || attribute > 5) return std::string();
     return DataTables::get().uiMessage(s_titles[attribute - 1]);
 }
@@ -167,7 +179,9 @@ std::string Role::getAttributeDesc(int attribute, int extra) const {
             text += line("HP", static_cast<int>(static_cast<float>(m_baseHp) * p * 8 / 100), false);
             text += line("Attack", static_cast<int>(static_cast<float>(m_ad) * p * 8 / 100), false);
             break;
-        case 2: text += line("AP", static_cast<int>(static_cast<float>(m_ap) * p * 8 / 100), false); break;
+        case 2:
+            text += line("AP", static_cast<int>(static_cast<float>(m_ap) * p * 8 / 100), false);
+            break;
         case 3:
             text += line("MaxMP", static_cast<int>(p / 5.0), false);
             text += line("MPGain", p, true);
@@ -252,7 +266,9 @@ void Role::onActiveGemEffect() {
     recover(-1);
 }
 
-void Role::onRemoveGemEffect() { undoActions(m_gemActions); }
+void Role::onRemoveGemEffect() {
+    undoActions(m_gemActions);
+}
 
 void Role::onActiveFateCardEffect() {
     std::set<int> owned;
@@ -272,8 +288,8 @@ void Role::onActiveFateCardEffect() {
             const TiXmlElement* conditions = line->FirstChildElement("conditions");
             bool any = false;
             bool all = true;
-            for (auto* condition = conditions ? conditions->FirstChildElement("condition") : nullptr; condition;
-                 condition = condition->NextSiblingElement("condition")) {
+            for (auto* condition = conditions ? conditions->FirstChildElement("condition") : nullptr;
+                 condition; condition = condition->NextSiblingElement("condition")) {
                 any = true;
                 all = all && owned.count(xml::intOr(condition, "cardIndex", 0)) > 0;
             }
@@ -288,7 +304,9 @@ void Role::onActiveFateCardEffect() {
     }
 }
 
-void Role::onRemoveFateCardEffect() { undoActions(m_fateActions); }
+void Role::onRemoveFateCardEffect() {
+    undoActions(m_fateActions);
+}
 
 // ---- Attack and death ----
 
@@ -323,9 +341,15 @@ void Role::classAttackEffect() {
         if (team) team->addTeamEffect(effectId, this, false, 0, 0, nullptr);
     };
     switch (m_party) {
-        case 1: give(own, 100); break;
-        case 2: give(enemy, 200); break;
-        case 3: addEffect(300, this, nullptr); break;
+        case 1:
+            give(own, 100);
+            break;
+        case 2:
+            give(enemy, 200);
+            break;
+        case 3:
+            addEffect(300, this, nullptr);
+            break;
         case 4:
             if (!own) break;
             for (int slot = 0; slot < Team::s_slots; ++slot) {
@@ -337,7 +361,8 @@ void Role::classAttackEffect() {
             give(own, 500);
             give(enemy, 5001);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -400,16 +425,16 @@ void Role::import(const TiXmlElement* element) {
 void Role::writeTo(OutputStream& out) const {
     Creature::writeTo(out);
     out << m_pid << m_exp << m_skillPoint << m_party << m_mag_w << m_mag_b << m_mag_g << m_mag_r << m_mag_bk
-        << m_manaBonus << m_mana << m_equipment << m_deck << m_demo << m_livePvP << m_levelOverride << m_spireCards
-        << m_fateCards << m_backupRole << m_friendhood << m_friendUid;
+        << m_manaBonus << m_mana << m_equipment << m_deck << m_demo << m_livePvP << m_levelOverride
+        << m_spireCards << m_fateCards << m_backupRole << m_friendhood << m_friendUid;
 }
 
 void Role::readFrom(InputStream& in) {
     Creature::readFrom(in);
     m_backupRole.reset();
     in >> m_pid >> m_exp >> m_skillPoint >> m_party >> m_mag_w >> m_mag_b >> m_mag_g >> m_mag_r >> m_mag_bk >>
-        m_manaBonus >> m_mana >> m_equipment >> m_deck >> m_demo >> m_livePvP >> m_levelOverride >> m_spireCards >>
-        m_fateCards >> m_backupRole >> m_friendhood >> m_friendUid;
+        m_manaBonus >> m_mana >> m_equipment >> m_deck >> m_demo >> m_livePvP >> m_levelOverride >>
+        m_spireCards >> m_fateCards >> m_backupRole >> m_friendhood >> m_friendUid;
     auto pieces = m_equipment;
     for (auto& [part, piece] : pieces) changeEquipment(piece);
 }
@@ -425,11 +450,16 @@ void Role::resetMana() {
 
 int Role::attributeOfColour(int colour) const {
     switch (colour) {
-        case s_white: return m_mag_w;
-        case s_red: return m_mag_r;
-        case s_green: return m_mag_g;
-        case s_dark: return m_mag_bk;
-        default: return 0;
+        case s_white:
+            return m_mag_w;
+        case s_red:
+            return m_mag_r;
+        case s_green:
+            return m_mag_g;
+        case s_dark:
+            return m_mag_bk;
+        default:
+            return 0;
     }
 }
 
@@ -495,14 +525,17 @@ void Role::useMana(int colour, int amount) {
                 creature->addEffect(37, this, nullptr);
                 creature->trigerEffect(37);
                 if (creature->m_powerArmerCharge > 0) {
-                    creature->heal(creature->getMaxHp() * creature->m_powerArmerCharge / 100, m_objectId, 0, 0);
+                    creature->heal(creature->getMaxHp() * creature->m_powerArmerCharge / 100, m_objectId, 0,
+                                   0);
                 }
             }
         }
     }
 }
 
-int Role::getEliminateOneValue(int) const { return engine::Random::next() % 100 <= m_mag_b ? 2 : 1; }
+int Role::getEliminateOneValue(int) const {
+    return engine::Random::next() % 100 <= m_mag_b ? 2 : 1;
+}
 
 void Role::eliminateBall(int colour, int count, int mult) {
     if (count <= 0 || isDie()) return;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Battle/Creature.h"
-#include "Model/RegisteredObj.h"
 #include "Model/Board/CCXYZTO.h"
+#include "Model/RegisteredObj.h"
 
 class CardData;
 class Equipment;
@@ -58,7 +58,9 @@ public:
     void setControl(IRoleController* controller);
     IRoleController* getControl() const { return m_controller; }
     // The standby computer controller for automatic play; owned by the role.
-    void setBackControl(std::shared_ptr<IRoleController> controller) { m_backController = std::move(controller); }
+    void setBackControl(std::shared_ptr<IRoleController> controller) {
+        m_backController = std::move(controller);
+    }
     IRoleController* getBackControl() const { return m_backController.get(); }
     // To the controller, and to the back controller too while autoPlay is set.
     void notify(const std::shared_ptr<GameEvent>& event);
@@ -97,6 +99,8 @@ public:
     void eliminateBall(const CCXYZTOGroups& groups);
     void combinBall(const CCXYZTOGroups& groups);
     void explorBall(const CCXYZTOGroups& groups);
+    // EV_ManaChange to the battle with the current mana of the five colours.
+    void broadcastMana();
 
     int m_exp = 0;
     int m_enegy = 0;
@@ -143,7 +147,6 @@ private:
     // Runs actions of a data element's "Active" child on the role and keeps them.
     void applyActions(const TiXmlElement* active, ActionList& kept);
     void undoActions(ActionList& kept);
-    void broadcastMana();
 
     IRoleController* m_controller = nullptr;
     std::shared_ptr<IRoleController> m_backController;

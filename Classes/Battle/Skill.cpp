@@ -14,8 +14,9 @@
 #include "Model/XmlRead.h"
 
 int Skill::targetKindOf(const std::string& text) {
-    static const std::map<std::string, int> s_kinds = {{"none", 0},  {"monster", 1}, {"role", 2},   {"creature", 3},
-                                                       {"skill", 8}, {"item", 16},   {"stone", 32}, {"sommon", 64}};
+    static const std::map<std::string, int> s_kinds = {{"none", 0},     {"monster", 1}, {"role", 2},
+                                                       {"creature", 3}, {"skill", 8},   {"item", 16},
+                                                       {"stone", 32},   {"sommon", 64}};
     auto it = s_kinds.find(text);
     return it == s_kinds.end() ? s_unknownTargetKind : it->second;
 }
@@ -83,8 +84,8 @@ void Skill::cast(const std::shared_ptr<Creature>& caster, int targetKind, int ta
     if (!master || !caster->m_battle) return;
     float factor = 1.0f;
     if (!caster->isRole()) {
-        factor = ((caster->getPenTacleValue() + 2.0f) + static_cast<float>(caster->getLevel() - 1) * 0.1f) / 10.0f *
-                     caster->getRareRate() * 0.5f * 0.5f +
+        factor = ((caster->getPenTacleValue() + 2.0f) + static_cast<float>(caster->getLevel() - 1) * 0.1f) /
+                     10.0f * caster->getRareRate() * 0.5f * 0.5f +
                  0.5f;
     }
     m_notedAp = static_cast<int>(static_cast<float>(master->getAp()) * factor);
@@ -123,11 +124,17 @@ void Skill::runEquipActions(Creature* unit, bool undo) {
     for (auto& action : m_equipActions) action->exec(unit, context, 0, unit->m_objectId, undo);
 }
 
-void Skill::onEquip(Creature* unit) { runEquipActions(unit, false); }
+void Skill::onEquip(Creature* unit) {
+    runEquipActions(unit, false);
+}
 
-void Skill::onUnequip(Creature* unit) { runEquipActions(unit, true); }
+void Skill::onUnequip(Creature* unit) {
+    runEquipActions(unit, true);
+}
 
-void Skill::writeTo(OutputStream& out) const { out << m_id; }
+void Skill::writeTo(OutputStream& out) const {
+    out << m_id;
+}
 
 void Skill::readFrom(InputStream& in) {
     in >> m_id;

@@ -77,7 +77,9 @@ void SkillEffect::onActive(Creature* holder, const std::shared_ptr<SkillEffect>&
     for (int i = 0; i < appended; ++i) doEffectAction(m_holder);
 }
 
-void SkillEffect::doEffectAction(Creature* unit) { run(m_active, unit, false); }
+void SkillEffect::doEffectAction(Creature* unit) {
+    run(m_active, unit, false);
+}
 
 void SkillEffect::timePass(int) {
     for (int& timer : m_timers) --timer;

@@ -15,7 +15,9 @@
 #include "platform/base/Random.h"
 
 namespace {
-bool alive(const std::shared_ptr<Creature>& creature) { return creature && !creature->isDie(); }
+bool alive(const std::shared_ptr<Creature>& creature) {
+    return creature && !creature->isDie();
+}
 
 int controllerPid(const Role& role) {
     IRoleController* controller = role.getControl();
@@ -90,7 +92,9 @@ std::shared_ptr<Creature> Team::getRandomCreature() const {
     return living[engine::Random::next() % static_cast<long>(living.size())];
 }
 
-int Team::getCreatureCount() const { return static_cast<int>(getLivingCreatures().size()); }
+int Team::getCreatureCount() const {
+    return static_cast<int>(getLivingCreatures().size());
+}
 
 bool Team::sommon(const std::shared_ptr<Creature>& creature, Role*, int slot) {
     if (!creature || slot < 0 || slot >= s_slots) return false;
@@ -101,7 +105,9 @@ bool Team::sommon(const std::shared_ptr<Creature>& creature, Role*, int slot) {
     return true;
 }
 
-void Team::removeCreature(int slot) { m_creatures.erase(slot); }
+void Team::removeCreature(int slot) {
+    m_creatures.erase(slot);
+}
 
 void Team::addTeamEffect(int effectId, Creature* caster, bool creatureOnly, int raceOnly, int raceExcept,
                          const std::map<int, int>* requirements) {
@@ -245,6 +251,10 @@ void Team::onEndTurn() {
     }
 }
 
-void Team::writeTo(OutputStream& out) const { out << m_side << m_roles << m_creatures; }
+void Team::writeTo(OutputStream& out) const {
+    out << m_side << m_roles << m_creatures;
+}
 
-void Team::readFrom(InputStream& in) { in >> m_side >> m_roles >> m_creatures; }
+void Team::readFrom(InputStream& in) {
+    in >> m_side >> m_roles >> m_creatures;
+}

@@ -22,11 +22,16 @@ bool CardData::import(const TiXmlElement* element) {
 
 float CardData::getRareRate(int star) {
     switch (star) {
-        case 2: return 1.2f;
-        case 3: return 1.5f;
-        case 4: return 2.0f;
-        case 5: return 3.0f;
-        default: return 1.0f;
+        case 2:
+            return 1.2f;
+        case 3:
+            return 1.5f;
+        case 4:
+            return 2.0f;
+        case 5:
+            return 3.0f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -37,15 +42,20 @@ float CardData::getPenTacleValue(int semiPentacle) {
 
 float CardData::getAwakeValue(int awake) {
     switch (awake) {
-        case 1: return 1.1f;
-        case 2: return 1.2f;
-        case 3: return 1.5f;
-        default: return 1.0f;
+        case 1:
+            return 1.1f;
+        case 2:
+            return 1.2f;
+        case 3:
+            return 1.5f;
+        default:
+            return 1.0f;
     }
 }
 
 int CardData::getBattlePoint() const {
-    float points = (m_level + getPenTacleValue(m_semiPentacle) * 10) * getRareRate(m_star) * getAwakeValue(m_awake);
+    float points =
+        (m_level + getPenTacleValue(m_semiPentacle) * 10) * getRareRate(m_star) * getAwakeValue(m_awake);
     return static_cast<int>(points);
 }
 

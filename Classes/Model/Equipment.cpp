@@ -14,10 +14,17 @@
 int Equipment::getDelta(const Role* role) const {
     int base = 0;
     switch (m_part) {
-        case 0: base = role->m_ad; break;
-        case 1: base = role->m_baseHp; break;
-        case 2: base = role->m_ap; break;
-        default: return 0;
+        case 0:
+            base = role->m_ad;
+            break;
+        case 1:
+            base = role->m_baseHp;
+            break;
+        case 2:
+            base = role->m_ap;
+            break;
+        default:
+            return 0;
     }
     float factor = static_cast<float>(m_power - 1) + static_cast<float>(m_level - 1) * 10.0f / 100.0f;
     return static_cast<int>(static_cast<float>(base) * factor);
@@ -54,7 +61,8 @@ void Equipment::smithing(Role* role, int power) {
 bool Equipment::calcGemsUnlock(int glory) {
     int open = 1;
     const TiXmlElement* table = DataTables::get().glory();
-    for (auto* entry = table ? table->FirstChildElement() : nullptr; entry; entry = entry->NextSiblingElement()) {
+    for (auto* entry = table ? table->FirstChildElement() : nullptr; entry;
+         entry = entry->NextSiblingElement()) {
         if (xml::intOr(entry, "gloryPoint", 0) > glory) break;
         const TiXmlElement* effect = entry->FirstChildElement("Effect");
         const TiXmlElement* action = effect ? effect->FirstChildElement() : nullptr;
@@ -72,9 +80,13 @@ void Equipment::insertGem(const std::shared_ptr<Item>& item, int slot) {
     if (item && validSlot(slot)) m_gems[slot - 1] = item;
 }
 
-std::shared_ptr<Item> Equipment::getGem(int slot) const { return validSlot(slot) ? m_gems[slot - 1] : nullptr; }
+std::shared_ptr<Item> Equipment::getGem(int slot) const {
+    return validSlot(slot) ? m_gems[slot - 1] : nullptr;
+}
 
-bool Equipment::isLocked(int slot) const { return validSlot(slot) && m_locks[slot - 1]; }
+bool Equipment::isLocked(int slot) const {
+    return validSlot(slot) && m_locks[slot - 1];
+}
 
 bool Equipment::import(const TiXmlElement* element) {
     if (!element) return false;
@@ -82,7 +94,8 @@ bool Equipment::import(const TiXmlElement* element) {
     xml::readInt(element, "level", m_level);
     xml::readInt(element, "power", m_power);
     const TiXmlElement* gems = element->FirstChildElement("gems");
-    for (auto* gem = gems ? gems->FirstChildElement("gem") : nullptr; gem; gem = gem->NextSiblingElement("gem")) {
+    for (auto* gem = gems ? gems->FirstChildElement("gem") : nullptr; gem;
+         gem = gem->NextSiblingElement("gem")) {
         int slot = xml::intOr(gem, "slot", -1);
         if (!validSlot(slot)) continue;
         for (auto* data = gem->FirstChildElement("Item"); data; data = data->NextSiblingElement("Item")) {

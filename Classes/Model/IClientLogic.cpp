@@ -4,6 +4,10 @@ namespace {
 IClientLogic* s_instance = nullptr;
 }
 
-IClientLogic* IClientLogic::getInstance() { return s_instance; }
+IClientLogic* IClientLogic::getInstance() {
+    return s_instance;
+}
 
-void IClientLogic::setInstance(IClientLogic* logic) { s_instance = logic; }
+void IClientLogic::setInstance(IClientLogic* logic) {
+    s_instance = logic;
+}

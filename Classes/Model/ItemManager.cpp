@@ -26,13 +26,13 @@ int ItemManager::findItemNum(int index) const {
 }
 
 int ItemManager::GetRegularItemSize() const {
-    return static_cast<int>(
-        std::count_if(m_items.begin(), m_items.end(), [](const auto& item) { return Item::isRegular(item->m_itemIndex); }));
+    return static_cast<int>(std::count_if(
+        m_items.begin(), m_items.end(), [](const auto& item) { return Item::isRegular(item->m_itemIndex); }));
 }
 
 int ItemManager::GetGemSize() const {
-    return static_cast<int>(
-        std::count_if(m_items.begin(), m_items.end(), [](const auto& item) { return Item::isGem(item->m_itemIndex); }));
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(),
+                                          [](const auto& item) { return Item::isGem(item->m_itemIndex); }));
 }
 
 void ItemManager::addItem(int index, int count) {
@@ -58,7 +58,8 @@ void ItemManager::addItem(const std::shared_ptr<Item>& item) {
 }
 
 int ItemManager::reduceItem(int index, int count) {
-    auto it = std::find_if(m_items.begin(), m_items.end(), [index](const auto& item) { return item->m_itemIndex == index; });
+    auto it = std::find_if(m_items.begin(), m_items.end(),
+                           [index](const auto& item) { return item->m_itemIndex == index; });
     if (it == m_items.end() || (*it)->m_count < count) return 0;
     (*it)->m_count -= count;
     if ((*it)->m_count < 1) m_items.erase(it);

@@ -9,10 +9,11 @@
 
 namespace {
 
-const char* const kCardFields[] = {"slot", "cardIndex", "start", "level", "exp", "stamina", "awake", "gbAttend"};
+const char* const kCardFields[] = {"slot", "cardIndex", "start", "level",
+                                   "exp",  "stamina",   "awake", "gbAttend"};
 
 int* cardField(CardData& card, int index) {
-    int* fields[] = {&card.m_slot, &card.m_cardIndex, &card.m_star,    &card.m_level,
+    int* fields[] = {&card.m_slot, &card.m_cardIndex, &card.m_star,  &card.m_level,
                      &card.m_exp,  &card.m_stamina,   &card.m_awake, &card.m_gbAttend};
     return fields[index];
 }

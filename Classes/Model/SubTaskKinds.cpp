@@ -28,9 +28,11 @@ void forEachPiece(const Role& role, Visit visit) {
 }
 }  // namespace
 
-SubTaskServerCounted::SubTaskServerCounted(short kind, const char* targetAttribute, const char* progressAttribute,
-                                           bool showsProgress)
-    : m_targetAttribute(targetAttribute), m_progressAttribute(progressAttribute), m_showsProgress(showsProgress) {
+SubTaskServerCounted::SubTaskServerCounted(short kind, const char* targetAttribute,
+                                           const char* progressAttribute, bool showsProgress)
+    : m_targetAttribute(targetAttribute),
+      m_progressAttribute(progressAttribute),
+      m_showsProgress(showsProgress) {
     m_kind = kind;
 }
 
@@ -49,7 +51,9 @@ std::string SubTaskServerCounted::getOutString() {
     return m_showsProgress ? progressText(m_progress, m_target) : std::string();
 }
 
-void SubTaskServerCounted::import(const TiXmlElement* element) { xml::readInt(element, m_targetAttribute, m_target); }
+void SubTaskServerCounted::import(const TiXmlElement* element) {
+    xml::readInt(element, m_targetAttribute, m_target);
+}
 
 std::shared_ptr<Role> SubTaskOnDevice::localRole() {
     IClientLogic* logic = IClientLogic::getInstance();
@@ -67,7 +71,9 @@ void SubTaskGetItem::import(const TiXmlElement* element) {
     xml::readInt(element, "num", m_progress);
 }
 
-bool SubTaskGetItem::judge(const Role& role) { return role.m_items && role.m_items->findItemNum(m_target) >= m_progress; }
+bool SubTaskGetItem::judge(const Role& role) {
+    return role.m_items && role.m_items->findItemNum(m_target) >= m_progress;
+}
 
 std::string SubTaskGetItem::getOutString() {
     auto role = localRole();
@@ -89,11 +95,17 @@ bool SubTaskEquipCard::judge(const Role& role) {
     return count >= m_target;
 }
 
-void SubTaskLevelUp::import(const TiXmlElement* element) { xml::readInt(element, "level", m_target); }
+void SubTaskLevelUp::import(const TiXmlElement* element) {
+    xml::readInt(element, "level", m_target);
+}
 
-bool SubTaskLevelUp::judge(const Role& role) { return role.getLevel() >= m_target; }
+bool SubTaskLevelUp::judge(const Role& role) {
+    return role.getLevel() >= m_target;
+}
 
-void SubTaskEquipSkill::import(const TiXmlElement* element) { xml::readInt(element, "num", m_target); }
+void SubTaskEquipSkill::import(const TiXmlElement* element) {
+    xml::readInt(element, "num", m_target);
+}
 
 bool SubTaskEquipSkill::judge(const Role& role) {
     int count = 0;
@@ -112,7 +124,9 @@ bool SubTaskSmithEquip::judge(const Role& role) {
     return count >= m_target;
 }
 
-void SubTaskEquipGem::import(const TiXmlElement* element) { xml::readInt(element, "num", m_target); }
+void SubTaskEquipGem::import(const TiXmlElement* element) {
+    xml::readInt(element, "num", m_target);
+}
 
 bool SubTaskEquipGem::judge(const Role& role) {
     int filled = 0;
@@ -122,7 +136,9 @@ bool SubTaskEquipGem::judge(const Role& role) {
     return filled >= m_target;
 }
 
-void SubTaskWinLevel::import(const TiXmlElement* element) { xml::readInt(element, "level", m_target); }
+void SubTaskWinLevel::import(const TiXmlElement* element) {
+    xml::readInt(element, "level", m_target);
+}
 
 bool SubTaskWinLevel::isDone() {
     int finished = 0;
@@ -135,6 +151,10 @@ bool SubTaskWinLevel::isDone() {
     return m_done;
 }
 
-void SubTaskGloy::import(const TiXmlElement* element) { xml::readInt(element, "gloy", m_target); }
+void SubTaskGloy::import(const TiXmlElement* element) {
+    xml::readInt(element, "gloy", m_target);
+}
 
-bool SubTaskGloy::judge(const Role& role) { return role.m_glory >= m_target; }
+bool SubTaskGloy::judge(const Role& role) {
+    return role.m_glory >= m_target;
+}

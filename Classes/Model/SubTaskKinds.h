@@ -13,7 +13,8 @@ class Role;
 
 class SubTaskServerCounted : public SubTask {
 public:
-    SubTaskServerCounted(short kind, const char* targetAttribute, const char* progressAttribute, bool showsProgress);
+    SubTaskServerCounted(short kind, const char* targetAttribute, const char* progressAttribute,
+                         bool showsProgress);
 
     bool isDone() override;
     void fillData(const TiXmlElement* element) override;

@@ -24,17 +24,28 @@ ConditionKind kind(const char* element) {
 // Kinds 2 to 23, in the order a definition's conditions are built.
 const std::vector<ConditionKind>& conditionKinds() {
     static const std::vector<ConditionKind> s_kinds = {
-        kind<SubTaskGetItem>("getItem"),           kind<SubTaskOfflinePvP>("offlinePvP"),
-        kind<SubTaskOnlinePvP>("onlinePvP"),       kind<SubTaskCashaponCard>("cashaponCard"),
-        kind<SubTaskDigGold>("digGold"),           kind<SubTaskUpgradeEquip>("upgradeEquip"),
-        kind<SubTaskIntensifyCard>("intensifyCard"), kind<SubTaskEvolveCard>("evolveCard"),
-        kind<SubTaskEquipCard>("equipCard"),       kind<SubTaskLevelUp>("levelUp"),
-        kind<SubTaskEquipSkill>("equipSkill"),     kind<SubTaskSmithEquip>("smithEquip"),
-        kind<SubTaskEquipGem>("equipGem"),         kind<SubTaskWinLevel>("winLevel"),
-        kind<SubTaskChallengePvP>("challengePvP"), kind<SubTaskActScene>("actScene"),
-        kind<SubTaskSpire>("spire"),               kind<SubTaskEnergy>("energy"),
-        kind<SubTaskRunestone>("runestone"),       kind<SubTaskSmithing>("smithing"),
-        kind<SubTaskCultivate>("cultivate"),       kind<SubTaskGloy>("GloyTask"),
+        kind<SubTaskGetItem>("getItem"),
+        kind<SubTaskOfflinePvP>("offlinePvP"),
+        kind<SubTaskOnlinePvP>("onlinePvP"),
+        kind<SubTaskCashaponCard>("cashaponCard"),
+        kind<SubTaskDigGold>("digGold"),
+        kind<SubTaskUpgradeEquip>("upgradeEquip"),
+        kind<SubTaskIntensifyCard>("intensifyCard"),
+        kind<SubTaskEvolveCard>("evolveCard"),
+        kind<SubTaskEquipCard>("equipCard"),
+        kind<SubTaskLevelUp>("levelUp"),
+        kind<SubTaskEquipSkill>("equipSkill"),
+        kind<SubTaskSmithEquip>("smithEquip"),
+        kind<SubTaskEquipGem>("equipGem"),
+        kind<SubTaskWinLevel>("winLevel"),
+        kind<SubTaskChallengePvP>("challengePvP"),
+        kind<SubTaskActScene>("actScene"),
+        kind<SubTaskSpire>("spire"),
+        kind<SubTaskEnergy>("energy"),
+        kind<SubTaskRunestone>("runestone"),
+        kind<SubTaskSmithing>("smithing"),
+        kind<SubTaskCultivate>("cultivate"),
+        kind<SubTaskGloy>("GloyTask"),
     };
     return s_kinds;
 }
@@ -99,7 +110,8 @@ int Task::fillData(const TiXmlElement* progress) {
     int kind = serverKind(m_id, special);
     const TiXmlElement* entries = progress->FirstChildElement("tasks");
     bool defined = !m_subtasks.empty();
-    for (auto* entry = entries ? entries->FirstChildElement() : nullptr; entry; entry = entry->NextSiblingElement()) {
+    for (auto* entry = entries ? entries->FirstChildElement() : nullptr; entry;
+         entry = entry->NextSiblingElement()) {
         if (!defined) {
             auto condition = std::make_shared<SubTask>();
             condition->fillData(entry);

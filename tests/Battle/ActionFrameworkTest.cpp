@@ -21,7 +21,8 @@ TEST(ActionFactoryTest, CreatesFreshObjectsOfRegisteredKindsOnly) {
     EXPECT_FALSE(ActionFactory::createIns("DamageEnemyRole"));
     EXPECT_FALSE(ActionFactory::createIns("addProperty"));
     EXPECT_FALSE(ActionFactory::createIns(""));
-    auto first = std::dynamic_pointer_cast<AddPropertyAction>(importAction(R"(<AddProperty name="m_hpReg" value="4"/>)"));
+    auto first = std::dynamic_pointer_cast<AddPropertyAction>(
+        importAction(R"(<AddProperty name="m_hpReg" value="4"/>)"));
     auto second = std::dynamic_pointer_cast<AddPropertyAction>(ActionFactory::createIns("AddProperty"));
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
@@ -41,7 +42,8 @@ TEST(ActionFactoryTest, RegistrationRefusesEmptyAndReplacesByName) {
 }
 
 TEST(ActionFactoryTest, ShownActionSetsTheAwakeKey) {
-    auto doc = FakeTables::parse(R"(<list><AddProperty name="m_dodgeChance" bShow="2"/><AddProperty name="m_hp"/></list>)");
+    auto doc = FakeTables::parse(
+        R"(<list><AddProperty name="m_dodgeChance" bShow="2"/><AddProperty name="m_hp"/></list>)");
     Creature unit;
     auto shown = ActionFactory::createIns("AddProperty");
     shown->import(doc->RootElement()->FirstChildElement());

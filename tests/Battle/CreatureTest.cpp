@@ -14,20 +14,70 @@ namespace {
 
 // Every stored key with its default, in record order.
 const std::vector<std::pair<std::string, int>> kProperties = {
-    {"m_hp", 100}, {"m_addHp", 0}, {"m_maxHpAdd", 0}, {"m_attackAdd", 0}, {"m_damage_rate", 100}, {"m_hpReg", 0},
-    {"m_tramp", 0}, {"m_attackable", 0}, {"m_isStun", 0}, {"m_firstStrick", 0}, {"m_damage_take_rate", 100},
-    {"m_magic_risist", 0}, {"m_hast", 0}, {"m_physicalDamageRate", 100}, {"m_fireDamageRate", 100},
-    {"m_deathDamageRate", 100}, {"m_fireArmor", 0}, {"m_swardStome", 0}, {"m_unBreakAble", 0},
-    {"m_mutipleAttack", 0}, {"m_deviousAttack", 0}, {"m_attackCharge", 0}, {"m_overkill", 0},
-    {"m_damageBlock", 0}, {"m_invincible", 0}, {"m_constHP", 0}, {"m_shiver", 0}, {"m_stealEffect", 0},
-    {"m_manaMass", 0}, {"m_attackCostMastBlood", 0}, {"m_lifeDraw", 0}, {"m_lifeLink", 0}, {"m_soulLink", 0},
-    {"m_deathTouch", 0}, {"m_apAdd", 0}, {"m_healRate", 100}, {"m_aloneDamageRate", 0}, {"m_painReflex", 0},
-    {"m_doubleStrick", 0}, {"m_skillSteal", 0}, {"m_reborn", 0}, {"m_bornMana1", 0}, {"m_bornMana2", 0},
-    {"m_bornMana3", 0}, {"m_bornMana4", 0}, {"m_bornMana5", 0}, {"m_regMana1", 0}, {"m_regMana2", 0},
-    {"m_regMana3", 0}, {"m_regMana4", 0}, {"m_regMana5", 0}, {"m_fireCombo", 0}, {"m_maxHPMatiple", 100},
-    {"m_ADMatiple", 100}, {"m_APMatiple", 100}, {"m_criticleChance", 0}, {"m_dodgeChance", 0},
-    {"m_damageAddLossHp", 0}, {"m_swardArmor", 0}, {"m_deathMana", 0}, {"m_powerArmerCharge", 0},
-    {"m_skillEffectRate", 100}, {"m_damageAddMaxHp", 0}, {"m_upgradeCount", 0},
+    {"m_hp", 100},
+    {"m_addHp", 0},
+    {"m_maxHpAdd", 0},
+    {"m_attackAdd", 0},
+    {"m_damage_rate", 100},
+    {"m_hpReg", 0},
+    {"m_tramp", 0},
+    {"m_attackable", 0},
+    {"m_isStun", 0},
+    {"m_firstStrick", 0},
+    {"m_damage_take_rate", 100},
+    {"m_magic_risist", 0},
+    {"m_hast", 0},
+    {"m_physicalDamageRate", 100},
+    {"m_fireDamageRate", 100},
+    {"m_deathDamageRate", 100},
+    {"m_fireArmor", 0},
+    {"m_swardStome", 0},
+    {"m_unBreakAble", 0},
+    {"m_mutipleAttack", 0},
+    {"m_deviousAttack", 0},
+    {"m_attackCharge", 0},
+    {"m_overkill", 0},
+    {"m_damageBlock", 0},
+    {"m_invincible", 0},
+    {"m_constHP", 0},
+    {"m_shiver", 0},
+    {"m_stealEffect", 0},
+    {"m_manaMass", 0},
+    {"m_attackCostMastBlood", 0},
+    {"m_lifeDraw", 0},
+    {"m_lifeLink", 0},
+    {"m_soulLink", 0},
+    {"m_deathTouch", 0},
+    {"m_apAdd", 0},
+    {"m_healRate", 100},
+    {"m_aloneDamageRate", 0},
+    {"m_painReflex", 0},
+    {"m_doubleStrick", 0},
+    {"m_skillSteal", 0},
+    {"m_reborn", 0},
+    {"m_bornMana1", 0},
+    {"m_bornMana2", 0},
+    {"m_bornMana3", 0},
+    {"m_bornMana4", 0},
+    {"m_bornMana5", 0},
+    {"m_regMana1", 0},
+    {"m_regMana2", 0},
+    {"m_regMana3", 0},
+    {"m_regMana4", 0},
+    {"m_regMana5", 0},
+    {"m_fireCombo", 0},
+    {"m_maxHPMatiple", 100},
+    {"m_ADMatiple", 100},
+    {"m_APMatiple", 100},
+    {"m_criticleChance", 0},
+    {"m_dodgeChance", 0},
+    {"m_damageAddLossHp", 0},
+    {"m_swardArmor", 0},
+    {"m_deathMana", 0},
+    {"m_powerArmerCharge", 0},
+    {"m_skillEffectRate", 100},
+    {"m_damageAddMaxHp", 0},
+    {"m_upgradeCount", 0},
 };
 
 std::string skillXml(int id, const std::string& costs = "") {
@@ -146,7 +196,8 @@ TEST(CreatureStatsTest, BattlePointAndPowerUp) {
 TEST(CreatureImportTest, ReadsTheCreatureElementWithSkillsAndAbilities) {
     ScopedTables tables;
     tables->addSkill(skillXml(501));
-    auto doc = FakeTables::parse(R"(<creature id="1201" m_name="Wolf" hp="320" rank="2" ad="44" ap="90" type="3"
+    auto doc =
+        FakeTables::parse(R"(<creature id="1201" m_name="Wolf" hp="320" rank="2" ad="44" ap="90" type="3"
         special="1" pic="wolf" m_disattackable="1">
         <skills><skill id="501"/><skill id="999"/></skills>
         <ability><AddProperty name="m_hpReg" value="5"/><Unknown/><AddProperty name="m_dodgeChance" value="10" bShow="1"/></ability>
@@ -190,7 +241,8 @@ TEST(CreatureSkillTest, SlotRules) {
     EXPECT_EQ(unit.equipSkillById(1, 7), 0);
     EXPECT_EQ(unit.equipSkillById(1, 3), 3);
     EXPECT_EQ(unit.findEmptySlot(), 1);
-    for (int id = 2; id <= 6; ++id) EXPECT_EQ(unit.equipSkillById(id, 0), id == 2 ? 1 : id == 3 ? 2 : id) << id;
+    for (int id = 2; id <= 6; ++id)
+        EXPECT_EQ(unit.equipSkillById(id, 0), id == 2 ? 1 : id == 3 ? 2 : id) << id;
     EXPECT_EQ(unit.findEmptySlot(), 0);
     EXPECT_EQ(unit.equipSkillById(7, 0), 0);
     EXPECT_EQ(unit.equipSkillById(7, 3), 3);  // replaces slot 3

@@ -233,7 +233,8 @@ TEST_F(EffectTest, UnitDiesOnce) {
 }
 
 TEST_F(EffectTest, AwakeAbilityRunsAndIsUndone) {
-    m_tables->addAwake(1201, 2, R"(<awake><Active><AddProperty name="m_criticleChance" value="20" bShow="1"/></Active>
+    m_tables->addAwake(1201, 2,
+                       R"(<awake><Active><AddProperty name="m_criticleChance" value="20" bShow="1"/></Active>
         <DeathActive><Probe/></DeathActive></awake>)");
     m_unit->m_creatureId = 1201;
     m_unit->activeAwakeEffect();

@@ -13,8 +13,8 @@ TEST(ManaCapTest, CapsByAttributesOrPower) {
         int colour, cap;
     };
     const Row rows[] = {
-        {"white", Role::s_white, 12},   {"blue counts mag_b once", Role::s_blue, 10},
-        {"green", Role::s_green, 11},   {"red", Role::s_red, 10},
+        {"white", Role::s_white, 12},    {"blue counts mag_b once", Role::s_blue, 10},
+        {"green", Role::s_green, 11},    {"red", Role::s_red, 10},
         {"wildcard-only lines", 0, 104}, {"exploded wildcard mask", 0x11001101, 4},
     };
     for (const auto& row : rows) EXPECT_EQ(role.getMaxMana(row.colour), row.cap) << row.name;
@@ -44,7 +44,8 @@ TEST(ManaDrawTest, StoneValueDoublesOnALowDraw) {
     for (const Row& row : {Row{0, 0, 2}, Row{0, 1, 1}, Row{0, 100, 2}, Row{30, 30, 2}, Row{30, 31, 1}}) {
         role.m_mag_b = row.magB;
         engine::ScriptedRandom draws{row.draw};
-        EXPECT_EQ(role.getEliminateOneValue(Role::s_red), row.value) << "mag_b " << row.magB << " draw " << row.draw;
+        EXPECT_EQ(role.getEliminateOneValue(Role::s_red), row.value)
+            << "mag_b " << row.magB << " draw " << row.draw;
     }
 }
 

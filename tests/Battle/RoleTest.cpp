@@ -40,13 +40,15 @@ TEST(RoleStatsTest, LevelPrecedence) {
         bool livePvP;
         int level, expected;
     };
-    const Row rows[] = {{30, true, 5, 30}, {-1, true, 5, 50}, {-1, false, 5, 5}, {0, false, 5, 5}, {1, true, 5, 1}};
+    const Row rows[] = {
+        {30, true, 5, 30}, {-1, true, 5, 50}, {-1, false, 5, 5}, {0, false, 5, 5}, {1, true, 5, 1}};
     for (const auto& row : rows) {
         Role role;
         role.m_levelOverride = row.levelOverride;
         role.m_livePvP = row.livePvP;
         role.m_level = row.level;
-        EXPECT_EQ(role.getLevel(), row.expected) << "override " << row.levelOverride << " live " << row.livePvP;
+        EXPECT_EQ(role.getLevel(), row.expected)
+            << "override " << row.levelOverride << " live " << row.livePvP;
     }
 }
 
@@ -368,7 +370,8 @@ TEST_F(RoleBattleTest, ClassEffectsByParty) {
         int party;
         bool own100, enemy200, own500, enemy5001;
     };
-    const Row rows[] = {{1, true, false, false, false}, {2, false, true, false, false}, {5, false, false, true, true}};
+    const Row rows[] = {
+        {1, true, false, false, false}, {2, false, true, false, false}, {5, false, false, true, true}};
     for (const auto& row : rows) {
         m_battle->getTeam(1)->m_teamEffects.clear();
         m_battle->getTeam(2)->m_teamEffects.clear();

@@ -6,7 +6,8 @@
 #include "Battle/Support/RoundTrip.h"
 
 namespace {
-const char* kFireball = R"(<skill id="301" m_name="Fireball" cast_type="monster" ragion_type="1" m_pic="fb" desc="fb_desc"
+const char* kFireball =
+    R"(<skill id="301" m_name="Fireball" cast_type="monster" ragion_type="1" m_pic="fb" desc="fb_desc"
     beginAnimation="11" hitAnimation="13" hitsoundeff="boom.mp3">
     <Costs><Cost type="red" value="2"/><Cost type="blue" value="2"/><Cost type="red" value="3"/></Costs>
     <Active><Probe/><NotAnAction/><Probe/></Active></skill>)";
@@ -40,9 +41,9 @@ TEST(SkillImportTest, TargetKindsAndCostColours) {
         const char* text;
         int kind;
     };
-    for (const Row& row : {Row{"none", 0}, Row{"monster", 1}, Row{"role", 2}, Row{"creature", 3}, Row{"skill", 8},
-                           Row{"item", 16}, Row{"stone", 32}, Row{"sommon", 64}, Row{"Role", 0x11111111},
-                           Row{"", 0x11111111}}) {
+    for (const Row& row : {Row{"none", 0}, Row{"monster", 1}, Row{"role", 2}, Row{"creature", 3},
+                           Row{"skill", 8}, Row{"item", 16}, Row{"stone", 32}, Row{"sommon", 64},
+                           Row{"Role", 0x11111111}, Row{"", 0x11111111}}) {
         EXPECT_EQ(Skill::targetKindOf(row.text), row.kind) << row.text;
     }
     for (const Row& row : {Row{"red", 0x1}, Row{"blue", 0x100}, Row{"green", 0x1000}, Row{"white", 0x1000000},

@@ -12,12 +12,18 @@ TEST(CardDataTest, RatingTablesCoverTheirEdges) {
         float expected;
     };
     const Row rows[] = {
-        {"star 0", CardData::getRareRate(0), 1.0f},         {"star 2", CardData::getRareRate(2), 1.2f},
-        {"star 5", CardData::getRareRate(5), 3.0f},         {"star 6", CardData::getRareRate(6), 1.0f},
-        {"pentacle -2", CardData::getPenTacleValue(-2), 0}, {"pentacle 3", CardData::getPenTacleValue(3), 0.4f},
-        {"pentacle 9", CardData::getPenTacleValue(9), 2.5f}, {"pentacle 10", CardData::getPenTacleValue(10), 3.0f},
-        {"pentacle 15", CardData::getPenTacleValue(15), 3.0f}, {"awake 0", CardData::getAwakeValue(0), 1.0f},
-        {"awake 3", CardData::getAwakeValue(3), 1.5f},      {"awake 4", CardData::getAwakeValue(4), 1.0f},
+        {"star 0", CardData::getRareRate(0), 1.0f},
+        {"star 2", CardData::getRareRate(2), 1.2f},
+        {"star 5", CardData::getRareRate(5), 3.0f},
+        {"star 6", CardData::getRareRate(6), 1.0f},
+        {"pentacle -2", CardData::getPenTacleValue(-2), 0},
+        {"pentacle 3", CardData::getPenTacleValue(3), 0.4f},
+        {"pentacle 9", CardData::getPenTacleValue(9), 2.5f},
+        {"pentacle 10", CardData::getPenTacleValue(10), 3.0f},
+        {"pentacle 15", CardData::getPenTacleValue(15), 3.0f},
+        {"awake 0", CardData::getAwakeValue(0), 1.0f},
+        {"awake 3", CardData::getAwakeValue(3), 1.5f},
+        {"awake 4", CardData::getAwakeValue(4), 1.0f},
     };
     for (const auto& row : rows) EXPECT_FLOAT_EQ(row.value, row.expected) << row.name;
 }
@@ -35,7 +41,8 @@ TEST(CardDataTest, GrowthToPowerSetsLevelStarAndHalfStars) {
     struct Row {
         int power, level, star, semiPentacle;
     };
-    const Row rows[] = {{0, 1, 1, 0}, {1, 1, 1, 0}, {11, 11, 2, 2}, {49, 49, 5, 9}, {50, 50, 5, 10}, {60, 60, 5, 10}};
+    const Row rows[] = {{0, 1, 1, 0},   {1, 1, 1, 0},    {11, 11, 2, 2},
+                        {49, 49, 5, 9}, {50, 50, 5, 10}, {60, 60, 5, 10}};
     for (const auto& row : rows) {
         CardData card;
         card.UpGrowWithPower(row.power);

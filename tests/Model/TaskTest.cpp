@@ -20,7 +20,8 @@ protected:
 
     // A server progress element for one quest with its entries.
     static std::shared_ptr<TiXmlDocument> progress(int id, const std::string& entries) {
-        return FakeTables::parse("<quest m_id=\"" + std::to_string(id) + "\"><tasks>" + entries + "</tasks></quest>");
+        return FakeTables::parse("<quest m_id=\"" + std::to_string(id) + "\"><tasks>" + entries +
+                                 "</tasks></quest>");
     }
 
     Role& role() { return *m_logic.m_role; }
@@ -64,8 +65,8 @@ TEST_F(QuestTest, ServerKindByQuestIdThenSpecial) {
     struct Row {
         int id, special, kind;
     };
-    const Row rows[] = {{10001, 0, 3},  {10007, 0, 9},  {10008, 0, 17}, {10012, 0, 21},
-                        {10013, 0, 0},  {10000, 0, 0},  {10003, 1, 10}, {500, 7, 16}, {500, 8, 0}};
+    const Row rows[] = {{10001, 0, 3}, {10007, 0, 9},  {10008, 0, 17}, {10012, 0, 21}, {10013, 0, 0},
+                        {10000, 0, 0}, {10003, 1, 10}, {500, 7, 16},   {500, 8, 0}};
     for (const auto& row : rows) {
         EXPECT_EQ(Task::serverKind(row.id, row.special), row.kind) << row.id << " special " << row.special;
     }
@@ -159,13 +160,20 @@ TEST_F(QuestTest, DeviceJudgedKinds) {
         bool done;
     };
     const Row rows[] = {
-        {R"(<getItem itemID="5" num="3"/>)", true},   {R"(<getItem itemID="5" num="4"/>)", false},
-        {R"(<equipCard num="1" star="4"/>)", true},   {R"(<equipCard num="2" star="4"/>)", false},
-        {R"(<equipCard num="2" star="1"/>)", true},   {R"(<equipSkill num="2"/>)", true},
-        {R"(<equipSkill num="3"/>)", false},          {R"(<smithEquip part="1" star="3"/>)", true},
-        {R"(<smithEquip part="2" star="1"/>)", true}, {R"(<smithEquip part="1" star="4"/>)", false},
-        {R"(<equipGem num="2"/>)", true},             {R"(<equipGem num="3"/>)", false},
-        {R"(<GloyTask gloy="120"/>)", true},          {R"(<GloyTask gloy="121"/>)", false},
+        {R"(<getItem itemID="5" num="3"/>)", true},
+        {R"(<getItem itemID="5" num="4"/>)", false},
+        {R"(<equipCard num="1" star="4"/>)", true},
+        {R"(<equipCard num="2" star="4"/>)", false},
+        {R"(<equipCard num="2" star="1"/>)", true},
+        {R"(<equipSkill num="2"/>)", true},
+        {R"(<equipSkill num="3"/>)", false},
+        {R"(<smithEquip part="1" star="3"/>)", true},
+        {R"(<smithEquip part="2" star="1"/>)", true},
+        {R"(<smithEquip part="1" star="4"/>)", false},
+        {R"(<equipGem num="2"/>)", true},
+        {R"(<equipGem num="3"/>)", false},
+        {R"(<GloyTask gloy="120"/>)", true},
+        {R"(<GloyTask gloy="121"/>)", false},
     };
     for (const auto& row : rows) {
         m_tables->addQuest(std::string("<quest id=\"1\"><task>") + row.xml + "</task></quest>");
@@ -199,7 +207,8 @@ TEST(RewardTest, ServerAnswerReadsChildTexts) {
     EXPECT_EQ(reward.m_card->m_cardIndex, 1301);
     EXPECT_EQ(reward.m_card->m_star, 2);
     EXPECT_EQ(reward.m_card->m_level, 7);
-    auto gold = FakeTables::parse(R"(<r><RewardType>2</RewardType><RewardCard><cardIndex>9</cardIndex></RewardCard></r>)");
+    auto gold = FakeTables::parse(
+        R"(<r><RewardType>2</RewardType><RewardCard><cardIndex>9</cardIndex></RewardCard></r>)");
     Reward money;
     money.fromXml(gold->RootElement());
     EXPECT_EQ(money.m_card->m_cardIndex, 0);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+class Battle;
 class Creature;
 class Role;
 class SkillActionContex;
@@ -27,4 +28,15 @@ public:
     static int stacks(const SkillActionContex& ctx);
     // EV_PropertyChange with the unit's current value of the property.
     static void postPropertyChange(Creature* unit, const std::string& name);
+    // The hero's current mana of the five colours; 0 for a creature.
+    static int manaSum(const Creature* unit);
+
+    // A new creature of the data row, grown to the summoner's power (or
+    // level); none without data. With a battle it takes the next object id.
+    static std::shared_ptr<Creature> buildSummon(int creatureId, const Role& summoner, Battle* battle);
+    // What a placed summon does: its ability, then haste or summoning sickness.
+    static void runSummonSteps(Creature& creature, Creature* caster);
+    // Casts the unit's costliest castable skill at a target that fits its
+    // target kind; weakest picks the lowest-HP creature instead of a random one.
+    static void castAutomatically(Creature* unit, int targetType, bool weakest);
 };

@@ -44,7 +44,9 @@ void AddPropertyAction::exec(Creature* unit, SkillActionContex& ctx, int, int ta
     ActionTargets::postPropertyChange(subject, m_property);
 }
 
-std::string AddPropertyAction::getSkillEffDesc(int) { return DataTables::get().uiMessage(m_property, false); }
+std::string AddPropertyAction::getSkillEffDesc(int) {
+    return DataTables::get().uiMessage(m_property, false);
+}
 
 int AddPropertyAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
     return static_cast<int>(ctx.getAp() * m_apRate) + static_cast<int>(ctx.getAd() * m_adRate) +

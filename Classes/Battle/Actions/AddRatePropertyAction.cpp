@@ -14,7 +14,8 @@ int AddRatePropertyAction::import(const TiXmlElement* element) {
     return 1;
 }
 
-void AddRatePropertyAction::exec(Creature* unit, SkillActionContex& ctx, int targetType, int targetId, bool undo) {
+void AddRatePropertyAction::exec(Creature* unit, SkillActionContex& ctx, int targetType, int targetId,
+                                 bool undo) {
     AddPropertyAction::exec(unit, ctx, targetType, targetId, undo);
     Creature* subject = findSubject(unit, ctx, targetId);
     if (!subject) return;

@@ -5,9 +5,13 @@
 #include "Battle/Creature.h"
 #include "Model/XmlRead.h"
 
-std::string SkillAction::getSkillEffDesc(int) { return std::string(); }
+std::string SkillAction::getSkillEffDesc(int) {
+    return std::string();
+}
 
-int SkillAction::getSkillEffValue(Creature*, SkillActionContex&, int) { return 0; }
+int SkillAction::getSkillEffValue(Creature*, SkillActionContex&, int) {
+    return 0;
+}
 
 int SkillAction::checkNeedShow(const TiXmlElement* element, Creature* unit) {
     m_show = false;

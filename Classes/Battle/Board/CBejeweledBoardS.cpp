@@ -18,14 +18,24 @@ constexpr int kBoardAStage = 10101;
 using Matrix = CBejeweledBoardS::Matrix;
 
 // Opening boards, rows from the top.
+// clang-format off
 const Matrix kBoardA = {
-    {8, 8, 10, 8, 12, 13},   {9, 10, 11, 12, 13, 12}, {13, 12, 8, 9, 10, 8},
-    {8, 9, 13, 13, 12, 13},  {13, 10, 11, 12, 10, 11}, {10, 11, 8, 9, 9, 11},
+    {8,  8,  10, 8,  12, 13},
+    {9,  10, 11, 12, 13, 12},
+    {13, 12, 8,  9,  10, 8},
+    {8,  9,  13, 13, 12, 13},
+    {13, 10, 11, 12, 10, 11},
+    {10, 11, 8,  9,  9,  11},
 };
 const Matrix kBoardB = {
-    {8, 8, 10, 8, 12, 13},   {9, 10, 11, 12, 13, 12}, {13, 12, 8, 9, 10, 8},
-    {10, 9, 13, 13, 11, 9},  {13, 10, 9, 12, 10, 11}, {10, 11, 8, 9, 9, 11},
+    {8,  8,  10, 8,  12, 13},
+    {9,  10, 11, 12, 13, 12},
+    {13, 12, 8,  9,  10, 8},
+    {10, 9,  13, 13, 11, 9},
+    {13, 10, 9,  12, 10, 11},
+    {10, 11, 8,  9,  9,  11},
 };
+// clang-format on
 
 bool onBoard(const CCXY& c) {
     return CLogicBejeweledBoard::onBoard(c.x, c.y);
@@ -284,10 +294,12 @@ bool CBejeweledBoardS::hasMove() const {
 
 std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateBest(int colour, const ColorAdvice* advice) const {
     Matrix colours, uses;
-    for (int i = 0; i < kBoardSize * kBoardSize; ++i) {
-        const CBejeweledTable* type = m_cells[i].type;
-        colours[i / kBoardSize][i % kBoardSize] = type ? type->colour : 0;
-        uses[i / kBoardSize][i % kBoardSize] = type ? type->use : 0;
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            const CBejeweledTable* type = m_cells[index(x, y)].type;
+            colours[y][x] = type ? type->colour : 0;
+            uses[y][x] = type ? type->use : 0;
+        }
     }
     return CBejeweledSearch::seekEliminateBest(colours, uses, colour, advice);
 }
@@ -329,7 +341,8 @@ std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateMaxXY(const std::vector<CCX
     return *best;
 }
 
-int CBejeweledBoardS::seekEliminateUse(const std::vector<CCXYZ2>& list, int use, std::vector<CCXYZ2>& out) const {
+int CBejeweledBoardS::seekEliminateUse(const std::vector<CCXYZ2>& list, int use,
+                                       std::vector<CCXYZ2>& out) const {
     for (const auto& swap : list) {
         if ((getStone(swap.x1, swap.y1).getUse() & use) || (getStone(swap.x2, swap.y2).getUse() & use)) {
             out.push_back(swap);
@@ -341,7 +354,8 @@ int CBejeweledBoardS::seekEliminateUse(const std::vector<CCXYZ2>& list, int use,
 int CBejeweledBoardS::seekEliminateColour(const std::vector<CCXYZ2>& list, int colour,
                                           std::vector<CCXYZ2>& out) const {
     for (const auto& swap : list) {
-        if ((getStone(swap.x1, swap.y1).getColour() & colour) || (getStone(swap.x2, swap.y2).getColour() & colour)) {
+        if ((getStone(swap.x1, swap.y1).getColour() & colour) ||
+            (getStone(swap.x2, swap.y2).getColour() & colour)) {
             out.push_back(swap);
         }
     }
@@ -359,9 +373,10 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
     removeXY(S4.eliminate, S5.combine);
     createBejeweledT(S5.combine);
     for (auto& group : S5.combine) {
-        group.erase(std::remove_if(group.begin(), group.end(),
-                                   [&S6](const CCXYZTO& r) { return r.TID == 0 && find(S6.explode, r.x, r.y); }),
-                    group.end());
+        group.erase(
+            std::remove_if(group.begin(), group.end(),
+                           [&S6](const CCXYZTO& r) { return r.TID == 0 && find(S6.explode, r.x, r.y); }),
+            group.end());
     }
     // Only seats are left in S5 among the exploded cells: their new stone stays.
     setZ(S6.explode, S5.combine, 4);
@@ -445,7 +460,8 @@ void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnal
     if (!c) return;
     const CBejeweledS& stone = getStone(x, y);
     if (!stone) return;
-    if ((stone.getUse() & BU_WILDCARD) || !(stone.getUse() & BU_COMBINABLE) || seats(S5.combine, x, y)) return;
+    if ((stone.getUse() & BU_WILDCARD) || !(stone.getUse() & BU_COMBINABLE) || seats(S5.combine, x, y))
+        return;
     LineArm V, H;
     V.walk(matched, x, y, 0, -1, c);
     V.walk(matched, x, y, 0, 1, c);
@@ -460,7 +476,8 @@ void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnal
         for (const StraightShape& shape : kStraightShapes) {
             const LineArm& run = shape.horizontal ? H : V;
             if (run.count != shape.length || runSeated(S5.combine, run, shape.z)) continue;
-            group.push_back({x, y, shape.z, shape.five ? stone.type->combineFive : stone.type->combineFour, 0});
+            group.push_back(
+                {x, y, shape.z, shape.five ? stone.type->combineFive : stone.type->combineFour, 0});
             appendRun(group, run);
             break;
         }
@@ -486,7 +503,8 @@ CCAnalysis CBejeweledBoardS::explode(const CCAnalysis& S4) const {
 }
 
 // A bomb caught in a blast leaves the blast's group for its own, then goes off.
-void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6, bool (&exploded)[kBoardSize][kBoardSize]) const {
+void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
+                                 bool (&exploded)[kBoardSize][kBoardSize]) const {
     const CBejeweledS& stone = getStone(x, y);
     int use = stone.getUse();
     if (!(use & (BU_SQUARE_EXPLOSION | BU_CROSS_EXPLOSION))) return;

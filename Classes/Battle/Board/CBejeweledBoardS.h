@@ -72,9 +72,11 @@ public:
     // A swap; false (the board unchanged, two swap waves) when it makes no
     // line, and false without a wave when a cell is outside the board.
     bool replaceBejeweled(CCWaves& W, const CCXY& a, const CCXY& b);
-    // Stone changes to the records' TIDs, then the cascade.
+    // Stone changes to the records' TIDs, then the cascade. The change step
+    // lists what was applied, with each stone's type and object id after it.
     void changeBejeweled(CCWaves& W, const CCXYZTOGroup& cells);
-    // The cell's stone becomes the record's (bomb) type and goes off.
+    // The cell's stone becomes the record's (bomb) type and goes off; the
+    // waves show the blast, not the change.
     void explodeBejeweled(CCWaves& W, const CCXYZTO& cell);
     // The cascade, until the board is quiet.
     void analysisBejeweled(CCWaves& W);

@@ -92,7 +92,9 @@ bool CBejeweledReplay::combine(const CCXYZTOGroups& groups) {
 // Checked on a copy first: the view abandons a drop that does not fit.
 bool CBejeweledReplay::drop(const CCXYTOMoveOrGroups& groups) {
     CBBInit next = m_board;
-    auto empty = [&next](int x, int y) { return CLogicBejeweledBoard::onBoard(x, y) && next.m_TID[y][x] == 0; };
+    auto empty = [&next](int x, int y) {
+        return CLogicBejeweledBoard::onBoard(x, y) && next.m_TID[y][x] == 0;
+    };
     for (const auto& group : groups) {
         for (const auto& move : group) {
             if (!empty(move.toX, move.toY)) return false;
@@ -102,7 +104,8 @@ bool CBejeweledReplay::drop(const CCXYTOMoveOrGroups& groups) {
                 next.m_OID[move.toY][move.toX] = move.OID;
                 continue;
             }
-            if (!CLogicBejeweledBoard::onBoard(move.fromX, move.fromY) || empty(move.fromX, move.fromY)) return false;
+            if (!CLogicBejeweledBoard::onBoard(move.fromX, move.fromY) || empty(move.fromX, move.fromY))
+                return false;
             std::swap(next.m_TID[move.fromY][move.fromX], next.m_TID[move.toY][move.toX]);
             std::swap(next.m_OID[move.fromY][move.fromX], next.m_OID[move.toY][move.toX]);
         }

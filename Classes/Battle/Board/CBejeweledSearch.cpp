@@ -59,11 +59,12 @@ private:
         int n2 = CLogicBejeweledBoard::getEliminatePoint(m_grid, x2, y2, candidate);
         if (n1 > 0 || n2 > 0) {
             candidate.move = {x1, y1, n1, x2, y2, n2};
-            if (CBejeweledSearch::getBestEliminateInfo(m_use, m_best, &candidate, m_advisedColour, m_advice) ==
-                &candidate) {
+            if (CBejeweledSearch::getBestEliminateInfo(m_use, m_best, &candidate, m_advisedColour,
+                                                       m_advice) == &candidate) {
                 // Ranked while its own swap is in the matrix: a later
                 // comparison sees the matrix of another swap.
-                if (!candidate.priority) candidate.priority = CBejeweledSearch::rank(m_use, candidate, m_advisedColour);
+                if (!candidate.priority)
+                    candidate.priority = CBejeweledSearch::rank(m_use, candidate, m_advisedColour);
                 m_best = &candidate;
                 m_next = m_best == &m_slots[0] ? &m_slots[1] : &m_slots[0];
             }
@@ -120,8 +121,9 @@ bool CBejeweledSearch::beColour(const CEliminateInfo& info, int colour) {
     return false;
 }
 
-CEliminateInfo* CBejeweledSearch::getBestEliminateInfo(const Matrix& use, CEliminateInfo* p, CEliminateInfo* q,
-                                                       int advisedColour, const ColorAdvice* advice) {
+CEliminateInfo* CBejeweledSearch::getBestEliminateInfo(const Matrix& use, CEliminateInfo* p,
+                                                       CEliminateInfo* q, int advisedColour,
+                                                       const ColorAdvice* advice) {
     if (!p) return q;
     if (!q) return p;
     int pSize = p->getEliminateNodeMaxSize();

@@ -34,7 +34,8 @@ private:
         CCXYZTOGroup group;
         group.reserve(arm.count + 1);
         for (int i = 0; i < arm.count; ++i) {
-            if (!grouped(arm.cells[i].x, arm.cells[i].y)) group.push_back({arm.cells[i].x, arm.cells[i].y, 0, 0, 0});
+            if (!grouped(arm.cells[i].x, arm.cells[i].y))
+                group.push_back({arm.cells[i].x, arm.cells[i].y, 0, 0, 0});
         }
         if (grouped(x, y)) {
             record(x, y).z = 1;
@@ -125,7 +126,8 @@ void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups,
     }
 }
 
-void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups, std::initializer_list<CCXY> cells) {
+void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups,
+                                         std::initializer_list<CCXY> cells) {
     PaddedGrid grid(m);
     Flood flood(grid, groups);
     for (const CCXY& cell : cells) {

@@ -71,23 +71,15 @@ struct LineArms {
 
     // False when no line can pass through (x, y): every arm of 2 or more
     // starts with two matching cells, or is joined from two single cells on
-    // opposite sides. Branch-free, as the search asks it of every swap and
-    // most answers are no.
+    // opposite sides. Branch-free, as most answers are no.
     [[gnu::always_inline]] static bool mayLine(const PaddedGrid& m, int x, int y) {
-        return mayLineMoved<0, 0>(m, x, y, m.at(x, y), false);
-    }
-
-    // The same for a stone of colour c swapped into (x, y) from its
-    // neighbour in direction (PX, PY), read without changing the grid: that
-    // neighbour now holds the other stone, which matches c when partner is
-    // true.
-    template <int PX, int PY>
-    [[gnu::always_inline]] static bool mayLineMoved(const PaddedGrid& m, int x, int y, int c, bool partner) {
-        auto match = [&](int dx, int dy) [[gnu::always_inline]] {
-            return (dx == PX && dy == PY) ? partner : (m.at(x + dx, y + dy) & c) != 0;
+        int c = m.at(x, y);
+        auto match = [&m, x, y, c](int dx, int dy) {
+            return static_cast<int>((m.at(x + dx, y + dy) & c) != 0);
         };
-        bool u1 = match(0, -1), d1 = match(0, 1), l1 = match(-1, 0), r1 = match(1, 0);
-        return (u1 & (match(0, -2) | d1)) | (d1 & match(0, 2)) | (l1 & (match(-2, 0) | r1)) | (r1 & match(2, 0));
+        int u1 = match(0, -1), d1 = match(0, 1), l1 = match(-1, 0), r1 = match(1, 0);
+        return (u1 & (match(0, -2) | d1)) | (d1 & match(0, 2)) | (l1 & (match(-2, 0) | r1)) |
+               (r1 & match(2, 0));
     }
 
     // The longest arm's size when it is a line (2 or more), else 0.

@@ -12,19 +12,24 @@ uint64_t at(uint64_t cells, int d) {
 // lines that avoid the partner's cell, and, where the partner matches,
 // lines through it (with the cell beyond it or the cell opposite it).
 uint64_t completes(uint64_t p, int partner, int side, uint64_t partnerMatches) {
-    uint64_t along = (at(p, -side) & at(p, -2 * side)) | (at(p, -side) & at(p, side)) | (at(p, side) & at(p, 2 * side));
+    uint64_t along =
+        (at(p, -side) & at(p, -2 * side)) | (at(p, -side) & at(p, side)) | (at(p, side) & at(p, 2 * side));
     uint64_t behind = at(p, -partner) & at(p, -2 * partner);
     uint64_t through = at(p, 2 * partner) | at(p, -partner);
     return along | behind | (partnerMatches & through);
 }
 
-uint64_t cellsOf(int columns, int rows) {
+constexpr uint64_t cellsOf(int columns, int rows) {
     uint64_t cells = 0;
     for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) cells |= uint64_t{1} << ColourPlanes::bitOf(x, y);
+        for (int x = 0; x < columns; ++x) cells |= uint64_t{1} << (kRow * y + x);
     }
     return cells;
 }
+
+// The cells that have a right neighbour, and those that have one below.
+constexpr uint64_t kHasRight = cellsOf(kBoardSize - 1, kBoardSize);
+constexpr uint64_t kHasBelow = cellsOf(kBoardSize, kBoardSize - 1);
 }  // namespace
 
 SwapFilter::SwapFilter(const ColourPlanes& planes) {
@@ -47,6 +52,6 @@ SwapFilter::SwapFilter(const ColourPlanes& planes) {
         down |= at(single, kRow) & completes(p, kRow, 1, sameDown);
         down |= at(at(single, -kRow) & completes(p, -kRow, 1, at(sameDown, -kRow)), kRow);
     }
-    m_right = right & cellsOf(kBoardSize - 1, kBoardSize);
-    m_down = down & cellsOf(kBoardSize, kBoardSize - 1);
+    m_right = right & kHasRight;
+    m_down = down & kHasBelow;
 }

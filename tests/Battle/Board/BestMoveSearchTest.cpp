@@ -4,13 +4,9 @@
 #include "Battle/Board/CBejeweledSearch.h"
 #include "BoardFixtures.h"
 
-bool operator==(const CCXYZ2& a, const CCXYZ2& b) {
-    return a.x1 == b.x1 && a.y1 == b.y1 && a.n1 == b.n1 && a.x2 == b.x2 && a.y2 == b.y2 && a.n2 == b.n2;
-}
-
 std::ostream& operator<<(std::ostream& out, const CCXYZ2& m) {
-    return out << "{(" << m.x1 << ", " << m.y1 << ") n " << m.n1 << ", (" << m.x2 << ", " << m.y2 << ") n " << m.n2
-               << "}";
+    return out << "{(" << m.x1 << ", " << m.y1 << ") n " << m.n1 << ", (" << m.x2 << ", " << m.y2 << ") n "
+               << m.n2 << "}";
 }
 
 namespace {
@@ -25,42 +21,39 @@ std::optional<CCXYZ2> best(const Art& art, int colour, const ColorAdvice* advice
 }
 
 // Two candidate swaps, each making a line of three: the first found in
-// row 0, the second in row 4.
+// row 0, the second in row 4; the other rows are empty.
 struct RankCase {
     const char* name;
-    Art art;
+    const char* row0;
+    const char* row4;
     int colour;
     ColorAdvice advice;
     long coin;
-    CCXYZ2 expected;
+    bool second;
 };
 
 TEST(BestMoveSearch, EqualLinesRankByPriorityThenAdviceThenCoin) {
-    const CCXYZ2 first = {2, 0, 2, 3, 0, 0};
-    const CCXYZ2 second = {2, 4, 2, 3, 4, 0};
+    // clang-format off
     const RankCase cases[] = {
         // The gray swap moves the third gray into place: its line is ranked
         // on the board it makes, not on the board of the later candidate.
-        {"three grays beat an advised colour", {"hhrh..", "......", "......", "......", "rrbr..", "......"},
-         BC_RED, {}, 1, first},
-        {"advised colour beats a wildcard line", {"bWgb..", "......", "......", "......", "rrbr..", "......"},
-         BC_RED, {}, 0, second},
-        {"wildcard line beats a plain one", {"bWgb..", "......", "......", "......", "rrbr..", "......"}, 0, {}, 1,
-         first},
-        {"cross stone beats a bomb", {"yXby..", "......", "......", "......", "rRbr..", "......"}, 0, {}, 1, first},
-        {"bomb beats a plain line", {"bbgb..", "......", "......", "......", "rRbr..", "......"}, 0, {}, 0, second},
-        {"advice weight decides between plain lines",
-         {"bbgb..", "......", "......", "......", "rrbr..", "......"}, 0, {{BC_RED, 2}, {BC_BLUE, 1}}, 0, second},
-        {"advice for colours of both sums up",
-         {"bbgb..", "......", "......", "......", "rrbr..", "......"}, 0, {{BC_RED, 2}, {BC_BLUE, 3}}, 1, first},
-        {"coin 0 keeps the first", {"bbgb..", "......", "......", "......", "rrbr..", "......"}, 0, {}, 0, first},
-        {"coin 1 takes the second", {"bbgb..", "......", "......", "......", "rrbr..", "......"}, 0, {}, 1, second},
+        {"three grays beat an advised colour",   "hhrh..", "rrbr..", BC_RED, {},                          1, false},
+        {"advised colour beats a wildcard line", "bWgb..", "rrbr..", BC_RED, {},                          0, true},
+        {"wildcard line beats a plain one",      "bWgb..", "rrbr..", 0,      {},                          1, false},
+        {"cross stone beats a bomb",             "yXby..", "rRbr..", 0,      {},                          1, false},
+        {"bomb beats a plain line",              "bbgb..", "rRbr..", 0,      {},                          0, true},
+        {"advice: red weighs more",              "bbgb..", "rrbr..", 0,      {{BC_RED, 2}, {BC_BLUE, 1}}, 0, true},
+        {"advice: blue weighs more",             "bbgb..", "rrbr..", 0,      {{BC_RED, 2}, {BC_BLUE, 3}}, 1, false},
+        {"coin 0 keeps the first",               "bbgb..", "rrbr..", 0,      {},                          0, false},
+        {"coin 1 takes the second",              "bbgb..", "rrbr..", 0,      {},                          1, true},
     };
+    // clang-format on
     for (const RankCase& c : cases) {
         boardtest::Draws coin({c.coin});
-        std::optional<CCXYZ2> found = best(c.art, c.colour, c.advice.empty() ? nullptr : &c.advice);
+        Art art = {c.row0, "......", "......", "......", c.row4, "......"};
+        std::optional<CCXYZ2> found = best(art, c.colour, c.advice.empty() ? nullptr : &c.advice);
         ASSERT_TRUE(found) << c.name;
-        EXPECT_EQ(*found, c.expected) << c.name;
+        EXPECT_EQ(*found, c.second ? (CCXYZ2{2, 4, 2, 3, 4, 0}) : (CCXYZ2{2, 0, 2, 3, 0, 0})) << c.name;
     }
 }
 
@@ -120,8 +113,9 @@ TEST_F(HorizontalSearch, ListsOnlyHorizontalSwaps) {
 
 TEST_F(HorizontalSearch, MaxPrefersTheLongestThenTheFirst) {
     EXPECT_FALSE(CBejeweledBoardS::seekEliminateMaxXY({}));
-    EXPECT_EQ(*CBejeweledBoardS::seekEliminateMaxXY({{0, 0, 2, 1, 0, 0}, {0, 1, 0, 1, 1, 3}, {0, 2, 3, 1, 2, 0}}),
-              (CCXYZ2{0, 1, 0, 1, 1, 3}));
+    EXPECT_EQ(
+        *CBejeweledBoardS::seekEliminateMaxXY({{0, 0, 2, 1, 0, 0}, {0, 1, 0, 1, 1, 3}, {0, 2, 3, 1, 2, 0}}),
+        (CCXYZ2{0, 1, 0, 1, 1, 3}));
 }
 
 TEST_F(HorizontalSearch, RandomPickIsDrawnFromTheList) {
@@ -152,7 +146,8 @@ TEST_F(HorizontalSearch, FiltersBySwappedStones) {
     };
     for (const auto& c : cases) {
         std::vector<CCXYZ2> out = {m_row2};
-        int count = c.byUse ? m_board.seekEliminateUse(list, c.mask, out) : m_board.seekEliminateColour(list, c.mask, out);
+        int count = c.byUse ? m_board.seekEliminateUse(list, c.mask, out)
+                            : m_board.seekEliminateColour(list, c.mask, out);
         EXPECT_EQ(count, static_cast<int>(c.expected.size()) + 1) << c.name;
         EXPECT_EQ(std::vector<CCXYZ2>(out.begin() + 1, out.end()), c.expected) << c.name;
     }

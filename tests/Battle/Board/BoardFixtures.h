@@ -23,21 +23,36 @@ using Art = std::vector<std::string>;
 // stone, W a wildcard; '.' an empty cell.
 inline int tidOf(char c) {
     switch (c) {
-        case 'R': return 1;
-        case 'Y': return 2;
-        case 'B': return 3;
-        case 'G': return 4;
-        case 'P': return 5;
-        case 'H': return 6;
-        case 'X': return 7;
-        case 'r': return 8;
-        case 'y': return 9;
-        case 'b': return 10;
-        case 'g': return 11;
-        case 'p': return 12;
-        case 'h': return 13;
-        case 'W': return 14;
-        default: return 0;
+        case 'R':
+            return 1;
+        case 'Y':
+            return 2;
+        case 'B':
+            return 3;
+        case 'G':
+            return 4;
+        case 'P':
+            return 5;
+        case 'H':
+            return 6;
+        case 'X':
+            return 7;
+        case 'r':
+            return 8;
+        case 'y':
+            return 9;
+        case 'b':
+            return 10;
+        case 'g':
+            return 11;
+        case 'p':
+            return 12;
+        case 'h':
+            return 13;
+        case 'W':
+            return 14;
+        default:
+            return 0;
     }
 }
 
@@ -96,7 +111,8 @@ inline bool hasMoveByHand(const Matrix& colour) {
                 Matrix m;
                 std::memcpy(m, colour, sizeof m);
                 std::swap(m[y][x], m[other.y][other.x]);
-                if (CLogicBejeweledBoard::isEliminate(m, x, y) || CLogicBejeweledBoard::isEliminate(m, other.x, other.y)) {
+                if (CLogicBejeweledBoard::isEliminate(m, x, y) ||
+                    CLogicBejeweledBoard::isEliminate(m, other.x, other.y)) {
                     return true;
                 }
             }

@@ -62,7 +62,8 @@ private:
         ColorAdvice advice = {{BC_RED, pick(3)}, {BC_DARK, pick(3)}};
         std::optional<CCXYZ2> best = m_board.seekEliminateBest(pick(2) ? BC_BLUE : 0, &advice);
         if (!best) return "no best swap";
-        if (!m_board.replaceBejeweled(W, {best->x1, best->y1}, {best->x2, best->y2})) return "best swap refused";
+        if (!m_board.replaceBejeweled(W, {best->x1, best->y1}, {best->x2, best->y2}))
+            return "best swap refused";
         return "best swap";
     }
 

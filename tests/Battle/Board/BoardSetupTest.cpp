@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(BoardSetup, FixedBoardsByStage) {
-    const Matrix boardA = {{8, 8, 10, 8, 12, 13},  {9, 10, 11, 12, 13, 12}, {13, 12, 8, 9, 10, 8},
+    const Matrix boardA = {{8, 8, 10, 8, 12, 13},  {9, 10, 11, 12, 13, 12},  {13, 12, 8, 9, 10, 8},
                            {8, 9, 13, 13, 12, 13}, {13, 10, 11, 12, 10, 11}, {10, 11, 8, 9, 9, 11}};
     const Matrix boardB = {{8, 8, 10, 8, 12, 13},  {9, 10, 11, 12, 13, 12}, {13, 12, 8, 9, 10, 8},
                            {10, 9, 13, 13, 11, 9}, {13, 10, 9, 12, 10, 11}, {10, 11, 8, 9, 9, 11}};
@@ -34,7 +34,8 @@ TEST_F(BoardSetup, FixedBoardsByStage) {
         board.getOIDMatrix(oid);
         for (int y = 0; y < kBoardSize; ++y) {
             for (int x = 0; x < kBoardSize; ++x) {
-                EXPECT_EQ(tid[y][x], stage.tids[y][x]) << "stage " << stage.stage << " (" << x << ", " << y << ")";
+                EXPECT_EQ(tid[y][x], stage.tids[y][x])
+                    << "stage " << stage.stage << " (" << x << ", " << y << ")";
                 // New stones in row order.
                 EXPECT_EQ(oid[y][x], 6 * y + x + 1) << "stage " << stage.stage;
             }
@@ -74,11 +75,11 @@ TEST_F(BoardSetup, RandomBoardRedrawsWhenTwoMatchingStonesLieAboveOrLeft) {
     // too (green), although those reds are not its neighbours. The other
     // rows need no redraw and the board has a move, so nothing else is drawn.
     boardtest::Draws draws({0, 0, 0, 2, 1, 0, 3, 4,  // row 0: r r (r) b y (r) g p
-                            1, 2, 3, 4, 5, 0,     // row 1: y b g p h r
-                            0, 1, 2, 3, 4, 5,     // row 2: r y b g p h
-                            1, 2, 3, 4, 5, 0,     // row 3
-                            0, 1, 2, 3, 4, 5,     // row 4
-                            1, 2, 3, 4, 5, 0});   // row 5
+                            1, 2, 3, 4, 5, 0,        // row 1: y b g p h r
+                            0, 1, 2, 3, 4, 5,        // row 2: r y b g p h
+                            1, 2, 3, 4, 5, 0,        // row 3
+                            0, 1, 2, 3, 4, 5,        // row 4
+                            1, 2, 3, 4, 5, 0});      // row 5
     CBejeweledBoardS board;
     board.randInit();
     Matrix tid, oid;

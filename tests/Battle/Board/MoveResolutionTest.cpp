@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/Board/BejeweledGroups.h"
+#include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/Board/CBejeweledReplay.h"
 #include "BoardFixtures.h"
 
@@ -32,6 +32,18 @@ protected:
         m_board.getBBInit(after);
         EXPECT_TRUE(replay.getBoard() == after);
         EXPECT_EQ(boardtest::brokenInvariant(m_board), "");
+    }
+
+    // The cascade from a drawn board that must open with a lone blast: the
+    // blast's groups.
+    CCXYZTOGroups firstBlast(const Art& art) {
+        start(art);
+        m_board.analysisBejeweled(W);
+        if (W.size() < 2 || W[0].size() != 1 || W[0][0].type != AT_EXPLODE) {
+            ADD_FAILURE() << "the first wave is not a lone blast";
+            return {};
+        }
+        return W[0][0].explode;
     }
 
     bool holdsStep(int type) const {
@@ -115,7 +127,8 @@ TEST_F(MoveResolution, FourMadeBySwapSeatsItsBombAtTheSwappedCell) {
     ASSERT_GE(W.size(), 3u);
     // The four show in the combine step only: no eliminate step is left.
     ASSERT_EQ(types(W[1]), std::vector<int>{AT_COMBINE});
-    EXPECT_EQ(W[1][0].combine, (CCXYZTOGroups{{{2, 5, 2, 1, 37}, {1, 5, 0, 0, 0}, {0, 5, 0, 0, 0}, {3, 5, 0, 0, 0}}}));
+    EXPECT_EQ(W[1][0].combine,
+              (CCXYZTOGroups{{{2, 5, 2, 1, 37}, {1, 5, 0, 0, 0}, {0, 5, 0, 0, 0}, {3, 5, 0, 0, 0}}}));
     ASSERT_EQ(types(W[2]), std::vector<int>{AT_DROP});
     int drawn = 0;
     for (const auto& column : W[2][0].drop) {
@@ -149,7 +162,12 @@ TEST_F(MoveResolution, StandingShapesCombineByTheirSeatRules) {
          0},
         {"six in a column",
          {"ryrgph", "gprryb", "ryrgph", "gprryb", "ryrgph", "gprryb"},
-         {{2, 0, 7, 1, 37}, {2, 1, 0, 0, 0}, {2, 2, 0, 0, 0}, {2, 3, 0, 0, 0}, {2, 4, 0, 0, 0}, {2, 5, 0, 0, 0}},
+         {{2, 0, 7, 1, 37},
+          {2, 1, 0, 0, 0},
+          {2, 2, 0, 0, 0},
+          {2, 3, 0, 0, 0},
+          {2, 4, 0, 0, 0},
+          {2, 5, 0, 0, 0}},
          0},
         {"L seats at its corner",
          {"rybgph", "gphryb", "rybgph", "bphryb", "bybgph", "bbbryb"},
@@ -186,24 +204,21 @@ TEST_F(MoveResolution, StandingShapesCombineByTheirSeatRules) {
 }
 
 TEST_F(MoveResolution, BombInABlastGoesOffInItsOwnGroup) {
-    start({"rybgph", "gphryb", "rybgph", "gphryb", "rBbgph", "Rrrgyb"});
-    m_board.analysisBejeweled(W);
-    ASSERT_GE(W.size(), 2u);
-    ASSERT_EQ(types(W[0]), std::vector<int>{AT_EXPLODE});
-    EXPECT_EQ(W[0][0].explode, (CCXYZTOGroups{
-                                   {{0, 4, 0, 8, 0}, {0, 5, 2, 1, 0}, {1, 5, 0, 8, 0}},
-                                   {{0, 3, 0, 11, 0}, {1, 3, 0, 12, 0}, {2, 3, 0, 13, 0},
-                                    {1, 4, 2, 3, 0}, {2, 4, 0, 10, 0}, {2, 5, 0, 8, 0}},
-                               }));
+    EXPECT_EQ(firstBlast({"rybgph", "gphryb", "rybgph", "gphryb", "rBbgph", "Rrrgyb"}),
+              (CCXYZTOGroups{
+                  {{0, 4, 0, 8, 0}, {0, 5, 2, 1, 0}, {1, 5, 0, 8, 0}},
+                  {{0, 3, 0, 11, 0},
+                   {1, 3, 0, 12, 0},
+                   {2, 3, 0, 13, 0},
+                   {1, 4, 2, 3, 0},
+                   {2, 4, 0, 10, 0},
+                   {2, 5, 0, 8, 0}},
+              }));
     expectReplayMatches();
 }
 
 TEST_F(MoveResolution, CrossStoneSkipsNeighboursAlreadyExploded) {
-    start({"rybgph", "gphryb", "rybgph", "gphryb", "rybgph", "yYXryb"});
-    m_board.analysisBejeweled(W);
-    ASSERT_GE(W.size(), 2u);
-    ASSERT_EQ(types(W[0]), std::vector<int>{AT_EXPLODE});
-    const CCXYZTOGroups& explode = W[0][0].explode;
+    CCXYZTOGroups explode = firstBlast({"rybgph", "gphryb", "rybgph", "gphryb", "rybgph", "yYXryb"});
     ASSERT_EQ(explode.size(), 2u);
     EXPECT_EQ(explode[0].size(), 5u);
     EXPECT_EQ(explode[0][4], (CCXYZTO{1, 5, 2, 2, 0}));

@@ -13,7 +13,8 @@ namespace {
 // Random matrices of every kind of mask, empty cells and wildcards
 // included: the filter keeps every swap that makes a line.
 TEST(SwapFilter, KeepsEverySwapThatMakesALine) {
-    std::vector<int> masks = {0, BC_RED, BC_BLUE, BC_GREEN, BC_GRAY, BC_WHITE, BC_DARK, BC_WILDCARD, BC_RED | BC_GRAY};
+    std::vector<int> masks = {0,        BC_RED,  BC_BLUE,     BC_GREEN,        BC_GRAY,
+                              BC_WHITE, BC_DARK, BC_WILDCARD, BC_RED | BC_GRAY};
     std::mt19937 random(7);
     int lines = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -38,7 +39,8 @@ TEST(SwapFilter, KeepsEverySwapThatMakesALine) {
                     uint64_t kept = right ? filter.rightSwaps() : filter.downSwaps();
                     lines += line;
                     ASSERT_TRUE(!line || ((kept >> ColourPlanes::bitOf(x, y)) & 1))
-                        << "round " << round << " swap (" << x << ", " << y << ") " << (right ? "right" : "down");
+                        << "round " << round << " swap (" << x << ", " << y << ") "
+                        << (right ? "right" : "down");
                 }
             }
         }

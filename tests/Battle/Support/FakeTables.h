@@ -16,7 +16,9 @@ public:
     TiXmlElement* creature(int id) override { return find(m_creatures, id); }
     TiXmlElement* skill(int id) override { return find(m_skills, id); }
     TiXmlElement* effect(int id) override { return find(m_effects, id); }
-    TiXmlElement* awake(int creatureId, int level) override { return find(m_awakes, creatureId * 100 + level); }
+    TiXmlElement* awake(int creatureId, int level) override {
+        return find(m_awakes, creatureId * 100 + level);
+    }
     TiXmlElement* gemEffect(int id) override { return find(m_gemEffects, id); }
     TiXmlElement* fateEffect(int id) override { return find(m_fateEffects, id); }
     TiXmlElement* quest(int id) override { return find(m_quests, id); }
@@ -38,17 +40,20 @@ public:
     void addGemEffect(const std::string& xml) { add(m_gemEffects, xml); }
     void addFateEffect(const std::string& xml) { add(m_fateEffects, xml); }
     void addQuest(const std::string& xml) { add(m_quests, xml); }
-    void addAwake(int creatureId, int level, const std::string& xml) { add(m_awakes, xml, creatureId * 100 + level); }
+    void addAwake(int creatureId, int level, const std::string& xml) {
+        add(m_awakes, xml, creatureId * 100 + level);
+    }
     void setGlory(const std::string& xml) { m_glory = parse(xml); }
     void setLevelUpExp(int level, int exp) { m_levelUpExp[level] = exp; }
     void setMessage(const std::string& key, const std::string& text) { m_messages[key] = text; }
 
     // A plain effect row: id, duration, stack cap and buff bits, with
     // optional inner XML (its action lists).
-    void addPlainEffect(int id, int duration = 3, int maxCount = 1, int isBuff = 1, const std::string& inner = "") {
+    void addPlainEffect(int id, int duration = 3, int maxCount = 1, int isBuff = 1,
+                        const std::string& inner = "") {
         addEffect("<effect id=\"" + std::to_string(id) + "\" m_duration=\"" + std::to_string(duration) +
-                  "\" max_count=\"" + std::to_string(maxCount) + "\" isBuff=\"" + std::to_string(isBuff) + "\">" +
-                  inner + "</effect>");
+                  "\" max_count=\"" + std::to_string(maxCount) + "\" isBuff=\"" + std::to_string(isBuff) +
+                  "\">" + inner + "</effect>");
     }
 
     static std::shared_ptr<TiXmlDocument> parse(const std::string& xml) {

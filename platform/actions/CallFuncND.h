@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/actions/Action.h"
+#include "platform/base/RefPtr.h"
+#include "platform/base/Selector.h"
+
+namespace engine {
+
+// Calls a function with the node that runs it and a data pointer given at
+// creation (instantly). The selector's target is retained for as long as
+// the action exists; the data is not owned.
+class CallFuncND : public Action {
+public:
+    static CallFuncND* create(const Selector<Node*, void*>& selector, void* data);
+    template <class Object, class Class>
+    static CallFuncND* create(Object* target, void (Class::*method)(Node*, void*), void* data) {
+        return create(Selector<Node*, void*>(target, method), data);
+    }
+    bool init(const Selector<Node*, void*>& selector, void* data);
+
+    void update(float t) override;
+
+private:
+    Selector<Node*, void*> m_selector;
+    RefPtr<Ref> m_targetHold;
+    void* m_data = nullptr;
+};
+
+}  // namespace engine

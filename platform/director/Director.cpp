@@ -1,0 +1,228 @@
+#include "platform/director/Director.h"
+
+#include <algorithm>
+
+#include "platform/actions/ActionManager.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/director/MainThreadQueue.h"
+#include "platform/director/Scheduler.h"
+#include "platform/director/Tickable.h"
+#include "platform/director/TransitionScene.h"
+#include "platform/nodes/Scene.h"
+#include "platform/touch/KeypadDispatcher.h"
+#include "platform/touch/TouchDispatcher.h"
+
+namespace engine {
+
+struct Director::TickableEntry {
+    Tickable* tickable = nullptr;
+    bool removed = false;
+};
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach
+    // the scheduler.
+    static Director* s_instance = new Director();
+    return s_instance;
+}
+
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()) {}
+
+TouchDispatcher* Director::getTouchDispatcher() const {
+    return TouchDispatcher::getInstance();
+}
+
+KeypadDispatcher* Director::getKeypadDispatcher() const {
+    return KeypadDispatcher::getInstance();
+}
+
+void Director::setFrameSize(float width, float height) {
+    m_frameSize = Size(width, height);
+    m_hasView = true;
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    m_designSize = Size(width, height);
+    m_policy = policy;
+}
+
+Size Director::getVisibleSize() const {
+    if (m_policy != ResolutionPolicy::NoBorder || m_designSize.width <= 0 || m_designSize.height <= 0) {
+        return m_designSize;
+    }
+    float scale = std::max(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+    return Size(m_frameSize.width / scale, m_frameSize.height / scale);
+}
+
+Point Director::getVisibleOrigin() const {
+    Size visible = getVisibleSize();
+    return Point((m_designSize.width - visible.width) / 2, (m_designSize.height - visible.height) / 2);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || !m_stack.empty()) return;
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (m_stack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    m_stack.back() = scene;
+    m_next = scene;
+    m_cleanupPending = true;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    m_stack.emplace_back(scene);
+    m_next = scene;
+    m_cleanupPending = false;
+}
+
+void Director::popScene() {
+    if (m_stack.empty()) return;
+    m_stack.pop_back();
+    if (m_stack.empty()) {
+        end();
+        return;
+    }
+    m_next = m_stack.back();
+    m_cleanupPending = true;
+}
+
+void Director::end() {
+    m_endPending = true;
+}
+
+Scene* Director::getRunningScene() const {
+    if (m_transition) return m_transition->getInScene();
+    return m_running.get();
+}
+
+void Director::addTickable(Tickable* tickable) {
+    if (!tickable) return;
+    auto entry = std::make_shared<TickableEntry>();
+    entry->tickable = tickable;
+    m_tickables.push_back(entry);
+}
+
+void Director::removeTickable(const std::string& name) {
+    for (auto it = m_tickables.begin(); it != m_tickables.end();) {
+        if ((*it)->tickable->getName() == name) {
+            (*it)->removed = true;
+            it = m_tickables.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Director::leaveScene(Scene* scene, bool cleanup) {
+    if (!scene) return;
+    if (scene->isRunning()) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+    }
+    if (cleanup) scene->cleanup();
+}
+
+void Director::startScene(Scene* incoming, Scene* outgoing, bool cleanupOutgoing) {
+    auto* transition = dynamic_cast<TransitionScene*>(incoming);
+    if (!transition) {
+        leaveScene(outgoing, cleanupOutgoing);
+        m_running = incoming;
+        incoming->onEnter();
+        incoming->onEnterTransitionDidFinish();
+        return;
+    }
+    m_transition = transition;
+    m_transitionFinished = false;
+    m_running = transition->getInScene();
+    transition->begin(outgoing, cleanupOutgoing);
+}
+
+void Director::completeTransition() {
+    RefPtr<TransitionScene> transition = m_transition;
+    m_transition = RefPtr<TransitionScene>();
+    m_transitionFinished = false;
+    auto found = std::find(m_stack.begin(), m_stack.end(), transition.get());
+    if (found != m_stack.end()) *found = transition->getInScene();
+    transition->complete();
+}
+
+void Director::finishTransition(TransitionScene* transition) {
+    if (m_transition == transition) m_transitionFinished = true;
+}
+
+void Director::applyPendingChange() {
+    if (m_transition && (m_transitionFinished || m_next || m_endPending)) completeTransition();
+    if (m_endPending) {
+        shutDown();
+        return;
+    }
+    if (!m_next) return;
+    RefPtr<Scene> incoming = m_next;
+    m_next = RefPtr<Scene>();
+    RefPtr<Scene> outgoing = m_running;
+    if (incoming == outgoing.get()) return;
+    startScene(incoming.get(), outgoing.get(), m_cleanupPending);
+}
+
+void Director::shutDown() {
+    m_endPending = false;
+    if (m_transition) completeTransition();
+    leaveScene(m_running.get(), true);
+    m_running = RefPtr<Scene>();
+    m_next = RefPtr<Scene>();
+    m_stack.clear();
+    m_ended = true;
+}
+
+void Director::mainLoop(float dt) {
+    if (m_ended) return;
+    applyPendingChange();
+    MainThreadQueue::getInstance().drain();
+    std::vector<std::shared_ptr<TickableEntry>> tickables = m_tickables;
+    for (auto& entry : tickables) {
+        if (!entry->removed) entry->tickable->tick(16);
+    }
+    if (!m_paused) {
+        m_scheduler->update(dt);
+        m_actionManager->update(dt);
+    }
+    AutoreleasePool::getInstance().drain();
+    ++m_totalFrames;
+}
+
+void Director::step(int frames) {
+    for (int i = 0; i < frames; ++i) mainLoop(static_cast<float>(m_animationInterval));
+}
+
+void Director::reset() {
+    if (m_transition) completeTransition();
+    leaveScene(m_running.get(), true);
+    m_running = RefPtr<Scene>();
+    m_next = RefPtr<Scene>();
+    m_stack.clear();
+    AutoreleasePool::getInstance().drain();
+    m_scheduler->reset();
+    m_actionManager->reset();
+    TouchDispatcher::getInstance()->reset();
+    KeypadDispatcher::getInstance()->reset();
+    for (auto& entry : m_tickables) entry->removed = true;
+    m_tickables.clear();
+    MainThreadQueue::getInstance().reset();
+    m_cleanupPending = m_endPending = m_transitionFinished = false;
+    m_frameSize = m_designSize = Size(960, 640);
+    m_policy = ResolutionPolicy::ShowAll;
+    m_hasView = false;
+    m_animationInterval = 1.0 / 60;
+    m_displayStats = m_paused = m_ended = false;
+    m_totalFrames = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+#include "platform/base/RefPtr.h"
+
+namespace engine {
+
+class ActionManager;
+class KeypadDispatcher;
+class Scene;
+class Scheduler;
+class Tickable;
+class TouchDispatcher;
+class TransitionScene;
+
+enum class ResolutionPolicy {
+    // The whole design area is stretched over the window.
+    ExactFit,
+    // The design area covers the window; what overflows is cut off.
+    NoBorder,
+    // The whole design area is shown; the window may have borders.
+    ShowAll,
+};
+
+// The one director: the window and design sizes, the scene stack and the
+// frame loop.
+//
+// A frame (mainLoop(dt)):
+//   1. a pending scene change takes effect (see below);
+//   2. work posted to the main thread runs (MainThreadQueue);
+//   3. every tickable gets tick(16), also while paused;
+//   4. unless paused: updates and timers (Scheduler), then actions;
+//   5. the release pool is drained;
+//   6. drawing: nothing, headless (the frame is counted).
+// Tests drive frames with a fixed dt; a host program paces real time.
+//
+// Scene changes (run, replace, push, pop, end) take effect at the start of
+// the next frame. Hooks:
+//   replace:  outgoing onExitTransitionDidStart, onExit, cleanup; then
+//             incoming onEnter, onEnterTransitionDidFinish.
+//   push:     covered scene onExitTransitionDidStart and onExit (no
+//             cleanup: its timers and actions wait); pushed scene enters.
+//   pop:      popped scene exits and is cleaned up; the revealed scene gets
+//             onEnter and onEnterTransitionDidFinish again.
+//   transition (replaceScene with a TransitionScene): when it starts,
+//             incoming onEnter, then outgoing onExitTransitionDidStart; for
+//             the transition's duration both scenes keep running their
+//             timers, updates and actions; at the first frame after the
+//             duration, outgoing onExit and cleanup, then incoming
+//             onEnterTransitionDidFinish.
+// getRunningScene() is the incoming scene from the moment a transition
+// starts, so nodes added to "the running scene" during a fade stay.
+//
+// pause() stops timers, updates and actions; touches and tickables go on.
+class Director {
+public:
+    static Director* getInstance();
+
+    // The window (GL view) size; setting it marks the view as present.
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return m_frameSize; }
+    bool hasView() const { return m_hasView; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+    // The design size.
+    const Size& getWinSize() const { return m_designSize; }
+    // The part of the design area the window shows.
+    Size getVisibleSize() const;
+    Point getVisibleOrigin() const;
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    void setDisplayStats(bool display) { m_displayStats = display; }
+    bool isDisplayStats() const { return m_displayStats; }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Popping the last scene ends the director.
+    void popScene();
+    void end();
+    void pause() { m_paused = true; }
+    void resume() { m_paused = false; }
+    bool isPaused() const { return m_paused; }
+    bool isEnded() const { return m_ended; }
+    Scene* getRunningScene() const;
+    size_t getSceneCount() const { return m_stack.size(); }
+
+    void addTickable(Tickable* tickable);
+    void removeTickable(const std::string& name);
+
+    void mainLoop(float dt);
+    // Frames at the animation interval.
+    void step(int frames = 1);
+    unsigned long getTotalFrames() const { return m_totalFrames; }
+
+    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    ActionManager* getActionManager() const { return m_actionManager.get(); }
+    TouchDispatcher* getTouchDispatcher() const;
+    KeypadDispatcher* getKeypadDispatcher() const;
+
+    // A transition reports that its duration is over.
+    void finishTransition(TransitionScene* transition);
+
+    // Tests: scenes exited and dropped, timers, actions, touch and key
+    // delegates, tickables and main-thread work forgotten, the release pool
+    // drained, sizes back to 960 x 640, not paused.
+    void reset();
+
+private:
+    struct TickableEntry;
+
+    Director();
+    void applyPendingChange();
+    void startScene(Scene* incoming, Scene* outgoing, bool cleanupOutgoing);
+    void leaveScene(Scene* scene, bool cleanup);
+    void completeTransition();
+    void shutDown();
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::vector<std::shared_ptr<TickableEntry>> m_tickables;
+    std::vector<RefPtr<Scene>> m_stack;
+    RefPtr<Scene> m_running;
+    RefPtr<Scene> m_next;
+    bool m_cleanupPending = false;
+    bool m_endPending = false;
+    RefPtr<TransitionScene> m_transition;
+    bool m_transitionFinished = false;
+    Size m_frameSize{960, 640};
+    Size m_designSize{960, 640};
+    ResolutionPolicy m_policy = ResolutionPolicy::ShowAll;
+    bool m_hasView = false;
+    double m_animationInterval = 1.0 / 60;
+    bool m_displayStats = false;
+    bool m_paused = false;
+    bool m_ended = false;
+    unsigned long m_totalFrames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/director/TransitionScene.h"
+
+namespace engine {
+
+// The outgoing scene fades out while the incoming one fades in.
+class TransitionCrossFade : public TransitionScene {
+public:
+    static TransitionCrossFade* create(float duration, Scene* scene);
+};
+
+}  // namespace engine

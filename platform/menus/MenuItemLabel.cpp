@@ -1,0 +1,41 @@
+#include "platform/menus/MenuItemLabel.h"
+
+namespace engine {
+
+MenuItemLabel* MenuItemLabel::create(Node* label, const Selector<Ref*>& selector) {
+    return engine::create<MenuItemLabel>(label, selector);
+}
+
+bool MenuItemLabel::init(Node* label, const Selector<Ref*>& selector) {
+    if (!label) return false;
+    MenuItem::init(selector);
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    setLabel(label);
+    return true;
+}
+
+void MenuItemLabel::setLabel(Node* label) {
+    if (m_label) removeChild(m_label, true);
+    m_label = label;
+    if (!label) return;
+    label->setAnchorPoint(Point(0, 0));
+    label->setPosition(Point());
+    addChild(label);
+    setContentSize(label->getContentSize());
+}
+
+void MenuItemLabel::selected() {
+    if (!isEnabled()) return;
+    if (!isSelected()) m_originalScale = getScale();
+    MenuItem::selected();
+    setScale(m_originalScale * 1.2f);
+}
+
+void MenuItemLabel::unselected() {
+    if (!isSelected()) return;
+    MenuItem::unselected();
+    setScale(m_originalScale);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "platform/text/LabelBMFont.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/base/Log.h"
+#include "platform/files/FileUtils.h"
+#include "platform/text/TextMetric.h"
+
+namespace engine {
+namespace {
+float fontSizeOf(const std::string& fontFile) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string bytes;
+    if (!files.getFileData(files.fullPathForFilename(fontFile), bytes)) {
+        log("%s not found", fontFile.c_str());
+        return LabelBMFont::kDefaultFontSize;
+    }
+    size_t info = bytes.find("info ");
+    size_t size = info == std::string::npos ? info : bytes.find(" size=", info);
+    if (size == std::string::npos) return LabelBMFont::kDefaultFontSize;
+    float value = std::abs(std::strtof(bytes.c_str() + size + std::strlen(" size="), nullptr));
+    return value > 0 ? value : LabelBMFont::kDefaultFontSize;
+}
+}  // namespace
+
+LabelBMFont* LabelBMFont::create() {
+    return engine::create<LabelBMFont>();
+}
+
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fontFile, float width,
+                                 TextAlignment alignment) {
+    return engine::create<LabelBMFont>(text, fontFile, width, alignment);
+}
+
+bool LabelBMFont::init() {
+    setAnchorPoint(Point(0.5f, 0.5f));
+    return true;
+}
+
+bool LabelBMFont::init(const std::string& text, const std::string& fontFile, float width,
+                       TextAlignment alignment) {
+    init();
+    m_text = text;
+    m_width = width;
+    m_alignment = alignment;
+    setFntFile(fontFile);
+    return true;
+}
+
+void LabelBMFont::setString(const std::string& text) {
+    m_text = text;
+    layout();
+}
+
+void LabelBMFont::setFntFile(const std::string& fontFile) {
+    m_fontFile = fontFile;
+    m_fontSize = fontFile.empty() ? kDefaultFontSize : fontSizeOf(fontFile);
+    layout();
+}
+
+void LabelBMFont::setWidth(float width) {
+    m_width = width;
+    layout();
+}
+
+void LabelBMFont::layout() {
+    setContentSize(TextMetric::measure(m_text, m_fontSize, m_width));
+}
+
+}  // namespace engine
