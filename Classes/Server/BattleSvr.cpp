@@ -507,15 +507,17 @@ void BattleSvr::releaseRole(const std::shared_ptr<Role>& role) {
     bool computer = controller && controller->getType() == 1;
     if (controller) controller->resetRole();
     if (IRoleController* standby = role->getBackControl()) standby->resetRole();
-    if (computer) {
-        // Object ids repeat across battles: drop the entry only when it is this role's.
-        auto entry = m_computerOpponents.find(role->m_objectId);
-        if (entry != m_computerOpponents.end() && entry->second.get() == controller) m_computerOpponents.erase(entry);
-    } else {
-        role->leaveBattle();
-    }
+    // Unlinked before the role leaves: what leaving changes is no news to the
+    // clients, whose last word of the battle is NTF_BattleEnd. The battle is
+    // about to go; the role may live on in its player's records.
     role->setControl(nullptr);
     role->setBackControl(nullptr);
-    // The battle is about to go; the role may live on in its player's records.
     role->m_battle = nullptr;
+    if (!computer) {
+        role->leaveBattle();
+        return;
+    }
+    // Object ids repeat across battles: drop the entry only when it is this role's.
+    auto entry = m_computerOpponents.find(role->m_objectId);
+    if (entry != m_computerOpponents.end() && entry->second.get() == controller) m_computerOpponents.erase(entry);
 }

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Battle/Battle.h"
+#include "Battle/Board/CBejeweledReplay.h"
+#include "Battle/Role.h"
+#include "Battle/Team.h"
+#include "Model/Events/Events.h"
+#include "NetWork/INetWorkClient.h"
+#include "NetWork/LocalNetWork.h"
+#include "Server/ServerLogic.h"
+
+// A small client of the in-process transport that does what the client
+// logic does around a battle: it sends the start requests stamped with its
+// player id, confirms entry once the battle has begun (after the delivery
+// that brought the news, as the loading screen would), optionally hands its
+// role to automatic play, keeps a replay of the board from every
+// NTF_BBAnalysis, and counts what it receives.
+class BattleClient : public INetWorkClient {
+public:
+    using Observer = std::function<void(const std::shared_ptr<GameEvent>&)>;
+
+    // Not owned: the transport holds the client, so the client only points back.
+    void attach(LocalNetWork* network) { m_network = network; }
+
+    void receiveServerEvent(const std::shared_ptr<GameEvent>& event) override {
+        if (!event) return;
+        ++m_received;
+        ++m_counts[event->getEventId()];
+        if (m_observer) m_observer(event);
+        if (auto entered = std::dynamic_pointer_cast<RSP_PlayerEnter>(event)) m_pid = entered->playerId;
+        if (auto ready = std::dynamic_pointer_cast<RSP_RoleReady>(event)) onReady(*ready);
+        if (auto begin = std::dynamic_pointer_cast<NTF_BattleBegin>(event)) onBegin(*begin);
+        if (auto moves = std::dynamic_pointer_cast<NTF_BBAnalysis>(event)) onMoves(*moves);
+        if (auto end = std::dynamic_pointer_cast<NTF_BattleEnd>(event)) onEnd(*end);
+    }
+    int getLocalPlayerId() const override { return m_pid; }
+
+    void send(const std::shared_ptr<GameEvent>& request) {
+        request->pid = m_pid;
+        m_network->sentToServer(request);
+    }
+
+    // Selects the role, creates a battle of the mode against the role-table
+    // opponent and starts it on the stage.
+    void startBattle(const std::shared_ptr<Role>& role, int npcRoleId, int mode, int npcLevel, int stageId) {
+        m_ended = false;
+        m_winner = 0;
+        m_myRoleId = 0;
+        m_replayFaults = 0;
+        auto select = REQ_SelectRole::create();
+        select->role = role;
+        send(select);
+        auto create = REQ_CreateBattle::create();
+        create->npcRoleId = npcRoleId;
+        create->mode = mode;
+        create->npcLevel = npcLevel;
+        send(create);
+        auto start = REQ_StartBattle::create();
+        start->stageId = stageId;
+        send(start);
+    }
+
+    // Sends what waits on the end of a delivery: the entry confirmation and
+    // then, with automatic play, the hand-over of the role.
+    void pump() {
+        if (!m_enterPending) return;
+        m_enterPending = false;
+        send(REQ_EnterBattleOk::create());
+        if (!m_autoPlay || m_myRoleId == 0) return;
+        auto handOver = REQ_BackControl::create();
+        handOver->roleId = m_myRoleId;
+        send(handOver);
+    }
+
+    void tick(unsigned long t) { m_network->tick(t); }
+
+    void setAutoPlay(bool on) { m_autoPlay = on; }
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
+
+    const std::shared_ptr<ServerLogic>& server() const { return m_network->getServerLogic(); }
+    const CBBInit& replayBoard() const { return m_replay.getBoard(); }
+    bool ended() const { return m_ended; }
+    int winner() const { return m_winner; }
+    int myRoleId() const { return m_myRoleId; }
+    int replayFaults() const { return m_replayFaults; }
+    long received() const { return m_received; }
+    long count(unsigned short eventId) const {
+        auto found = m_counts.find(eventId);
+        return found == m_counts.end() ? 0 : found->second;
+    }
+
+private:
+    void onReady(const RSP_RoleReady& ready) {
+        if (ready.side == 1) m_myRoleId = ready.roleId;
+    }
+    void onBegin(const NTF_BattleBegin& begin) {
+        if (begin.board) m_replay = CBejeweledReplay(*begin.board);
+        m_enterPending = true;
+    }
+    void onMoves(const NTF_BBAnalysis& moves) {
+        if (!m_replay.apply(moves.waves)) ++m_replayFaults;
+    }
+    void onEnd(const NTF_BattleEnd& end) {
+        m_ended = true;
+        m_winner = end.winner;
+    }
+
+    LocalNetWork* m_network = nullptr;
+    Observer m_observer;
+    CBejeweledReplay m_replay;
+    std::map<unsigned short, long> m_counts;
+    long m_received = 0;
+    int m_pid = 0;
+    int m_myRoleId = 0;
+    int m_winner = 0;
+    int m_replayFaults = 0;
+    bool m_enterPending = false;
+    bool m_autoPlay = true;
+    bool m_ended = false;
+};
+
+// A client with its own in-process transport and embedded server.
+struct BattleSession {
+    BattleSession() { client->attach(&network); }
+
+    std::shared_ptr<BattleClient> client = std::make_shared<BattleClient>();
+    LocalNetWork network{client};
+};

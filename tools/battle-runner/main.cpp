@@ -1,0 +1,162 @@
+// Plays battles through the in-process transport as a client would: a hero
+// from the sample data on automatic play against the computer opponent of a
+// campaign stage, printing a readable log of each battle and its result.
+//
+//   battle-runner [--stage ID] [--seed N] [--games N] [--quiet] [--role ID]
+//                 [--level N] [--resources DIR]
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "BattleClient.h"
+#include "BattleLog.h"
+#include "Model/GameRes.h"
+#include "platform/base/Random.h"
+#include "platform/files/FileUtils.h"
+
+namespace {
+
+struct Options {
+    int stage = 10101;
+    long seed = 1;
+    int games = 1;
+    bool quiet = false;
+    int role = 2;
+    int level = 1;
+    std::string resources;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: battle-runner [--stage ID] [--seed N] [--games N] [--quiet] [--role ID] [--level N] "
+                 "[--resources DIR]\n");
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const char* value = argv[++i];
+        if (arg == "--stage") options.stage = std::atoi(value);
+        else if (arg == "--seed") options.seed = std::atol(value);
+        else if (arg == "--games") options.games = std::atoi(value);
+        else if (arg == "--role") options.role = std::atoi(value);
+        else if (arg == "--level") options.level = std::atoi(value);
+        else if (arg == "--resources") options.resources = value;
+        else return false;
+    }
+    return options.games > 0;
+}
+
+// The sample data: given, or found beside the build tree the runner lives in.
+std::string findResources(const std::string& given) {
+    namespace fs = std::filesystem;
+    if (!given.empty()) return fs::path(given).string() + "/";
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    for (fs::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        if (fs::exists(dir / "Resources" / "data" / "role.xml")) return (dir / "Resources").string() + "/";
+    }
+    return fs::exists("Resources/data/role.xml") ? "Resources/" : "";
+}
+
+// A scratch folder for the data cache, removed when the run ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/battle-runner-XXXXXX";
+        if (::mkdtemp(pattern)) m_path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, error);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+int bossOfStage(int stage) {
+    TiXmlElement* level = GameRes::resFindLevelsData(stage);
+    int boss = 0;
+    if (level) level->QueryIntAttribute("bossId", &boss);
+    return boss;
+}
+
+std::shared_ptr<Role> makeHero(const Options& options) {
+    auto hero = std::make_shared<Role>();
+    hero->import(GameRes::resFindRoleData(options.role));
+    hero->m_level = options.level;
+    hero->recover(-1);
+    return hero;
+}
+
+// Plays one battle to its end; false when it stalled and was given up.
+bool playOne(BattleClient& client, const Options& options, int boss) {
+    client.startBattle(makeHero(options), boss, 0, options.level, options.stage);
+    client.pump();
+    for (unsigned long tick = 0; tick < 4 && !client.ended(); ++tick) client.tick(tick);
+    if (client.ended()) return true;
+    client.send(EV_RequestBattleEnd::create());
+    for (unsigned long tick = 0; tick < 4 && !client.ended(); ++tick) client.tick(tick);
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    std::string resources = findResources(options.resources);
+    ScratchFolder scratch;
+    if (resources.empty() || scratch.path().empty()) {
+        std::fprintf(stderr, "battle-runner: no sample data found (use --resources DIR)\n");
+        return 1;
+    }
+    auto& files = engine::FileUtils::getInstance();
+    files.setSearchPaths({resources});
+    files.setWritablePath(scratch.path() + "/");
+    engine::Random::seed(options.seed);
+
+    BattleSession session;
+    BattleClient& client = *session.client;
+    BattleLog log;
+    if (!options.quiet) client.setObserver([&log](const std::shared_ptr<GameEvent>& event) { log.print(event); });
+    int boss = bossOfStage(options.stage);
+    if (!boss || !GameRes::resFindRoleData(options.role)) {
+        std::fprintf(stderr, "battle-runner: stage %d or role %d is not in the sample data\n", options.stage,
+                     options.role);
+        return 1;
+    }
+
+    int won = 0;
+    int stalled = 0;
+    long eventsBefore = client.received();
+    auto begin = std::chrono::steady_clock::now();
+    for (int game = 0; game < options.games; ++game) {
+        if (!playOne(client, options, boss)) ++stalled;
+        bool victory = client.winner() != 0 && client.winner() == client.myRoleId();
+        if (victory) ++won;
+        if (!options.quiet) std::printf("Result: %s\n\n", victory ? "victory" : "defeat");
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    long events = client.received() - eventsBefore;
+    std::printf("%d battles on stage %d (seed %ld): %d won, %d lost, %d stalled; %ld events in %.3f s", options.games,
+                options.stage, options.seed, won, options.games - won, stalled, events, seconds);
+    if (seconds > 0) std::printf("; %.0f battles/s, %.0f events/s", options.games / seconds, events / seconds);
+    std::printf("\n");
+    return 0;
+}
