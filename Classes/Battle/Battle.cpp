@@ -52,6 +52,7 @@ void Battle::resetBattle() {
     m_currentSide = 1;
     m_currentRoleIndex = 0;
     m_firstSide = 0;
+    m_started = false;
     m_ended = false;
     for (auto& side : m_backupSommoned) {
         for (bool& flag : side) flag = false;
@@ -139,6 +140,7 @@ int Battle::checkFirstTeam() {
 }
 
 void Battle::initBattle() {
+    m_started = true;
     m_currentSide = checkFirstTeam();
     auto first = m_team1->getRoleByIndex(0);
     auto second = m_team2->getRoleByIndex(0);

@@ -53,7 +53,7 @@ public:
     // Turn flow.
     int checkFirstTeam();
     void initBattle();
-    bool isStarted() const { return m_firstSide != 0; }
+    bool isStarted() const { return m_started; }
     void moveBegin();
     virtual void runAnalysis(int pid, CCAnalysisRequest& request);
     virtual void endAnalysisS(int pid, CCWaves& waves);
@@ -112,6 +112,8 @@ public:
     bool m_ended = false;
     int m_winner = 0;
     int m_firstSide = 0;
+    // Set by initBattle: a battle starts once.
+    bool m_started = false;
     bool m_backupSommoned[2][4] = {};
 
 private:
