@@ -541,6 +541,7 @@ TEST_F(BattleSvrTest, FriendBackupTakesTheFallenMastersPlace) {
     m_heroA->m_backupRole = backup;
     auto creature = std::make_shared<Creature>();
     creature->m_objectId = ++battle->m_lastObjectId;
+    creature->m_battle = battle.get();
     battle->getTeam(1)->sommon(creature, m_heroA.get(), 0);
     m_heroA->m_hp = 0;
     m_heroA->die();
