@@ -36,6 +36,7 @@ public:
         if (auto ready = std::dynamic_pointer_cast<RSP_RoleReady>(event)) onReady(*ready);
         if (auto begin = std::dynamic_pointer_cast<NTF_BattleBegin>(event)) onBegin(*begin);
         if (auto moves = std::dynamic_pointer_cast<NTF_BBAnalysis>(event)) onMoves(*moves);
+        if (auto turn = std::dynamic_pointer_cast<NTF_ChangeTurn>(event)) m_turnRoleId = turn->roleId;
         if (auto end = std::dynamic_pointer_cast<NTF_BattleEnd>(event)) onEnd(*end);
     }
     int getLocalPlayerId() const override { return m_pid; }
@@ -83,10 +84,13 @@ public:
     void setObserver(Observer observer) { m_observer = std::move(observer); }
 
     const std::shared_ptr<ServerLogic>& server() const { return m_network->getServerLogic(); }
-    const CBBInit& replayBoard() const { return m_replay.getBoard(); }
+    // The client's copy of the board, as the notices have shaped it.
+    CBejeweledReplay& replay() { return m_replay; }
     bool ended() const { return m_ended; }
     int winner() const { return m_winner; }
     int myRoleId() const { return m_myRoleId; }
+    // The role named by the last turn notice.
+    int turnRoleId() const { return m_turnRoleId; }
     int replayFaults() const { return m_replayFaults; }
     long received() const { return m_received; }
     long count(unsigned short eventId) const {
@@ -117,6 +121,7 @@ private:
     long m_received = 0;
     int m_pid = 0;
     int m_myRoleId = 0;
+    int m_turnRoleId = 0;
     int m_winner = 0;
     int m_replayFaults = 0;
     bool m_enterPending = false;
