@@ -18,6 +18,7 @@
 #include "Model/Item.h"
 #include "Model/ItemManager.h"
 #include "Model/OutputStream.h"
+#include "Model/SceneData.h"
 #include "Model/XmlRead.h"
 #include "Server/IRoleController.h"
 #include "platform/base/Random.h"
@@ -107,7 +108,11 @@ void Role::notify(const std::shared_ptr<GameEvent>& event) {
 }
 
 void Role::postEvent(const std::shared_ptr<GameEvent>& event) {
-    if (m_battle) m_battle->broadcast(event);
+    if (m_battle) {
+        m_battle->broadcast(event);
+    } else if (m_scene) {
+        m_scene->postEvent(event);
+    }
 }
 
 // ---- Experience and attributes ----
