@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Battle/Board/CBejeweledBoardS.h"
 #include "Model/RegisteredObj.h"
 
 class BattleEventListener;
@@ -64,6 +65,7 @@ public:
     int m_currentRoleIndex = 0;
     int m_mode = 0;
     int m_npcRoleId = 0;
+    CBejeweledBoardS m_board;
     int m_lastObjectId = 0;
     bool m_ended = false;
     int m_winner = 0;
