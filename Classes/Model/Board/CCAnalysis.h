@@ -34,6 +34,13 @@ struct CCAnalysis {
     CCXYTOMoveOrGroups drop;
     std::shared_ptr<CBBInit> board;
     CCXYZTOGroups change;
+
+    bool operator==(const CCAnalysis& other) const {
+        bool sameBoard = board == other.board || (board && other.board && *board == *other.board);
+        return type == other.type && a == other.a && b == other.b && eliminate == other.eliminate &&
+               combine == other.combine && explode == other.explode && remove == other.remove &&
+               drop == other.drop && change == other.change && sameBoard;
+    }
 };
 
 // A move's result: waves shown one after the other, each a list of steps shown together.

@@ -1,0 +1,132 @@
+// Encode and decode of battle events: a typical move resolution and a small
+// request, through a plain byte buffer (the codec alone) and through the
+// memory pipe (the copy every transport hop makes).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Model/EventFactory.h"
+#include "Model/Events/Events.h"
+#include "Model/IO.h"
+#include "Model/MemoryFactory.h"
+
+namespace {
+
+// Reads a fixed frame again and again without allocating.
+class BufferInput : public Input {
+public:
+    explicit BufferInput(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
+    void rewind() { m_pos = 0; }
+    bool isInvalid() const override { return false; }
+    int available() const override { return static_cast<int>(m_bytes.size()) - m_pos; }
+    int read(void* buffer, int length) override {
+        int count = std::min(length, available());
+        if (length > 0 && count <= 0) return -1;
+        std::memcpy(buffer, m_bytes.data() + m_pos, count);
+        m_pos += count;
+        return count;
+    }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    int m_pos = 0;
+};
+
+class BufferOutput : public Output {
+public:
+    void clear() { m_bytes.clear(); }
+    const std::vector<unsigned char>& bytes() const { return m_bytes; }
+    bool isInvalid() const override { return false; }
+    int write(const void* data, int length) override {
+        auto bytes = static_cast<const unsigned char*>(data);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+        return length;
+    }
+
+private:
+    std::vector<unsigned char> m_bytes;
+};
+
+std::shared_ptr<GameEvent> smallRequest() {
+    auto request = REQ_StartBattle::create();
+    request->pid = 1;
+    request->stageId = 10101;
+    return request;
+}
+
+// A swap, an eliminate of two lines, a drop refilling six stones, and a
+// second cascade wave.
+std::shared_ptr<GameEvent> typicalAnalysis() {
+    auto notice = NTF_BBAnalysis::create();
+    CCAnalysis swap;
+    swap.type = AT_SWAP;
+    swap.a = {2, 3};
+    swap.b = {3, 3};
+    CCAnalysis eliminate;
+    eliminate.type = AT_ELIMINATE;
+    eliminate.eliminate = {{{1, 3, 0, 8, 11}, {2, 3, 0, 8, 12}, {3, 3, 1, 8, 13}},
+                           {{3, 4, 0, 9, 14}, {3, 5, 0, 9, 15}, {3, 3, 1, 9, 16}}};
+    CCAnalysis drop;
+    drop.type = AT_DROP;
+    for (int x = 1; x <= 3; ++x) {
+        CCXYTOMoveOrGroup column;
+        for (int y = 2; y >= 0; --y) column.push_back({x, y, x, y + 1, 0, 0, false});
+        column.push_back({x, -1, x, 0, 8 + x, 100 + x, true});
+        drop.drop.push_back(column);
+    }
+    notice->waves = {{swap}, {eliminate}, {drop}, {eliminate}, {drop}};
+    return notice;
+}
+
+std::vector<unsigned char> frameOf(const std::shared_ptr<GameEvent>& event) {
+    auto output = std::make_shared<BufferOutput>();
+    OutputStream out(output);
+    out << event;
+    return output->bytes();
+}
+
+void encode(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
+    auto output = std::make_shared<BufferOutput>();
+    OutputStream out(output);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        output->clear();
+        out << event;
+        bytes += output->bytes().size();
+        benchmark::DoNotOptimize(output->bytes().data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void decode(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
+    auto input = std::make_shared<BufferInput>(frameOf(event));
+    InputStream in(input);
+    size_t frame = frameOf(event).size();
+    EventFactory::getInstance();
+    for (auto _ : state) {
+        input->rewind();
+        std::shared_ptr<GameEvent> decoded;
+        in >> decoded;
+        benchmark::DoNotOptimize(decoded.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(frame * state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void copyThroughPipe(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
+    size_t frame = frameOf(event).size();
+    for (auto _ : state) benchmark::DoNotOptimize(MemoryFactory::copyEvent(event).get());
+    state.SetBytesProcessed(static_cast<int64_t>(frame * state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(encode, SmallRequest, smallRequest());
+BENCHMARK_CAPTURE(decode, SmallRequest, smallRequest());
+BENCHMARK_CAPTURE(copyThroughPipe, SmallRequest, smallRequest());
+BENCHMARK_CAPTURE(encode, TypicalAnalysis, typicalAnalysis());
+BENCHMARK_CAPTURE(decode, TypicalAnalysis, typicalAnalysis());
+BENCHMARK_CAPTURE(copyThroughPipe, TypicalAnalysis, typicalAnalysis());
+
+}  // namespace
