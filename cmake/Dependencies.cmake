@@ -3,6 +3,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+# The loopback tests of the HTTP client run a real server.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(Boost REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Threads REQUIRED)
