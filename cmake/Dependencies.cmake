@@ -12,3 +12,10 @@ find_package(GTest REQUIRED)
 if(VELMORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# The JNI bridge builds against the JDK's jni.h; the Java test program is
+# compiled with the JDK's javac.
+if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+  set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(JNI REQUIRED COMPONENTS JVM)
+find_package(Java 17 REQUIRED COMPONENTS Development Runtime)
