@@ -46,9 +46,10 @@ void ActionManager::removeAction(Action* action) {
     if (found == element->actions.end()) return;
     *found = nullptr;
     element->hasHoles = true;
+    Node* target = action->getTarget();
     action->stop();
     action->release();
-    if (!m_updating) sweep();
+    if (!m_updating) sweepTarget(target);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -66,7 +67,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         action->stop();
         action->release();
     }
-    if (!m_updating) sweep();
+    if (!m_updating) sweepTarget(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
@@ -81,7 +82,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     Element* element = find(target);
     if (!element) return 0;
-    return std::count_if(element->actions.begin(), element->actions.end(), [](Action* a) { return a != nullptr; });
+    return std::count_if(element->actions.begin(), element->actions.end(),
+                         [](Action* a) { return a != nullptr; });
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -125,6 +127,18 @@ void ActionManager::stepTarget(Element& element, float dt) {
         action->release();
         if (element.paused) break;
     }
+}
+
+void ActionManager::sweepTarget(Node* target) {
+    auto found = m_elements.find(target);
+    if (found == m_elements.end()) return;
+    Element& element = *found->second;
+    element.actions.erase(std::remove(element.actions.begin(), element.actions.end(), nullptr),
+                          element.actions.end());
+    element.hasHoles = false;
+    if (!element.actions.empty()) return;
+    m_order.erase(std::find(m_order.begin(), m_order.end(), target));
+    m_elements.erase(found);
 }
 
 void ActionManager::sweep() {

@@ -36,6 +36,7 @@ private:
     Element* find(Node* target) const;
     void stepTarget(Element& element, float dt);
     void sweep();
+    void sweepTarget(Node* target);
 
     std::unordered_map<Node*, std::unique_ptr<Element>> m_elements;
     std::vector<Node*> m_order;

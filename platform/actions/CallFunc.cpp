@@ -8,12 +8,8 @@ CallFunc* CallFunc::create(const Selector<>& selector) {
 
 bool CallFunc::init(const Selector<>& selector) {
     m_selector = selector;
-    if (Ref* target = m_selector.targetRef()) target->retain();
+    m_targetHold = m_selector.targetRef();
     return true;
-}
-
-CallFunc::~CallFunc() {
-    if (Ref* target = m_selector.targetRef()) target->release();
 }
 
 void CallFunc::update(float) {

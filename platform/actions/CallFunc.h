@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/actions/Action.h"
+#include "platform/base/RefPtr.h"
 #include "platform/base/Selector.h"
 
 namespace engine {
@@ -15,12 +16,12 @@ public:
         return create(Selector<>(target, method));
     }
     bool init(const Selector<>& selector);
-    ~CallFunc() override;
 
     void update(float t) override;
 
 private:
     Selector<> m_selector;
+    RefPtr<Ref> m_targetHold;
 };
 
 }  // namespace engine

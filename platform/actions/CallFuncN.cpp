@@ -8,12 +8,8 @@ CallFuncN* CallFuncN::create(const Selector<Node*>& selector) {
 
 bool CallFuncN::init(const Selector<Node*>& selector) {
     m_selector = selector;
-    if (Ref* target = m_selector.targetRef()) target->retain();
+    m_targetHold = m_selector.targetRef();
     return true;
-}
-
-CallFuncN::~CallFuncN() {
-    if (Ref* target = m_selector.targetRef()) target->release();
 }
 
 void CallFuncN::update(float) {

@@ -9,12 +9,8 @@ CallFuncND* CallFuncND::create(const Selector<Node*, void*>& selector, void* dat
 bool CallFuncND::init(const Selector<Node*, void*>& selector, void* data) {
     m_selector = selector;
     m_data = data;
-    if (Ref* target = m_selector.targetRef()) target->retain();
+    m_targetHold = m_selector.targetRef();
     return true;
-}
-
-CallFuncND::~CallFuncND() {
-    if (Ref* target = m_selector.targetRef()) target->release();
 }
 
 void CallFuncND::update(float) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/actions/Action.h"
+#include "platform/base/RefPtr.h"
 #include "platform/base/Selector.h"
 
 namespace engine {
@@ -16,12 +17,12 @@ public:
         return create(Selector<Node*, void*>(target, method), data);
     }
     bool init(const Selector<Node*, void*>& selector, void* data);
-    ~CallFuncND() override;
 
     void update(float t) override;
 
 private:
     Selector<Node*, void*> m_selector;
+    RefPtr<Ref> m_targetHold;
     void* m_data = nullptr;
 };
 

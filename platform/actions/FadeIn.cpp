@@ -10,7 +10,7 @@ FadeIn* FadeIn::create(float duration) {
 }
 
 void FadeIn::update(float t) {
-    if (m_target) m_target->setOpacity(static_cast<std::uint8_t>(255 * t));
+    if (m_target) m_target->setOpacity(clampByte(255 * t));
 }
 
 Action* FadeIn::reverse() const {

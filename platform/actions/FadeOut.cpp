@@ -10,7 +10,7 @@ FadeOut* FadeOut::create(float duration) {
 }
 
 void FadeOut::update(float t) {
-    if (m_target) m_target->setOpacity(static_cast<std::uint8_t>(255 * (1 - t)));
+    if (m_target) m_target->setOpacity(clampByte(255 * (1 - t)));
 }
 
 Action* FadeOut::reverse() const {

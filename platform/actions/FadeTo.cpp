@@ -19,7 +19,7 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (m_target) m_target->setOpacity(static_cast<std::uint8_t>(m_start + (m_end - m_start) * t));
+    if (m_target) m_target->setOpacity(clampByte(m_start + (m_end - m_start) * t));
 }
 
 }  // namespace engine

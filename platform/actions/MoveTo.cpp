@@ -1,7 +1,5 @@
 #include "platform/actions/MoveTo.h"
 
-#include "platform/nodes/Node.h"
-
 namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
@@ -10,16 +8,12 @@ MoveTo* MoveTo::create(float duration, const Point& position) {
 
 bool MoveTo::init(float duration, const Point& position) {
     m_end = position;
-    return initWithDuration(duration);
+    return MoveBy::init(duration, Point());
 }
 
 void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    m_start = target->getPosition();
-}
-
-void MoveTo::update(float t) {
-    if (m_target) m_target->setPosition(m_start + (m_end - m_start) * t);
+    MoveBy::startWithTarget(target);
+    m_delta = m_end - m_start;
 }
 
 }  // namespace engine

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "platform/actions/ActionInterval.h"
-#include "platform/base/Geometry.h"
+#include "platform/actions/MoveBy.h"
 
 namespace engine {
 
-// Moves the node to a position.
-class MoveTo : public ActionInterval {
+// Moves the node to a position: a move by the distance to it, measured when
+// the action starts.
+class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Point& position);
     bool init(float duration, const Point& position);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    Action* reverse() const override { return nullptr; }
 
 private:
     Point m_end;
-    Point m_start;
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ bool ProgressFromTo::init(float duration, float fromPercentage, float toPercenta
 }
 
 void ProgressFromTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(m_target)) timer->setPercentage(m_from + (m_to - m_from) * t);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(m_target))
+        timer->setPercentage(m_from + (m_to - m_from) * t);
 }
 
 Action* ProgressFromTo::reverse() const {

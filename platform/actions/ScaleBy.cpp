@@ -1,7 +1,5 @@
 #include "platform/actions/ScaleBy.h"
 
-#include "platform/nodes/Node.h"
-
 namespace engine {
 
 ScaleBy* ScaleBy::create(float duration, float scale) {
@@ -15,19 +13,13 @@ ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
 bool ScaleBy::init(float duration, float scaleX, float scaleY) {
     m_byX = scaleX;
     m_byY = scaleY;
-    return initWithDuration(duration);
+    return ScaleTo::init(duration, scaleX, scaleY);
 }
 
 void ScaleBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    m_startX = target->getScaleX();
-    m_startY = target->getScaleY();
-}
-
-void ScaleBy::update(float t) {
-    if (!m_target) return;
-    m_target->setScaleX(m_startX + (m_startX * m_byX - m_startX) * t);
-    m_target->setScaleY(m_startY + (m_startY * m_byY - m_startY) * t);
+    ScaleTo::startWithTarget(target);
+    m_endX = m_startX * m_byX;
+    m_endY = m_startY * m_byY;
 }
 
 Action* ScaleBy::reverse() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/actions/ActionInterval.h"
-#include "platform/base/Geometry.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+protected:
     float m_endX = 1, m_endY = 1;
     float m_startX = 1, m_startY = 1;
 };

@@ -12,10 +12,9 @@ Sequence* Sequence::create(std::initializer_list<Action*> actions) {
 }
 
 bool Sequence::init(const std::vector<Action*>& actions) {
+    keep(actions);
     double total = 0;
-    for (Action* action : actions) {
-        if (!action) continue;
-        m_actions.emplace_back(action);
+    for (const auto& action : m_actions) {
         m_starts.push_back(total);
         total += action->getDuration();
     }
@@ -59,12 +58,7 @@ void Sequence::update(float t) {
 
 Action* Sequence::reverse() const {
     std::vector<Action*> reversed;
-    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
-        Action* action = (*it)->reverse();
-        if (!action) return nullptr;
-        reversed.push_back(action);
-    }
-    return engine::create<Sequence>(reversed);
+    return reverses(true, reversed) ? engine::create<Sequence>(reversed) : nullptr;
 }
 
 }  // namespace engine

@@ -3,14 +3,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/actions/ActionInterval.h"
-#include "platform/base/RefPtr.h"
+#include "platform/actions/ActionGroup.h"
 
 namespace engine {
 
 // Runs actions one after another; its duration is the sum. An action of
 // zero duration runs in the same step as the end of the one before it.
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     static Sequence* create(std::initializer_list<Action*> actions);
     template <class... Actions>
@@ -26,7 +25,6 @@ public:
     Action* reverse() const override;
 
 private:
-    std::vector<RefPtr<Action>> m_actions;
     std::vector<double> m_starts;
     size_t m_index = 0;
     bool m_currentStarted = false;

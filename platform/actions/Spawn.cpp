@@ -9,12 +9,9 @@ Spawn* Spawn::create(std::initializer_list<Action*> actions) {
 }
 
 bool Spawn::init(const std::vector<Action*>& actions) {
+    keep(actions);
     float longest = 0;
-    for (Action* action : actions) {
-        if (!action) continue;
-        m_actions.emplace_back(action);
-        longest = std::max(longest, action->getDuration());
-    }
+    for (const auto& action : m_actions) longest = std::max(longest, action->getDuration());
     return initWithDuration(longest);
 }
 
@@ -49,12 +46,7 @@ void Spawn::update(float t) {
 
 Action* Spawn::reverse() const {
     std::vector<Action*> reversed;
-    for (const auto& action : m_actions) {
-        Action* back = action->reverse();
-        if (!back) return nullptr;
-        reversed.push_back(back);
-    }
-    return engine::create<Spawn>(reversed);
+    return reverses(false, reversed) ? engine::create<Spawn>(reversed) : nullptr;
 }
 
 }  // namespace engine

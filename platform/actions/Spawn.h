@@ -3,14 +3,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/actions/ActionInterval.h"
-#include "platform/base/RefPtr.h"
+#include "platform/actions/ActionGroup.h"
 
 namespace engine {
 
 // Runs actions together; its duration is the longest one's, and each
 // action ends at its own duration.
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     static Spawn* create(std::initializer_list<Action*> actions);
     template <class... Actions>
@@ -26,7 +25,6 @@ public:
     Action* reverse() const override;
 
 private:
-    std::vector<RefPtr<Action>> m_actions;
     std::vector<bool> m_finished;
 };
 

@@ -6,8 +6,7 @@ namespace engine {
 
 namespace {
 std::uint8_t channel(int start, int delta, float t) {
-    int value = start + static_cast<int>(delta * t);
-    return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+    return clampByte(static_cast<float>(start) + static_cast<float>(delta) * t);
 }
 }  // namespace
 
@@ -29,8 +28,8 @@ void TintBy::startWithTarget(Node* target) {
 
 void TintBy::update(float t) {
     if (!m_target) return;
-    m_target->setColor(
-        Color3B{channel(m_start.r, m_delta[0], t), channel(m_start.g, m_delta[1], t), channel(m_start.b, m_delta[2], t)});
+    m_target->setColor(Color3B{channel(m_start.r, m_delta[0], t), channel(m_start.g, m_delta[1], t),
+                               channel(m_start.b, m_delta[2], t)});
 }
 
 Action* TintBy::reverse() const {

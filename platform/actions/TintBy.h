@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/actions/ActionInterval.h"
 #include <cstdint>
+#include "platform/actions/ActionInterval.h"
 
 #include "platform/base/Color.h"
 

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+// A colour or opacity channel from a computed value; eased actions can
+// overshoot below 0 or above 255.
+inline std::uint8_t clampByte(float value) {
+    return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
 struct Color3B {
     std::uint8_t r = 255, g = 255, b = 255;
 

@@ -13,7 +13,11 @@ struct Point {
     Point operator-(const Point& o) const { return {x - o.x, y - o.y}; }
     Point operator-() const { return {-x, -y}; }
     Point operator*(float f) const { return {x * f, y * f}; }
-    Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
+    Point& operator+=(const Point& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Point& o) const { return !(*this == o); }
     float distance(const Point& o) const;

@@ -39,7 +39,8 @@ ScriptedRandom::ScriptedRandom(std::initializer_list<long> draws) : m_state(std:
     auto state = m_state;
     Random::script([state] {
         if (state->draws.empty()) return 0L;
-        size_t index = static_cast<size_t>(state->taken) < state->draws.size() ? state->taken : state->draws.size() - 1;
+        size_t index =
+            static_cast<size_t>(state->taken) < state->draws.size() ? state->taken : state->draws.size() - 1;
         ++state->taken;
         return state->draws[index];
     });

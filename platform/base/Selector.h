@@ -45,7 +45,9 @@ public:
     const void* target() const { return m_target; }
     Ref* targetRef() const { return m_ref; }
 
-    bool operator==(const Selector& other) const { return m_target == other.m_target && m_key == other.m_key; }
+    bool operator==(const Selector& other) const {
+        return m_target == other.m_target && m_key == other.m_key;
+    }
     bool operator!=(const Selector& other) const { return !(*this == other); }
 
 private:

@@ -5,24 +5,13 @@
 
 namespace engine {
 
-Control::~Control() {
-    for (Binding& binding : m_bindings) {
-        if (binding.retained) binding.retained->release();
-    }
-}
-
 bool Control::init() {
     setAnchorPoint(Point(0.5f, 0.5f));
     return true;
 }
 
 void Control::addTargetWithActionForControlEvents(const Handler& handler, unsigned events) {
-    addHandler(handler, handler.targetRef(), events);
-}
-
-void Control::addHandler(const Handler& handler, Ref* retained, unsigned events) {
-    if (retained) retained->retain();
-    m_bindings.push_back(Binding{handler, retained, events});
+    m_bindings.push_back(Binding{handler, events});
 }
 
 void Control::sendActionsForControlEvents(ControlEvent event) {

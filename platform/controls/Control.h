@@ -32,12 +32,12 @@ enum class ControlState : unsigned { Normal = 1, Highlighted = 2, Disabled = 4, 
 // kControlPriority unless set; a priority set before or after registration
 // takes effect) while it is in the running scene. It refuses a touch while
 // disabled or while it or any ancestor is invisible. Bound selectors get the
-// control as the sender; their targets are retained while bound.
+// control as the sender. Their targets are not retained: they are the
+// screens that hold the control, and retaining them would make a cycle.
 class Control : public Node, public TouchDelegate {
 public:
     using Handler = Selector<Ref*, ControlEvent>;
 
-    ~Control() override;
     bool init() override;
 
     void addTargetWithActionForControlEvents(const Handler& handler, unsigned events);
@@ -51,10 +51,13 @@ public:
     }
     // Handlers that take only the sender.
     template <class Object, class Class>
-    void addTargetWithActionForControlEvents(Object* target, void (Class::*method)(Ref*), ControlEvent event) {
-        addHandler(Handler(std::function<void(Ref*, ControlEvent)>(
-                           [target, method](Ref* sender, ControlEvent) { (target->*method)(sender); })),
-                   target, static_cast<unsigned>(event));
+    void addTargetWithActionForControlEvents(Object* target, void (Class::*method)(Ref*),
+                                             ControlEvent event) {
+        Class* object = target;
+        addTargetWithActionForControlEvents(
+            Handler(std::function<void(Ref*, ControlEvent)>(
+                [object, method](Ref* sender, ControlEvent) { (object->*method)(sender); })),
+            event);
     }
     void sendActionsForControlEvents(ControlEvent event);
 
@@ -82,11 +85,8 @@ protected:
 private:
     struct Binding {
         Handler handler;
-        Ref* retained = nullptr;
         unsigned events = 0;
     };
-
-    void addHandler(const Handler& handler, Ref* retained, unsigned events);
 
     std::vector<Binding> m_bindings;
     bool m_enabled = true;

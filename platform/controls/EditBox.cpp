@@ -5,16 +5,15 @@
 
 namespace engine {
 
-EditBox* EditBox::create(const Size& size, Scale9Sprite* normalBackground, Scale9Sprite* pressedBackground,
-                         Scale9Sprite* disabledBackground) {
-    return engine::create<EditBox>(size, normalBackground, pressedBackground, disabledBackground);
+EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
+    return engine::create<EditBox>(size, background);
 }
 
-bool EditBox::init(const Size& size, Scale9Sprite* normalBackground, Scale9Sprite*, Scale9Sprite*) {
+bool EditBox::init(const Size& size, Scale9Sprite* background) {
     Control::init();
     setCascadeOpacityEnabled(true);
     setContentSize(size);
-    m_background = normalBackground;
+    m_background = background;
     if (m_background) {
         m_background->setPreferredSize(size);
         m_background->setPosition(Point(size.width / 2, size.height / 2));
@@ -29,7 +28,8 @@ void EditBox::setText(const std::string& text) {
 
 std::string EditBox::getDisplayedText() const {
     if (m_text.empty()) return m_placeholder;
-    if (m_inputFlag == EditBoxInputFlag::Password) return std::string(TextMetric::codePointCount(m_text), '*');
+    if (m_inputFlag == EditBoxInputFlag::Password)
+        return std::string(TextMetric::codePointCount(m_text), '*');
     return m_text;
 }
 

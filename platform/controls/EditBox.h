@@ -11,10 +11,22 @@ class EditBoxDelegate;
 
 // Values as the device keyboard numbers them.
 enum class KeyboardReturnType { Default = 0, Done = 1, Send = 2, Search = 3, Go = 4 };
-enum class EditBoxInputMode { Any = 0, EmailAddress = 1, Numeric = 2, PhoneNumber = 3, Url = 4, Decimal = 5,
-                              SingleLine = 6 };
-enum class EditBoxInputFlag { Password = 0, Sensitive = 1, InitialCapsWord = 2, InitialCapsSentence = 3,
-                              InitialCapsAllCharacters = 4 };
+enum class EditBoxInputMode {
+    Any = 0,
+    EmailAddress = 1,
+    Numeric = 2,
+    PhoneNumber = 3,
+    Url = 4,
+    Decimal = 5,
+    SingleLine = 6
+};
+enum class EditBoxInputFlag {
+    Password = 0,
+    Sensitive = 1,
+    InitialCapsWord = 2,
+    InitialCapsSentence = 3,
+    InitialCapsAllCharacters = 4
+};
 
 // A one-field text entry over a nine-slice background. A tap that begins
 // and ends inside an enabled, visible box opens the keyboard (editing
@@ -25,10 +37,8 @@ enum class EditBoxInputFlag { Password = 0, Sensitive = 1, InitialCapsWord = 2, 
 // the displayed text is masked; the text itself is never logged.
 class EditBox : public Control {
 public:
-    static EditBox* create(const Size& size, Scale9Sprite* normalBackground, Scale9Sprite* pressedBackground = nullptr,
-                           Scale9Sprite* disabledBackground = nullptr);
-    bool init(const Size& size, Scale9Sprite* normalBackground, Scale9Sprite* pressedBackground,
-              Scale9Sprite* disabledBackground);
+    static EditBox* create(const Size& size, Scale9Sprite* background);
+    bool init(const Size& size, Scale9Sprite* background);
 
     void setText(const std::string& text);
     const std::string& getText() const { return m_text; }

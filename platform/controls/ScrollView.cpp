@@ -25,7 +25,7 @@ bool ScrollView::init() {
 bool ScrollView::init(const Size& viewSize, Node* container) {
     Layer::init();
     m_viewSize = viewSize;
-    m_touchPriority = TouchDispatcher::kControlPriority;
+    m_touchPriority = TouchDispatcher::kScrollViewPriority;
     m_touchEnabled = true;
     setContainer(container ? container : Layer::create());
     return true;
@@ -77,7 +77,8 @@ void ScrollView::setContentOffset(const Point& offset, bool animated) {
 
 void ScrollView::setContentOffsetInDuration(const Point& offset, float duration) {
     m_container->stopActionByTag(kOffsetAnimationTag);
-    Action* move = Sequence::create(MoveTo::create(duration, offset), CallFunc::create(this, &ScrollView::onAnimationDone));
+    Action* move = Sequence::create(MoveTo::create(duration, offset),
+                                    CallFunc::create(this, &ScrollView::onAnimationDone));
     move->setTag(kOffsetAnimationTag);
     m_container->runAction(move);
 }

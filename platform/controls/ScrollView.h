@@ -14,12 +14,14 @@ enum class ScrollViewDirection { Horizontal, Vertical, Both };
 // scaled content size) to (0, 0).
 //
 // Touches: registered at the touch priority (TouchDispatcher::
-// kControlPriority unless set) without swallowing, while in the running
+// kScrollViewPriority unless set) without swallowing, while in the running
 // scene with touch enabled. A touch is claimed only when it begins inside
 // the view rectangle of a visible view, so the rows under it see the same
 // touch. Moving the finger scrolls along the view's direction; without
 // bounce the offset stays within bounds, with bounce it may leave them and
 // is brought back (animated) when the finger lifts. There is no inertia.
+// Controls in the container see the same touch (they move with it); a
+// handler that must not act on a drag checks isTouchMoved().
 class ScrollView : public Layer {
 public:
     static constexpr float kAnimationDuration = 0.15f;

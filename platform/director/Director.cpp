@@ -26,7 +26,16 @@ Director* Director::getInstance() {
     return s_instance;
 }
 
-Director::Director() : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()) {}
+Director::Director()
+    : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()) {}
+
+TouchDispatcher* Director::getTouchDispatcher() const {
+    return TouchDispatcher::getInstance();
+}
+
+KeypadDispatcher* Director::getKeypadDispatcher() const {
+    return KeypadDispatcher::getInstance();
+}
 
 void Director::setFrameSize(float width, float height) {
     m_frameSize = Size(width, height);

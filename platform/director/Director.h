@@ -10,9 +10,11 @@
 namespace engine {
 
 class ActionManager;
+class KeypadDispatcher;
 class Scene;
 class Scheduler;
 class Tickable;
+class TouchDispatcher;
 class TransitionScene;
 
 enum class ResolutionPolicy {
@@ -97,6 +99,8 @@ public:
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
+    TouchDispatcher* getTouchDispatcher() const;
+    KeypadDispatcher* getKeypadDispatcher() const;
 
     // A transition reports that its duration is over.
     void finishTransition(TransitionScene* transition);

@@ -25,6 +25,7 @@ struct Scheduler::UpdateEntry {
     int priority = 0;
     bool removed = false;
     unsigned long startFrame = 0;
+    unsigned long lastFrame = 0;
 };
 
 struct Scheduler::TargetEntry {
@@ -41,8 +42,9 @@ Scheduler::TargetEntry& Scheduler::entryFor(const void* target, bool paused) {
     if (!slot) slot = std::make_unique<TargetEntry>();
     // An entry left idle (its owner unscheduled everything, or was deleted and
     // its address reused) takes the pause state of the new owner.
-    bool idle = std::all_of(slot->timers.begin(), slot->timers.end(), [](const auto& t) { return t->removed; }) &&
-                !slot->update;
+    bool idle =
+        std::all_of(slot->timers.begin(), slot->timers.end(), [](const auto& t) { return t->removed; }) &&
+        !slot->update;
     if (idle) slot->paused = paused;
     return *slot;
 }
@@ -68,7 +70,8 @@ void Scheduler::schedule(const Selector<float>& selector, const void* target, fl
     timer->repeat = repeat;
     timer->waitingForDelay = delay > 0;
     timer->startFrame = m_updating ? m_frame : 0;
-    if (entry.timers.empty() && std::find(m_timerOrder.begin(), m_timerOrder.end(), target) == m_timerOrder.end()) {
+    if (entry.timers.empty() &&
+        std::find(m_timerOrder.begin(), m_timerOrder.end(), target) == m_timerOrder.end()) {
         m_timerOrder.push_back(target);
     }
     entry.timers.push_back(std::move(timer));
@@ -99,8 +102,9 @@ void Scheduler::scheduleUpdate(const Selector<float>& update, const void* target
     record->priority = priority;
     record->startFrame = m_updating ? m_frame : 0;
     entry.update = record;
-    auto position = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
-                                     [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
+    auto position =
+        std::upper_bound(m_updates.begin(), m_updates.end(), priority,
+                         [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
     m_updates.insert(position, record);
 }
 
@@ -146,7 +150,11 @@ void Scheduler::runUpdates(float dt) {
     size_t count = m_updates.size();
     for (size_t i = 0; i < count && i < m_updates.size(); ++i) {
         std::shared_ptr<UpdateEntry> record = m_updates[i];
-        if (record->removed || record->startFrame == m_frame || isTargetPaused(record->target)) continue;
+        // An update scheduled from a call-back may shift the list; lastFrame
+        // keeps each one to one call a frame.
+        if (record->removed || record->startFrame == m_frame || record->lastFrame == m_frame) continue;
+        if (isTargetPaused(record->target)) continue;
+        record->lastFrame = m_frame;
         record->update(dt);
     }
 }
@@ -180,14 +188,16 @@ void Scheduler::runTimers(float dt) {
 
 void Scheduler::sweep() {
     m_dirty = false;
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](const auto& e) { return e->removed; }),
-                    m_updates.end());
+    m_updates.erase(
+        std::remove_if(m_updates.begin(), m_updates.end(), [](const auto& e) { return e->removed; }),
+        m_updates.end());
     for (auto it = m_targets.begin(); it != m_targets.end();) {
         auto& timers = it->second->timers;
         timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }),
                      timers.end());
         if (timers.empty()) {
-            m_timerOrder.erase(std::remove(m_timerOrder.begin(), m_timerOrder.end(), it->first), m_timerOrder.end());
+            m_timerOrder.erase(std::remove(m_timerOrder.begin(), m_timerOrder.end(), it->first),
+                               m_timerOrder.end());
         }
         if (timers.empty() && !it->second->update) {
             it = m_targets.erase(it);

@@ -33,8 +33,8 @@ public:
 
     // repeat = how many times to fire after the first (kRepeatForever: no
     // limit); delay = time before the first firing (0: the interval).
-    void schedule(const Selector<float>& selector, const void* target, float interval, unsigned repeat, float delay,
-                  bool paused);
+    void schedule(const Selector<float>& selector, const void* target, float interval, unsigned repeat,
+                  float delay, bool paused);
     void unschedule(const Selector<float>& selector, const void* target);
     bool isScheduled(const Selector<float>& selector, const void* target) const;
 

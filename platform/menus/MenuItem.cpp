@@ -16,16 +16,6 @@ bool MenuItem::init(const Selector<Ref*>& selector) {
     return true;
 }
 
-MenuItem::~MenuItem() {
-    if (Ref* target = m_selector.targetRef()) target->release();
-}
-
-void MenuItem::setTarget(const Selector<Ref*>& selector) {
-    if (Ref* target = selector.targetRef()) target->retain();
-    if (Ref* target = m_selector.targetRef()) target->release();
-    m_selector = selector;
-}
-
 void MenuItem::activate() {
     if (!m_enabled) return;
     RefPtr<Ref> self(this);

@@ -6,14 +6,13 @@
 namespace engine {
 
 // A tappable entry of a Menu. activate() calls the selector with the item
-// as the sender (only while enabled). The selector's target is retained
-// while the item holds it.
+// as the sender (only while enabled). The selector's target is not
+// retained (it is the screen that holds the menu).
 class MenuItem : public Node {
 public:
     static MenuItem* create(const Selector<Ref*>& selector = Selector<Ref*>());
     bool init() override;
     bool init(const Selector<Ref*>& selector);
-    ~MenuItem() override;
 
     virtual void activate();
     virtual void selected() { m_selected = true; }
@@ -21,7 +20,7 @@ public:
     virtual void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
     bool isSelected() const { return m_selected; }
-    void setTarget(const Selector<Ref*>& selector);
+    void setTarget(const Selector<Ref*>& selector) { m_selector = selector; }
     template <class Object, class Class>
     void setTarget(Object* target, void (Class::*method)(Ref*)) {
         setTarget(Selector<Ref*>(target, method));

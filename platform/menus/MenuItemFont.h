@@ -16,7 +16,8 @@ public:
     static MenuItemFont* create(const std::string& text, const Selector<Ref*>& selector = Selector<Ref*>());
     static MenuItemFont* create(const std::string& text, const std::string& fontName, float fontSize,
                                 const Selector<Ref*>& selector);
-    bool init(const std::string& text, const std::string& fontName, float fontSize, const Selector<Ref*>& selector);
+    bool init(const std::string& text, const std::string& fontName, float fontSize,
+              const Selector<Ref*>& selector);
 };
 
 }  // namespace engine

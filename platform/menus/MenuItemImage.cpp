@@ -21,7 +21,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 bool MenuItemImage::init(const std::string& normalFile, const std::string& selectedFile,
                          const std::string& disabledFile, const Selector<Ref*>& selector) {
-    return MenuItemSprite::init(pictureOf(normalFile), pictureOf(selectedFile), pictureOf(disabledFile), selector);
+    return MenuItemSprite::init(pictureOf(normalFile), pictureOf(selectedFile), pictureOf(disabledFile),
+                                selector);
 }
 
 }  // namespace engine

@@ -217,7 +217,8 @@ Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 
 std::uint8_t Node::getDisplayedOpacity() const {
     unsigned opacity = m_opacity;
-    for (const Node* p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent) opacity = opacity * p->m_opacity / 255;
+    for (const Node* p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent)
+        opacity = opacity * p->m_opacity / 255;
     return static_cast<std::uint8_t>(opacity);
 }
 
@@ -269,7 +270,9 @@ void Node::cleanup() {
 }
 
 void Node::visit() {
+    if (!m_visible) return;
     if (RenderTexture* target = RenderTexture::getActive()) target->recordDraw(this);
+    for (Node* child : m_children) child->visit();
 }
 
 Action* Node::runAction(Action* action) {

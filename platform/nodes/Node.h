@@ -135,8 +135,8 @@ public:
     virtual void cleanup();
     bool isRunning() const { return m_running; }
 
-    // Headless drawing: visiting records the node with an active render
-    // texture; nothing else is drawn.
+    // Headless drawing: visiting a visible node records it, then its
+    // children, with the active render texture; nothing else is drawn.
     virtual void visit();
 
     // Actions.
@@ -152,8 +152,8 @@ public:
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt);
-    void schedule(const Selector<float>& selector, float interval = 0, unsigned repeat = Scheduler::kRepeatForever,
-                  float delay = 0);
+    void schedule(const Selector<float>& selector, float interval = 0,
+                  unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
     void scheduleOnce(const Selector<float>& selector, float delay);
     void unschedule(const Selector<float>& selector);
     bool isScheduled(const Selector<float>& selector) const;

@@ -36,16 +36,32 @@ void readConfig(const TiXmlElement* e, ParticleSystem::Config& c) {
     c.emitterMode = mode == 1 ? ParticleSystem::EmitterMode::Radius : ParticleSystem::EmitterMode::Gravity;
     c.positionType = static_cast<ParticleSystem::PositionType>(std::clamp(positionType, 0, 2));
     c.blendAdditive = additive != 0;
-    const std::pair<const char*, float*> floats[] = {
-        {"duration", &c.duration}, {"angle", &c.angle}, {"angleVar", &c.angleVar}, {"speed", &c.speed},
-        {"speedVar", &c.speedVar}, {"radialAccel", &c.radialAccel}, {"radialAccelVar", &c.radialAccelVar},
-        {"tangentialAccel", &c.tangentialAccel}, {"tangentialAccelVar", &c.tangentialAccelVar},
-        {"startRadius", &c.startRadius}, {"startRadiusVar", &c.startRadiusVar}, {"endRadius", &c.endRadius},
-        {"endRadiusVar", &c.endRadiusVar}, {"rotatePerSecond", &c.rotatePerSecond},
-        {"rotatePerSecondVar", &c.rotatePerSecondVar}, {"life", &c.life}, {"lifeVar", &c.lifeVar},
-        {"startSize", &c.startSize}, {"startSizeVar", &c.startSizeVar}, {"endSize", &c.endSize},
-        {"endSizeVar", &c.endSizeVar}, {"startSpin", &c.startSpin}, {"startSpinVar", &c.startSpinVar},
-        {"endSpin", &c.endSpin}, {"endSpinVar", &c.endSpinVar}, {"emissionRate", &c.emissionRate}};
+    const std::pair<const char*, float*> floats[] = {{"duration", &c.duration},
+                                                     {"angle", &c.angle},
+                                                     {"angleVar", &c.angleVar},
+                                                     {"speed", &c.speed},
+                                                     {"speedVar", &c.speedVar},
+                                                     {"radialAccel", &c.radialAccel},
+                                                     {"radialAccelVar", &c.radialAccelVar},
+                                                     {"tangentialAccel", &c.tangentialAccel},
+                                                     {"tangentialAccelVar", &c.tangentialAccelVar},
+                                                     {"startRadius", &c.startRadius},
+                                                     {"startRadiusVar", &c.startRadiusVar},
+                                                     {"endRadius", &c.endRadius},
+                                                     {"endRadiusVar", &c.endRadiusVar},
+                                                     {"rotatePerSecond", &c.rotatePerSecond},
+                                                     {"rotatePerSecondVar", &c.rotatePerSecondVar},
+                                                     {"life", &c.life},
+                                                     {"lifeVar", &c.lifeVar},
+                                                     {"startSize", &c.startSize},
+                                                     {"startSizeVar", &c.startSizeVar},
+                                                     {"endSize", &c.endSize},
+                                                     {"endSizeVar", &c.endSizeVar},
+                                                     {"startSpin", &c.startSpin},
+                                                     {"startSpinVar", &c.startSpinVar},
+                                                     {"endSpin", &c.endSpin},
+                                                     {"endSpinVar", &c.endSpinVar},
+                                                     {"emissionRate", &c.emissionRate}};
     for (const auto& entry : floats) read(e, entry.first, *entry.second);
     read(e, "gravity", c.gravity);
     read(e, "posVar", c.posVar);
@@ -72,8 +88,10 @@ bool ParticleSystem::initWithFile(const std::string& file) {
         return false;
     }
     readConfig(document.RootElement(), m_config);
-    if (m_config.emissionRate <= 0 && m_config.life > 0) m_config.emissionRate = m_config.totalParticles / m_config.life;
-    if (!m_config.textureFile.empty()) m_texture = TextureCache::getInstance()->addImage(m_config.textureFile);
+    if (m_config.emissionRate <= 0 && m_config.life > 0)
+        m_config.emissionRate = m_config.totalParticles / m_config.life;
+    if (!m_config.textureFile.empty())
+        m_texture = TextureCache::getInstance()->addImage(m_config.textureFile);
     return initWithTotalParticles(m_config.totalParticles);
 }
 

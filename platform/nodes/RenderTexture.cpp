@@ -43,7 +43,9 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::recordDraw(const Node* node) {
-    m_draws.push_back(Draw{node, node->getPosition(), node->getDisplayedColor(), node->getDisplayedOpacity()});
+    auto* sprite = dynamic_cast<const Sprite*>(node);
+    m_draws.push_back(Draw{node, node->getPosition(), node->getDisplayedColor(), node->getDisplayedOpacity(),
+                           sprite ? sprite->getBlendFunc() : BlendFunc()});
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 // An off-screen picture that nodes are drawn into between begin() and
 // end(). Headless: each visit() in between is recorded as a draw with the
-// node's position, colour and opacity at that moment. Creation fails (null)
+// node's position, colour, opacity and (for sprites and labels) blend
+// function at that moment. Creation fails (null)
 // for a size below 1 or above kMaxSize, and while tests make it unavailable.
 class RenderTexture : public Node {
 public:
@@ -19,6 +20,7 @@ public:
         Point position;
         Color3B color;
         std::uint8_t opacity;
+        BlendFunc blend;
     };
 
     static RenderTexture* create(int width, int height, PixelFormat format = PixelFormat::RGBA8888);

@@ -99,7 +99,8 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 }
 
 SpriteFrame* Sprite::displayFrame() const {
-    return SpriteFrame::createWithTexture(m_texture.get(), m_rect, m_rectRotated, m_frameOffset, getContentSize());
+    return SpriteFrame::createWithTexture(m_texture.get(), m_rect, m_rectRotated, m_frameOffset,
+                                          getContentSize());
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

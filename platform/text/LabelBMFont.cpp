@@ -38,7 +38,8 @@ bool LabelBMFont::init() {
     return true;
 }
 
-bool LabelBMFont::init(const std::string& text, const std::string& fontFile, float width, TextAlignment alignment) {
+bool LabelBMFont::init(const std::string& text, const std::string& fontFile, float width,
+                       TextAlignment alignment) {
     init();
     m_text = text;
     m_width = width;

@@ -13,7 +13,8 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextAlignment alignment, VerticalTextAlignment verticalAlignment) {
+                           const Size& dimensions, TextAlignment alignment,
+                           VerticalTextAlignment verticalAlignment) {
     return engine::create<LabelTTF>(text, fontName, fontSize, dimensions, alignment, verticalAlignment);
 }
 
@@ -21,8 +22,9 @@ bool LabelTTF::init() {
     return init("", "Arial", 12, Size(), TextAlignment::Center, VerticalTextAlignment::Top);
 }
 
-bool LabelTTF::init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
-                    TextAlignment alignment, VerticalTextAlignment verticalAlignment) {
+bool LabelTTF::init(const std::string& text, const std::string& fontName, float fontSize,
+                    const Size& dimensions, TextAlignment alignment,
+                    VerticalTextAlignment verticalAlignment) {
     Sprite::init();
     m_text = text;
     m_fontName = fontName;

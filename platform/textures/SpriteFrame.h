@@ -14,8 +14,8 @@ namespace engine {
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Point& offset, const Size& originalSize);
     // The texture of the file (through the texture cache); null when it
     // cannot be loaded.
     static SpriteFrame* create(const std::string& fileName, const Rect& rect);

@@ -32,7 +32,8 @@ SpriteFrame* frameFrom(const TiXmlElement* element, Texture2D* texture) {
     int rotated = 0;
     element->QueryIntAttribute("rotated", &rotated);
     Point offset(attribute(element, "offsetX", 0), attribute(element, "offsetY", 0));
-    Size original(attribute(element, "originalW", rect.size.width), attribute(element, "originalH", rect.size.height));
+    Size original(attribute(element, "originalW", rect.size.width),
+                  attribute(element, "originalH", rect.size.height));
     return SpriteFrame::createWithTexture(texture, rect, rotated != 0, offset, original);
 }
 }  // namespace

@@ -37,7 +37,8 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
 }
 
 bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->delegate == delegate; });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const auto& e) { return e->delegate == delegate; });
 }
 
 template <class Call>

@@ -9,7 +9,8 @@ namespace engine {
 // the design resolution).
 class Touch : public Ref {
 public:
-    Touch(int id, const Point& location) : m_id(id), m_start(location), m_previous(location), m_location(location) {}
+    Touch(int id, const Point& location)
+        : m_id(id), m_start(location), m_previous(location), m_location(location) {}
 
     int getID() const { return m_id; }
     const Point& getLocation() const { return m_location; }

@@ -24,8 +24,9 @@ TouchDispatcher* TouchDispatcher::getInstance() {
 }
 
 void TouchDispatcher::insert(const std::shared_ptr<Handler>& handler) {
-    auto position = std::lower_bound(m_handlers.begin(), m_handlers.end(), handler->priority,
-                                     [](const std::shared_ptr<Handler>& h, int p) { return h->priority < p; });
+    auto position =
+        std::lower_bound(m_handlers.begin(), m_handlers.end(), handler->priority,
+                         [](const std::shared_ptr<Handler>& h, int p) { return h->priority < p; });
     m_handlers.insert(position, handler);
 }
 

@@ -31,18 +31,20 @@ class TouchDelegate;
 //
 // Default priorities of the engine's own controls (the Parts leave them
 // open; these make the screens' flows work):
-//   Menu                        kMenuPriority (-128): above the modal
-//                               popups at -10, so a popup's menu works, and
-//                               below the busy overlay (-130) and message
-//                               boxes (-140), which block it.
-//   ControlButton, EditBox,
-//   ScrollView                  kControlPriority (5): below a swallowing
-//                               popup at -10 or at 1, which blocks the
-//                               controls under it, and above the screens'
-//                               own handlers at 10 and the rows at 11.
+//   Menu           kMenuPriority (-128): above the modal popups at -10, so a
+//                  popup's menu works, and below the busy overlay (-130) and
+//                  the message boxes (-140), which block it.
+//   ScrollView     kScrollViewPriority (4): asked just before the controls,
+//                  so a drag that begins on a button in a list still
+//                  scrolls (the view does not swallow).
+//   ControlButton,
+//   EditBox        kControlPriority (5): below a swallowing popup at -10 or
+//                  at 1, which blocks the controls under it, and above the
+//                  screens' own handlers at 10 and the list rows at 11.
 class TouchDispatcher {
 public:
     static constexpr int kMenuPriority = -128;
+    static constexpr int kScrollViewPriority = 4;
     static constexpr int kControlPriority = 5;
 
     static TouchDispatcher* getInstance();
