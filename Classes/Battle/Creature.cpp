@@ -1,12 +1,543 @@
 #include "Battle/Creature.h"
 
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "Battle/Actions/ActionFactory.h"
+#include "Battle/Actions/SkillAction.h"
+#include "Battle/Battle.h"
+#include "Battle/DataTables.h"
+#include "Battle/Role.h"
+#include "Battle/Skill.h"
+#include "Battle/SkillEffect.h"
+#include "Battle/Team.h"
+#include "Model/CardData.h"
+#include "Model/Events/Events.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
+#include "Model/XmlRead.h"
+#include "platform/base/Random.h"
+
+namespace {
+
+using Property = int Creature::*;
+
+// The 64 stored properties by key, in record order.
+const std::unordered_map<std::string, Property>& properties() {
+    static const std::unordered_map<std::string, Property> s_properties = {
+#define P(key) {#key, &Creature::key}
+        P(m_hp),
+        P(m_addHp),
+        P(m_maxHpAdd),
+        P(m_attackAdd),
+        P(m_damage_rate),
+        P(m_hpReg),
+        P(m_tramp),
+        P(m_attackable),
+        P(m_isStun),
+        P(m_firstStrick),
+        P(m_damage_take_rate),
+        P(m_magic_risist),
+        P(m_hast),
+        P(m_physicalDamageRate),
+        P(m_fireDamageRate),
+        P(m_deathDamageRate),
+        P(m_fireArmor),
+        P(m_swardStome),
+        P(m_unBreakAble),
+        P(m_mutipleAttack),
+        P(m_deviousAttack),
+        P(m_attackCharge),
+        P(m_overkill),
+        P(m_damageBlock),
+        P(m_invincible),
+        P(m_constHP),
+        P(m_shiver),
+        P(m_stealEffect),
+        P(m_manaMass),
+        P(m_attackCostMastBlood),
+        P(m_lifeDraw),
+        P(m_lifeLink),
+        P(m_soulLink),
+        P(m_deathTouch),
+        P(m_apAdd),
+        P(m_healRate),
+        P(m_aloneDamageRate),
+        P(m_painReflex),
+        P(m_doubleStrick),
+        P(m_skillSteal),
+        P(m_reborn),
+        P(m_bornMana1),
+        P(m_bornMana2),
+        P(m_bornMana3),
+        P(m_bornMana4),
+        P(m_bornMana5),
+        P(m_regMana1),
+        P(m_regMana2),
+        P(m_regMana3),
+        P(m_regMana4),
+        P(m_regMana5),
+        P(m_fireCombo),
+        P(m_maxHPMatiple),
+        P(m_ADMatiple),
+        P(m_APMatiple),
+        P(m_criticleChance),
+        P(m_dodgeChance),
+        P(m_damageAddLossHp),
+        P(m_swardArmor),
+        P(m_deathMana),
+        P(m_powerArmerCharge),
+        P(m_skillEffectRate),
+        P(m_damageAddMaxHp),
+        P(m_upgradeCount),
+#undef P
+    };
+    return s_properties;
+}
+
+Property findProperty(const std::string& name) {
+    auto it = properties().find(name);
+    return it == properties().end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+Creature::Creature() = default;
+Creature::~Creature() = default;
+
+// ---- Derived stats ----
+
+float Creature::getRareRate() const {
+    return CardData::getRareRate(m_star);
+}
+float Creature::getPenTacleValue() const {
+    return CardData::getPenTacleValue(m_semiPentacle);
+}
+float Creature::getAwakeRate() const {
+    return CardData::getAwakeValue(m_awake);
+}
+
+int Creature::growthBase(int value) const {
+    float growth = getPenTacleValue() + 1.0f + static_cast<float>(m_summonLevel - 1) * 0.1f;
+    return static_cast<int>(static_cast<float>(value) * growth * getRareRate());
+}
+
+int Creature::getDamage(int add, float mult) const {
+    int base = growthApplies() ? growthBase(m_ad) : m_ad;
+    int scaled = static_cast<int>(static_cast<float>((base + m_attackAdd) * m_damage_rate) * mult / 100.0);
+    return (scaled + add) * m_ADMatiple / 100;
+}
+
+int Creature::getMaxHp() const {
+    int base = growthApplies() ? growthBase(m_baseHp) : 0;
+    return (base + m_maxHpAdd) * m_maxHPMatiple / 100;
+}
+
+int Creature::getAp() const {
+    return m_APMatiple * (m_ap + m_apAdd) / 100;
+}
+
+int Creature::getBattlePoint() const {
+    return static_cast<int>((m_level + getPenTacleValue() * 10) * getRareRate() * getAwakeRate());
+}
+
+// ---- Property store ----
+
+std::string Creature::getProperty(const std::string& name) const {
+    Property property = findProperty(name);
+    return property ? std::to_string(this->*property) : std::string();
+}
+
+void Creature::setProperty(const std::string& name, const std::string& value) {
+    Property property = findProperty(name);
+    if (!property || property == &Creature::m_reborn) return;
+    this->*property = std::atoi(value.c_str());
+}
+
+void Creature::addProperty(const std::string& name, const std::string& value) {
+    Property property = findProperty(name);
+    if (!property) return;
+    this->*property += std::atoi(value.c_str());
+    m_addHp = std::max(m_addHp, 0);
+}
+
+bool Creature::checkPropertyByRate(const std::string& name) const {
+    std::string rate = getProperty(name + "_rate");
+    if (rate.empty()) return true;
+    return engine::Random::next() % 100 < std::atoi(rate.c_str());
+}
+
+// ---- Import and wire ----
+
+void Creature::import(const TiXmlElement* element) {
+    if (!element) return;
+    xml::readInt(element, "id", m_creatureId);
+    xml::readString(element, "m_name", m_name);
+    if (xml::readInt(element, "hp", m_baseHp)) m_hp = m_baseHp;
+    xml::readInt(element, "rank", m_rank);
+    xml::readInt(element, "ad", m_ad);
+    xml::readInt(element, "ap", m_ap);
+    xml::readInt(element, "type", m_type);
+    xml::readInt(element, "special", m_special);
+    xml::readString(element, "pic", m_pic);
+    xml::readInt(element, "m_disattackable", m_attackable);
+    if (const TiXmlElement* skills = element->FirstChildElement("skills")) {
+        for (auto* entry = skills->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+            equipSkillById(xml::intOr(entry, "id", 0), 0);
+        }
+    }
+    readAbilityList(element->FirstChildElement("ability"), m_ability);
+    readAbilityList(element->FirstChildElement("rageAbility"), m_rageAbility);
+    readAbilityList(element->FirstChildElement("deathAbility"), m_deathAbility);
+}
+
+void Creature::readAbilityList(const TiXmlElement* list, ActionList& into) {
+    if (!list) return;
+    for (auto* entry = list->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        auto action = ActionFactory::createIns(entry->ValueStr());
+        if (!action) continue;
+        action->import(entry);
+        action->checkNeedShow(entry, this);
+        into.push_back(action);
+    }
+}
 
 void Creature::writeTo(OutputStream& out) const {
-    (void)out;
+    out << m_objectId << m_side << m_level << m_summonLevel << m_name << m_type << m_rank << m_star
+        << m_semiPentacle << m_stamina << m_hp << m_addHp << m_baseHp << m_maxHpAdd << m_ad << m_attackAdd
+        << m_ap << m_apAdd << m_damage_rate << m_pic << m_skills << m_creatureId << m_awake << m_gbAttend;
 }
 
 void Creature::readFrom(InputStream& in) {
-    (void)in;
+    in >> m_objectId >> m_side >> m_level >> m_summonLevel >> m_name >> m_type >> m_rank >> m_star >>
+        m_semiPentacle >> m_stamina >> m_hp >> m_addHp >> m_baseHp >> m_maxHpAdd >> m_ad >> m_attackAdd >>
+        m_ap >> m_apAdd >> m_damage_rate >> m_pic >> m_skills >> m_creatureId >> m_awake >> m_gbAttend;
+}
+
+// ---- Skills ----
+
+int Creature::findEmptySlot() const {
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto it = m_skills.find(slot);
+        if (it == m_skills.end() || !it->second) return slot;
+    }
+    return 0;
+}
+
+int Creature::equipSkill(const std::shared_ptr<Skill>& skill, int slot) {
+    if (!skill) return 0;
+    if (slot == 0) {
+        slot = findEmptySlot();
+        if (slot == 0) return 0;
+    } else {
+        if (slot < 1 || slot > 6) return 0;
+        auto held = m_skills.find(slot);
+        if (held != m_skills.end() && held->second) held->second->onUnequip(this);
+    }
+    m_skills[slot] = skill;
+    skill->onEquip(this);
+    return slot;
+}
+
+int Creature::equipSkillById(int skillId, int slot) {
+    if (skillId == 0) return 0;
+    TiXmlElement* data = DataTables::get().skill(skillId);
+    if (!data) return 0;
+    auto skill = std::make_shared<Skill>();
+    skill->import(data);
+    return equipSkill(skill, slot);
+}
+
+int Creature::uneuipSkill(int skillId) {
+    for (auto it = m_skills.begin(); it != m_skills.end(); ++it) {
+        if (!it->second || it->second->m_id != skillId) continue;
+        auto skill = it->second;
+        m_skills.erase(it);
+        skill->onUnequip(this);
+        return 1;
+    }
+    return 0;
+}
+
+void Creature::uneuipAllSkill() {
+    SkillMap skills;
+    skills.swap(m_skills);
+    for (auto& [slot, skill] : skills) {
+        if (skill) skill->onUnequip(this);
+    }
+}
+
+std::shared_ptr<Skill> Creature::findSkill(int skillId, bool ownOnly) const {
+    for (const auto& [slot, skill] : m_skills) {
+        if (skill && skill->m_id == skillId) return skill;
+    }
+    if (ownOnly || m_skillSteal <= 0 || !m_battle) return nullptr;
+    auto enemyMaster = m_battle->getEnemyRole(m_objectId, 0);
+    return enemyMaster ? enemyMaster->findSkill(skillId, true) : nullptr;
+}
+
+std::shared_ptr<Skill> Creature::getSkillRand() const {
+    if (m_skills.empty()) return nullptr;
+    auto it = m_skills.begin();
+    std::advance(it, engine::Random::next() % static_cast<long>(m_skills.size()));
+    return it->second;
+}
+
+int Creature::getAllCanCastSkill(std::map<int, std::list<std::shared_ptr<Skill>>>& groups) {
+    for (auto& [slot, skill] : m_skills) {
+        if (!skill || !skill->canCast(this)) continue;
+        groups[skill->getTotalCost()].push_back(skill);
+    }
+    return static_cast<int>(groups.size());
+}
+
+std::shared_ptr<Skill> Creature::getCanCastSkillRand() {
+    std::map<int, std::list<std::shared_ptr<Skill>>> groups;
+    if (getAllCanCastSkill(groups) == 0) return nullptr;
+    auto& costliest = groups.rbegin()->second;
+    auto it = costliest.begin();
+    std::advance(it, engine::Random::next() % static_cast<long>(costliest.size()));
+    return *it;
+}
+
+// ---- HP, notices and abilities ----
+
+void Creature::recover(int mode) {
+    if (mode == -1) m_hp = getMaxHp();
+}
+
+void Creature::resetHp() {
+    recover(-1);
+    auto event = EV_PropertyChange::create();
+    event->objId = m_objectId;
+    event->name = "m_hp";
+    event->value = std::to_string(m_hp);
+    postEvent(event);
+}
+
+void Creature::postEvent(const std::shared_ptr<GameEvent>& event) {
+    if (m_battle) m_battle->broadcast(event);
+}
+
+void Creature::runAbility(const ActionList& actions) {
+    SkillActionContex context;
+    context.kind = 3;
+    context.unit = this;
+    // A copy: an action may change the list it came from.
+    ActionList running = actions;
+    for (auto& action : running) action->exec(this, context, 0, m_objectId, false);
+}
+
+void Creature::onSommonExec() {
+    runAbility(m_ability);
+}
+
+void Creature::onRage() {
+    runAbility(m_rageAbility);
+}
+
+std::shared_ptr<Team> Creature::getOwnTeam() const {
+    return m_battle ? m_battle->getTeam(m_side) : nullptr;
+}
+
+std::shared_ptr<Role> Creature::getOwnMaster() const {
+    auto team = getOwnTeam();
+    return team ? team->getRoleByIndex(0) : nullptr;
+}
+
+// ---- Status effects ----
+
+namespace {
+
+void postTriger(Creature* unit, int effectId) {
+    auto event = NTF_TrigerEffect::create();
+    event->creatureId = unit->m_objectId;
+    event->effectId = effectId;
+    unit->postEvent(event);
+}
+
+void postAwake(Creature* unit) {
+    auto event = NTF_TrigerAwake::create();
+    event->creatureId = unit->m_objectId;
+    unit->postEvent(event);
+}
+
+}  // namespace
+
+void Creature::addEffect(int effectId, Creature* caster, const std::shared_ptr<SkillEffect>& tmpl) {
+    if (!caster) return;
+    TiXmlElement* data = DataTables::get().effect(effectId);
+    if (!data) return;
+    auto fresh = std::make_shared<SkillEffect>();
+    fresh->import(data);
+    // Tested before the held effect: a held debuff cannot be stacked either.
+    if (m_magic_risist > 0 && fresh->isDebuff()) {
+        trigerEffect(110);
+        removeEffect(1001, true);
+        return;
+    }
+    auto& held = m_effects[effectId];
+    if (!held) held = fresh;
+    auto effect = held;
+    effect->m_casterId = caster->m_objectId;
+    effect->m_casterAp = caster->getAp();
+    effect->m_casterAd = caster->getDamage(0, 1.0f);
+    effect->m_effectRate = caster->m_skillEffectRate;
+    effect->onActive(this, tmpl);
+
+    auto event = NTF_AddEffect::create();
+    event->casterId = caster->m_objectId;
+    event->targetId = m_objectId;
+    event->effectId = effectId;
+    event->stacks = effect->m_stacks;
+    postEvent(event);
+
+    if (m_hast > 0 && findEffect(4)) {
+        trigerEffect(2);
+        removeEffect(4, true);
+    }
+}
+
+Creature::EffectMap::iterator Creature::removeEffect(int effectId, bool end) {
+    auto it = m_effects.find(effectId);
+    if (it == m_effects.end()) return it;
+    auto effect = it->second;
+    if (end) effect->setEnd();
+    effect->onRemove(this);
+
+    auto event = NTF_RemoveEffect::create();
+    event->creatureId = m_objectId;
+    event->effectId = effectId;
+    event->stacks = effect->m_stacks;
+    postEvent(event);
+
+    // The undo may have changed the map: look the effect up again.
+    it = m_effects.find(effectId);
+    if (it == m_effects.end() || it->second != effect) return m_effects.upper_bound(effectId);
+    if (effect->m_stacks > 0) return std::next(it);
+    return m_effects.erase(it);
+}
+
+std::shared_ptr<SkillEffect> Creature::findEffect(int effectId) const {
+    auto it = m_effects.find(effectId);
+    return it == m_effects.end() ? nullptr : it->second;
+}
+
+bool Creature::holdsDebuff() const {
+    return std::any_of(m_effects.begin(), m_effects.end(),
+                       [](const auto& entry) { return entry.second && entry.second->m_isBuff == 2; });
+}
+
+void Creature::setEffectMutiple(int effectId, int stacks) {
+    if (auto effect = findEffect(effectId)) effect->m_stacks = stacks;
+}
+
+void Creature::trigerEffect(int effectId) {
+    if (findEffect(effectId)) postTriger(this, effectId);
+}
+
+void Creature::trigerAwake(int creatureId) {
+    if (creatureId == m_creatureId && m_awake > 0) postAwake(this);
+}
+
+void Creature::trigerAwakeByKey(const std::string& key) {
+    if (!m_awakeKey.empty() && m_awakeKey == key && m_awake > 0) postAwake(this);
+}
+
+void Creature::onAttack() {
+    removeEffectsWhere([](const SkillEffect& effect) { return effect.m_removeWhenAttack; });
+}
+
+void Creature::removeAllEffect() {
+    removeEffectsWhere([](const SkillEffect&) { return true; });
+    // Effects an undo gave back in the meantime go as well, lowest id first.
+    while (!m_effects.empty()) {
+        int id = m_effects.begin()->first;
+        removeEffect(id, true);
+        if (m_effects.count(id)) m_effects.erase(id);
+    }
+}
+
+void Creature::onNextRound() {
+    if (!isDie() && getHpReg() > 0) heal(getHpReg(), m_objectId, 0, 0);
+    for (auto& [id, effect] : m_effects) {
+        if (effect) effect->timePass(1);
+    }
+    for (auto it = m_effects.begin(); it != m_effects.end();) {
+        int id = it->first;
+        auto effect = it->second;
+        if (effect && effect->m_duration != -1 && effect->hasPassed()) removeEffect(id, false);
+        it = m_effects.upper_bound(id);
+    }
+}
+
+void Creature::onNextActionPerRound() {
+    EffectMap snapshot = m_effects;
+    for (auto& [id, effect] : snapshot) {
+        // Effects removed by an earlier effect's actions in this pass are skipped.
+        auto held = findEffect(id);
+        if (held && held == effect) held->setActionPerRound();
+    }
+}
+
+void Creature::heal(int amount, int healerId, int source, int skillIndex) {
+    int gained = amount * std::max(getHealRate(), 0) / 100;
+    m_hp = std::min(m_hp + gained, getMaxHp());
+    auto event = EV_Attack::create();
+    event->attackerId = healerId;
+    event->source = source;
+    event->skillIndex = skillIndex;
+    event->damage = -gained;
+    event->targetId = m_objectId;
+    event->targetHp = m_hp;
+    event->shieldLeft = m_addHp;
+    postEvent(event);
+}
+
+void Creature::die() {
+    dieAsCreature();
+}
+
+void Creature::dieAsCreature() {
+    if (m_deathDone) return;
+    m_deathDone = true;
+    ActionList deathActions;
+    deathActions.swap(m_deathAbility);
+    runAbility(deathActions);
+    EffectMap effects = m_effects;
+    for (auto& [id, effect] : effects) {
+        if (!effect) continue;
+        effect->m_effectRate = m_skillEffectRate;
+        effect->onCreatureDie(this);
+    }
+    auto event = EV_CreatureDie::create();
+    event->creatureId = m_objectId;
+    postEvent(event);
+}
+
+void Creature::activeAwakeEffect() {
+    removeAwakeEffect();
+    if (m_awake <= 0) return;
+    const TiXmlElement* data = DataTables::get().awake(m_creatureId, m_awake);
+    if (!data) return;
+    ActionList active;
+    readAbilityList(data->FirstChildElement("Active"), active);
+    SkillActionContex context;
+    context.kind = 3;
+    context.unit = this;
+    for (auto& action : active) {
+        action->exec(this, context, 0, m_objectId, false);
+        m_awakeActions.push_back(action);
+    }
+    readAbilityList(data->FirstChildElement("DeathActive"), m_deathAbility);
+}
+
+void Creature::removeAwakeEffect() {
+    ActionList actions;
+    actions.swap(m_awakeActions);
+    SkillActionContex context;
+    for (auto& action : actions) action->exec(this, context, 0, m_objectId, true);
 }

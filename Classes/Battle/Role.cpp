@@ -1,16 +1,100 @@
 #include "Battle/Role.h"
 
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Battle/Actions/ActionFactory.h"
+#include "Battle/Actions/SkillAction.h"
+#include "Battle/Battle.h"
+#include "Battle/DataTables.h"
+#include "Battle/Team.h"
+#include "Model/CardData.h"
+#include "Model/Equipment.h"
+#include "Model/Events/Events.h"
+#include "Model/IClientLogic.h"
 #include "Model/InputStream.h"
+#include "Model/Item.h"
+#include "Model/ItemManager.h"
 #include "Model/OutputStream.h"
+#include "Model/XmlRead.h"
 #include "Server/IRoleController.h"
+#include "platform/base/Random.h"
 
-void Role::writeTo(OutputStream& out) const {
-    Creature::writeTo(out);
+Role::Role() : m_items(std::make_shared<ItemManager>()) {
+    m_name = "Hero";
+    m_hp = 300;
+    m_baseHp = 300;
+    m_ap = 100;
+    m_mana[0] = 0;
+    m_manaBonus[0] = 100;
+    resetMana();
 }
 
-void Role::readFrom(InputStream& in) {
-    Creature::readFrom(in);
+Role::~Role() = default;
+
+// ---- Stats ----
+
+int Role::getLevel() const {
+    if (m_levelOverride >= 1) return m_levelOverride;
+    if (m_livePvP) return 50;
+    return m_level;
 }
+
+int Role::getMaxHp() const {
+    int base = 0;
+    float baseHp = static_cast<float>(m_baseHp);
+    if (power() < 1) {
+        base = (m_livePvP ? 1000 : 0) + m_baseHp + static_cast<int>(baseHp * (getLevel() - 1) * 8 / 100) +
+               static_cast<int>(baseHp * m_mag_w * 8 / 100);
+    } else {
+        base = static_cast<int>(baseHp * (static_cast<float>(power() - 1) * 0.2f + 1));
+    }
+    return m_maxHPMatiple * (base + m_maxHpAdd) / 100;
+}
+
+int Role::getAp() const {
+    int base = 0;
+    float ap = static_cast<float>(m_ap);
+    if (power() < 1) {
+        base = m_ap + static_cast<int>(ap * (getLevel() - 1) * 4 / 100) +
+               static_cast<int>(ap * m_mag_r * 8 / 100);
+    } else {
+        base = static_cast<int>(ap * (static_cast<float>(power() - 1) * 0.2f + 1));
+    }
+    return m_APMatiple * (base + m_apAdd) / 100;
+}
+
+int Role::getDamage(int add, float mult) const {
+    int base = Creature::getDamage(add, mult);
+    float rated = static_cast<float>(m_ad) * m_damage_rate / 100;
+    float extra = 0;
+    if (power() < 1) {
+        extra = (rated * (getLevel() - 1) * 4 / 100 + static_cast<float>(m_ad) * m_mag_w * 4 / 100) * mult;
+    } else {
+        extra = rated * power() * 20 / 100 * mult;
+    }
+    return base + static_cast<int>(extra * m_ADMatiple / 100);
+}
+
+int Role::getHpReg() const {
+    return m_hpReg + static_cast<int>(getMaxHp() * 0.8f * m_mag_bk / 1000);
+}
+
+int Role::getBattlePoint() const {
+    if (power() > 0) return power() * 100 + 900;
+    int points = (m_mag_w + m_mag_r + m_mag_b + 5 * m_mag_g + m_mag_bk + getLevel()) * 20 + 1000;
+    for (const auto& [part, piece] : m_equipment) {
+        if (piece) points += piece->m_level * 40 + piece->m_power * 200 - 240;
+    }
+    for (const auto& [slot, card] : m_deck) {
+        if (card) points += card->m_level * 20 + card->m_star * 100;
+    }
+    return points;
+}
+
+// ---- Controllers and notices ----
 
 void Role::setControl(IRoleController* controller) {
     m_controller = controller;
@@ -20,4 +104,466 @@ void Role::setControl(IRoleController* controller) {
 void Role::notify(const std::shared_ptr<GameEvent>& event) {
     if (m_controller) m_controller->notify(event);
     if (m_autoPlay && m_backController) m_backController->notify(event);
+}
+
+void Role::postEvent(const std::shared_ptr<GameEvent>& event) {
+    if (m_battle) m_battle->broadcast(event);
+}
+
+// ---- Experience and attributes ----
+
+int Role::getLvUpExp() const {
+    return DataTables::get().levelUpExp(m_level);
+}
+
+void Role::lvUp() {
+    m_exp -= getLvUpExp();
+    m_level += 1;
+    m_skillPoint += 5;
+    m_enegy += 20;
+}
+
+void Role::addExp(int amount) {
+    m_exp += amount;
+    int levels = 0;
+    for (int need = getLvUpExp(); need != -1 && m_exp >= need; need = getLvUpExp()) {
+        lvUp();
+        ++levels;
+    }
+    IClientLogic* logic = IClientLogic::getInstance();
+    if (!logic) return;
+    if (levels > 0) {
+        auto event = EV_UserLevelUp::create();
+        event->levels = levels;
+        logic->notifyLocal(event);
+    }
+    logic->setLevelsGained(levels);
+}
+
+int Role::getAttributeLevel(int attribute) const {
+    switch (attribute) {
+        case 1:
+            return m_mag_w;
+        case 2:
+            return m_mag_r;
+        case 3:
+            return m_mag_b;
+        case 4:
+            return m_mag_g;
+        case 5:
+            return m_mag_bk;
+        default:
+            return 0;
+    }
+}
+
+std::string Role::getAttributeTitle(int attribute) const {
+    static const char* const s_titles[] = {"Write Magic", "Red Magic", "Blue Magic", "Green Magic",
+                                           "Dark Magic"};
+    if (attribute < 1 || attribute > 5) return std::string();
+    return DataTables::get().uiMessage(s_titles[attribute - 1]);
+}
+
+std::string Role::getAttributeDesc(int attribute, int extra) const {
+    static const char* const s_headings[] = {"Write Magic Desc", "Red Magic Desc", "Blue Magic Desc",
+                                             "Green Magic Desc", "Dark Magic Desc"};
+    if (attribute < 1 || attribute > 5) return std::string();
+    auto& tables = DataTables::get();
+    auto line = [&](const char* label, int value, bool percent) {
+        return tables.uiMessage(label) + "+" + std::to_string(value) + (percent ? "%\r\n" : "\r\n");
+    };
+    int p = extra + getAttributeLevel(attribute);
+    std::string text = tables.uiMessage(s_headings[attribute - 1]) + "\r\n";
+    switch (attribute) {
+        case 1:
+            text += line("HP", static_cast<int>(static_cast<float>(m_baseHp) * p * 8 / 100), false);
+            text += line("Attack", static_cast<int>(static_cast<float>(m_ad) * p * 8 / 100), false);
+            break;
+        case 2:
+            text += line("AP", static_cast<int>(static_cast<float>(m_ap) * p * 8 / 100), false);
+            break;
+        case 3:
+            text += line("MaxMP", static_cast<int>(p / 5.0), false);
+            text += line("MPGain", p, true);
+            break;
+        case 4:
+            text += line("BattlePoint", static_cast<int>(p * 40.0), false);
+            text += line("AgiAction", static_cast<int>(p * 0.5), true);
+            break;
+        default:
+            text += line("HPReg", static_cast<int>(p * 0.8 * getMaxHp() / 1000), false);
+            text += line("HealTakeRate", p, true);
+            break;
+    }
+    return text;
+}
+
+// ---- Equipment, cards and quests ----
+
+void Role::changeEquipment(const std::shared_ptr<Equipment>& piece) {
+    if (!piece) return;
+    auto& worn = m_equipment[piece->m_part];
+    if (worn) worn->onUnEquip(this);
+    worn = piece;
+    piece->onEquip(this);
+}
+
+void Role::SetEquipCard(int slot, const std::shared_ptr<CardData>& card) {
+    if (slot >= 0 && slot <= 3) m_deck[slot] = card;
+}
+
+int Role::findSceneQuest(int id) const {
+    int index = 0;
+    for (int quest : m_sceneQuests) {
+        if (quest == id) return index;
+        ++index;
+    }
+    return -1;
+}
+
+void Role::applyActions(const TiXmlElement* active, ActionList& kept) {
+    if (!active) return;
+    SkillActionContex context;
+    for (auto* entry = active->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        auto action = ActionFactory::createIns(entry->ValueStr());
+        if (!action) continue;
+        action->import(entry);
+        action->checkNeedShow(entry, this);
+        action->exec(this, context, 0, m_objectId, false);
+        kept.push_back(action);
+    }
+}
+
+void Role::undoActions(ActionList& kept) {
+    ActionList actions;
+    actions.swap(kept);
+    SkillActionContex context;
+    for (auto& action : actions) action->exec(this, context, 0, m_objectId, true);
+}
+
+void Role::onActiveGemEffect() {
+    std::map<int, int> sums;
+    for (int part = 0; part <= 2; ++part) {
+        auto it = m_equipment.find(part);
+        if (it == m_equipment.end() || !it->second) continue;
+        for (const auto& gem : it->second->m_gems) {
+            if (!gem) continue;
+            for (const auto& [id, attr] : gem->m_gemEffects) sums[id] += attr;
+        }
+    }
+    for (const auto& [id, sum] : sums) {
+        const TiXmlElement* data = DataTables::get().gemEffect(id);
+        // A missing row ends the pass, HP refill included.
+        if (!data) return;
+        const TiXmlElement* levels = data->FirstChildElement("levels");
+        const TiXmlElement* reached = nullptr;
+        for (auto* level = levels ? levels->FirstChildElement("level") : nullptr; level;
+             level = level->NextSiblingElement("level")) {
+            if (xml::intOr(level, "attr", 0) <= sum) reached = level;
+        }
+        if (reached) applyActions(reached->FirstChildElement("Active"), m_gemActions);
+    }
+    recover(-1);
+}
+
+void Role::onRemoveGemEffect() {
+    undoActions(m_gemActions);
+}
+
+void Role::onActiveFateCardEffect() {
+    std::set<int> owned;
+    for (const auto& [slot, card] : m_fateCards) {
+        if (card) owned.insert(card->m_cardIndex);
+    }
+    for (const auto& [slot, card] : m_deck) {
+        if (card && card->m_star >= 5) owned.insert(card->m_cardIndex);
+    }
+    for (int slot = 0; slot < static_cast<int>(m_deck.size()); ++slot) {
+        auto it = m_deck.find(slot);
+        if (it == m_deck.end() || !it->second) continue;
+        const TiXmlElement* data = DataTables::get().fateEffect(it->second->m_cardIndex);
+        const TiXmlElement* lines = data ? data->FirstChildElement("lines") : nullptr;
+        for (auto* line = lines ? lines->FirstChildElement("line") : nullptr; line;
+             line = line->NextSiblingElement("line")) {
+            const TiXmlElement* conditions = line->FirstChildElement("conditions");
+            bool any = false;
+            bool all = true;
+            for (auto* condition = conditions ? conditions->FirstChildElement("condition") : nullptr;
+                 condition; condition = condition->NextSiblingElement("condition")) {
+                any = true;
+                all = all && owned.count(xml::intOr(condition, "cardIndex", 0)) > 0;
+            }
+            if (any && all) applyActions(line->FirstChildElement("Active"), m_fateActions);
+        }
+    }
+    recover(-1);
+    auto team = getOwnTeam();
+    if (!team) return;
+    for (auto& [slot, creature] : team->m_creatures) {
+        if (creature) creature->recover(-1);
+    }
+}
+
+void Role::onRemoveFateCardEffect() {
+    undoActions(m_fateActions);
+}
+
+// ---- Attack and death ----
+
+void Role::attack(int add, bool toMaster, int percent) {
+    if (!m_battle) return;
+    auto enemy = m_battle->getTeam(m_side == 1 ? 2 : 1);
+    if (!enemy) return;
+    int damage = getDamage(add, static_cast<float>(percent / 100.0));
+    if (m_tramp > 0) trigerEffect(5);
+    do {
+        if (!isDie() && m_lifeDraw > 0) {
+            trigerEffect(22);
+            heal(damage * m_lifeDraw / 100, m_objectId, 0, 0);
+        }
+        auto first = enemy->getFirstCreature();
+        if (toMaster || !first) {
+            if (auto master = enemy->getRoleByIndex(0)) master->beAttack(m_objectId, damage, 0, 0, 0, false);
+            damage = 0;
+        } else {
+            damage = first->beAttack(m_objectId, damage, 0, 0, 0, false);
+        }
+    } while (m_tramp > 0 && damage > 0);
+    onAttack();
+    if (toMaster && percent >= 100) classAttackEffect();
+}
+
+void Role::classAttackEffect() {
+    if (!m_battle) return;
+    auto own = m_battle->getTeam(m_side);
+    auto enemy = m_battle->getTeam(m_side == 1 ? 2 : 1);
+    auto give = [this](const std::shared_ptr<Team>& team, int effectId) {
+        if (team) team->addTeamEffect(effectId, this, false, 0, 0, nullptr);
+    };
+    switch (m_party) {
+        case 1:
+            give(own, 100);
+            break;
+        case 2:
+            give(enemy, 200);
+            break;
+        case 3:
+            addEffect(300, this, nullptr);
+            break;
+        case 4:
+            if (!own) break;
+            for (int slot = 0; slot < Team::s_slots; ++slot) {
+                auto it = own->m_creatures.find(slot);
+                if (it != own->m_creatures.end() && it->second) it->second->onRage();
+            }
+            break;
+        case 5:
+            give(own, 500);
+            give(enemy, 5001);
+            break;
+        default:
+            break;
+    }
+}
+
+void Role::die() {
+    if (m_dead) return;
+    m_dead = true;
+    if (!m_backupRole) {
+        dieAsCreature();
+        auto event = EV_RoleDie::create();
+        event->roleId = m_objectId;
+        postEvent(event);
+        if (m_battle) m_battle->postEvent(event);
+        return;
+    }
+    if (!m_battle) return;
+    auto backup = EV_FriendBackup::create();
+    backup->fallenRoleId = m_objectId;
+    m_battle->postEvent(backup);
+    // The battle server seats the backup while handling the in-server notice.
+    backup->backupRoleId = m_backupRole->m_objectId;
+    backup->backupPlayerId = m_backupRole->m_pid;
+    postEvent(backup);
+    m_battle->postEvent(EV_FriendBackupSommon::create());
+    auto team = m_battle->getTeam(1);
+    if (!team) return;
+    team->addTeamEffect(47, m_backupRole.get(), false, 0, 0, nullptr);
+    if (m_friendhood > 0) {
+        team->addTeamEffect(49, m_backupRole.get(), false, 0, 0, nullptr);
+        for (int i = std::min(m_friendhood / 10, 10); i > 0; --i) {
+            team->addTeamEffect(48, m_backupRole.get(), false, 0, 0, nullptr);
+        }
+    }
+    team->resetHp();
+}
+
+void Role::leaveBattle() {
+    removeAllEffect();
+    for (auto& [colour, amount] : m_mana) amount = 0;
+    m_hp = std::max(m_hp, 0) + m_mag_bk * 2 + 10;
+}
+
+// ---- Import and wire ----
+
+void Role::import(const TiXmlElement* element) {
+    if (!element) return;
+    Creature::import(element);
+    m_rank = 0;
+    xml::readInt(element, "demo", m_demo);
+    const TiXmlElement* cards = element->FirstChildElement("EquipCards");
+    int slot = 0;
+    for (auto* entry = cards ? cards->FirstChildElement() : nullptr; entry && slot < 4;
+         entry = entry->NextSiblingElement(), ++slot) {
+        auto card = std::make_shared<CardData>();
+        card->m_slot = -1;
+        card->m_cardIndex = xml::intOr(entry, "id", 0);
+        m_deck[slot] = card;
+    }
+}
+
+void Role::writeTo(OutputStream& out) const {
+    Creature::writeTo(out);
+    out << m_pid << m_exp << m_skillPoint << m_party << m_mag_w << m_mag_b << m_mag_g << m_mag_r << m_mag_bk
+        << m_manaBonus << m_mana << m_equipment << m_deck << m_demo << m_livePvP << m_levelOverride
+        << m_spireCards << m_fateCards << m_backupRole << m_friendhood << m_friendUid;
+}
+
+void Role::readFrom(InputStream& in) {
+    Creature::readFrom(in);
+    m_backupRole.reset();
+    in >> m_pid >> m_exp >> m_skillPoint >> m_party >> m_mag_w >> m_mag_b >> m_mag_g >> m_mag_r >> m_mag_bk >>
+        m_manaBonus >> m_mana >> m_equipment >> m_deck >> m_demo >> m_livePvP >> m_levelOverride >>
+        m_spireCards >> m_fateCards >> m_backupRole >> m_friendhood >> m_friendUid;
+    auto pieces = m_equipment;
+    for (auto& [part, piece] : pieces) changeEquipment(piece);
+}
+
+// ---- Mana ----
+
+void Role::resetMana() {
+    for (int colour : s_manaColours) {
+        m_mana[colour] = 0;
+        m_manaBonus[colour] = 6;
+    }
+}
+
+int Role::attributeOfColour(int colour) const {
+    switch (colour) {
+        case s_white:
+            return m_mag_w;
+        case s_red:
+            return m_mag_r;
+        case s_green:
+            return m_mag_g;
+        case s_dark:
+            return m_mag_bk;
+        default:
+            return 0;
+    }
+}
+
+int Role::getMaxMana(int colour) const {
+    auto bonus = m_manaBonus.find(colour);
+    int extra = bonus == m_manaBonus.end() ? 0 : bonus->second;
+    if (power() > 0) return power() / 5 + extra;
+    return attributeOfColour(colour) / 5 + m_mag_b / 5 + extra;
+}
+
+int Role::getCurrentMana(int colour) const {
+    auto it = m_mana.find(colour);
+    return it == m_mana.end() ? 0 : it->second;
+}
+
+void Role::broadcastMana() {
+    if (!m_battle) return;
+    auto event = EV_ManaChange::create();
+    event->roleId = m_objectId;
+    for (int colour : s_manaColours) event->mana[colour] = getCurrentMana(colour);
+    m_battle->broadcast(event);
+}
+
+void Role::initMana() {
+    const int born[5] = {m_bornMana1, m_bornMana2, m_bornMana3, m_bornMana4, m_bornMana5};
+    for (int i = 0; i < 5; ++i) {
+        int colour = s_manaColours[i];
+        if (m_demo == 1) {
+            m_mana[colour] = 30;
+            m_manaBonus[colour] = 30;
+        } else {
+            m_mana[colour] += born[i];
+        }
+    }
+    broadcastMana();
+}
+
+void Role::onNextRound() {
+    const int regen[5] = {m_regMana1, m_regMana2, m_regMana3, m_regMana4, m_regMana5};
+    bool grew = false;
+    for (int i = 0; i < 5; ++i) {
+        if (regen[i] <= 0) continue;
+        int colour = s_manaColours[i];
+        m_mana[colour] = std::min(m_mana[colour] + regen[i], getMaxMana(colour));
+        grew = true;
+    }
+    if (grew) broadcastMana();
+    Creature::onNextRound();
+}
+
+void Role::useMana(int colour, int amount) {
+    amount = std::min(amount, getCurrentMana(colour));
+    m_mana[colour] -= amount;
+    if (m_manaMass > 0) beAttack(m_objectId, amount * m_manaMass, 2, 306, 3, false);
+    int tiers = amount <= 2 ? 0 : amount <= 5 ? 1 : amount <= 8 ? 2 : 3;
+    if (tiers == 0 || !m_battle) return;
+    for (int side = 1; side <= 2; ++side) {
+        auto team = m_battle->getTeam(side);
+        if (!team) continue;
+        for (auto& creature : team->getLivingCreatures()) {
+            if (creature->m_attackCharge <= 0) continue;
+            for (int i = 0; i < tiers; ++i) {
+                creature->addEffect(37, this, nullptr);
+                creature->trigerEffect(37);
+                if (creature->m_powerArmerCharge > 0) {
+                    creature->heal(creature->getMaxHp() * creature->m_powerArmerCharge / 100, m_objectId, 0,
+                                   0);
+                }
+            }
+        }
+    }
+}
+
+int Role::getEliminateOneValue(int) const {
+    return engine::Random::next() % 100 <= m_mag_b ? 2 : 1;
+}
+
+void Role::eliminateBall(int colour, int count, int mult) {
+    if (count <= 0 || isDie()) return;
+    if (count > 3) m_acted = false;
+    if (!m_extraMoveDrawn && engine::Random::next() % 100 < m_mag_g / 2) {
+        m_acted = false;
+        m_extraMoveDrawn = true;
+    }
+    int gained = 0;
+    for (int i = 0; i < count; ++i) gained += getEliminateOneValue(colour);
+    if (mult > 0) gained *= mult + 1;
+
+    auto event = EV_Eliminate::create();
+    event->roleId = m_objectId;
+    event->colour = colour;
+    event->count = count;
+    if (colour == s_gray) {
+        attack(0, true, count > 2 ? 50 * count - 50 : 100 * count / 3);
+        event->mana = 0;
+        postEvent(event);
+        return;
+    }
+    m_mana[colour] = std::min(m_mana[colour] + gained, getMaxMana(colour));
+    event->mana = gained;
+    postEvent(event);
+    auto mana = EV_ManaChange::create();
+    mana->roleId = m_objectId;
+    mana->mana[colour] = m_mana[colour];
+    mana->mana[0] = m_mana[0];
+    postEvent(mana);
 }

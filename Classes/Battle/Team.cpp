@@ -1,12 +1,260 @@
 #include "Battle/Team.h"
 
+#include <tinyxml.h>
+
+#include <algorithm>
+
+#include "Battle/Actions/ActionTargets.h"
+#include "Battle/Battle.h"
+#include "Battle/DataTables.h"
+#include "Battle/Role.h"
+#include "Battle/SkillEffect.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
+#include "Server/IRoleController.h"
+#include "platform/base/Random.h"
+
+namespace {
+bool alive(const std::shared_ptr<Creature>& creature) {
+    return creature && !creature->isDie();
+}
+
+int controllerPid(const Role& role) {
+    IRoleController* controller = role.getControl();
+    return controller ? controller->getPID() : role.m_pid;
+}
+}  // namespace
+
+bool Team::addRole(const std::shared_ptr<Role>& role, bool replace) {
+    if (!role) return false;
+    role->m_side = m_side;
+    if (replace) m_roles.clear();
+    m_roles.push_back(role);
+    return true;
+}
+
+std::shared_ptr<Role> Team::getRoleByIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_roles.size())) return nullptr;
+    return m_roles[index];
+}
+
+int Team::getNextAvalableRoleIndex() const {
+    for (int i = 0; i < static_cast<int>(m_roles.size()); ++i) {
+        if (m_roles[i] && !m_roles[i]->m_acted) return i;
+    }
+    return -1;
+}
+
+std::shared_ptr<Role> Team::findRole(int objectId) const {
+    for (const auto& role : m_roles) {
+        if (role && role->m_objectId == objectId) return role;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Role> Team::findRoleByPID(int pid) const {
+    for (const auto& role : m_roles) {
+        if (role && controllerPid(*role) == pid) return role;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Creature> Team::findCreature(int objectId, bool withDead) const {
+    if (auto role = findRole(objectId)) return role;
+    for (const auto& [slot, creature] : m_creatures) {
+        if (creature && creature->m_objectId == objectId && (withDead || !creature->isDie())) return creature;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Creature> Team::getCreatureByIndex(int slot) const {
+    auto it = m_creatures.find(slot);
+    if (it == m_creatures.end() || !alive(it->second)) return nullptr;
+    return it->second;
+}
+
+std::vector<std::shared_ptr<Creature>> Team::getLivingCreatures() const {
+    std::vector<std::shared_ptr<Creature>> living;
+    for (const auto& [slot, creature] : m_creatures) {
+        if (alive(creature)) living.push_back(creature);
+    }
+    return living;
+}
+
+std::shared_ptr<Creature> Team::getFirstCreature() const {
+    auto living = getLivingCreatures();
+    return living.empty() ? nullptr : living.front();
+}
+
+std::shared_ptr<Creature> Team::getRandomCreature() const {
+    auto living = getLivingCreatures();
+    if (living.empty()) return nullptr;
+    return living[engine::Random::next() % static_cast<long>(living.size())];
+}
+
+int Team::getCreatureCount() const {
+    return static_cast<int>(getLivingCreatures().size());
+}
+
+bool Team::sommon(const std::shared_ptr<Creature>& creature, Role*, int slot) {
+    if (!creature || slot < 0 || slot >= s_slots) return false;
+    if (alive(getCreatureByIndex(slot))) return false;
+    creature->m_side = m_side;
+    creature->m_slot = slot;
+    m_creatures[slot] = creature;
+    return true;
+}
+
+void Team::removeCreature(int slot) {
+    m_creatures.erase(slot);
+}
+
+void Team::addTeamEffect(int effectId, Creature* caster, bool creatureOnly, int raceOnly, int raceExcept,
+                         const std::map<int, int>* requirements) {
+    auto& held = m_teamEffects[effectId];
+    if (!held) {
+        TiXmlElement* data = DataTables::get().effect(effectId);
+        if (!data) {
+            m_teamEffects.erase(effectId);
+            return;
+        }
+        held = std::make_shared<SkillEffect>();
+        held->import(data);
+        held->m_raceOnly = raceOnly;
+        held->m_raceExcept = raceExcept;
+    }
+    auto effect = held;
+    if (caster) {
+        effect->m_casterId = caster->m_objectId;
+        effect->m_casterAd = caster->getDamage(0, 1.0f);
+        effect->m_casterAp = caster->getAp();
+        effect->m_effectRate = caster->m_skillEffectRate;
+    }
+    effect->onActive(nullptr, nullptr);
+
+    bool required = requirements && !requirements->empty();
+    if (!creatureOnly && !required) {
+        auto roles = m_roles;
+        for (auto& role : roles) {
+            if (role) role->addEffect(effectId, caster, nullptr);
+        }
+    }
+    for (auto& creature : getLivingCreatures()) {
+        if (!ActionTargets::passesRace(creature->m_type, raceOnly, raceExcept)) continue;
+        if (required) {
+            bool met = std::any_of(requirements->begin(), requirements->end(), [&](const auto& entry) {
+                return entry.first == creature->m_creatureId && entry.second <= creature->m_star;
+            });
+            if (!met) continue;
+        }
+        creature->addEffect(effectId, caster, nullptr);
+    }
+}
+
+void Team::addAuraEffect(const std::shared_ptr<Creature>& creature) {
+    if (!creature) return;
+    auto effects = m_teamEffects;
+    for (auto& [id, effect] : effects) {
+        if (!effect || !effect->m_isAura) continue;
+        if (!ActionTargets::passesRace(creature->m_type, effect->m_raceOnly, effect->m_raceExcept)) continue;
+        std::shared_ptr<Creature> caster =
+            creature->m_battle ? creature->m_battle->findCreature(effect->m_casterId, false) : nullptr;
+        creature->addEffect(id, caster.get(), effect);
+    }
+}
+
+void Team::broadcast(const std::shared_ptr<GameEvent>& event) {
+    auto roles = m_roles;
+    for (auto& role : roles) {
+        if (role) role->notify(event);
+    }
+}
+
+void Team::broadcast(const std::shared_ptr<GameEvent>& event, int pid) {
+    auto roles = m_roles;
+    for (auto& role : roles) {
+        if (role && controllerPid(*role) != pid) role->notify(event);
+    }
+}
+
+void Team::rebindBattle(Battle* battle) {
+    for (auto& [slot, creature] : m_creatures) {
+        if (creature) creature->m_battle = battle;
+    }
+    for (auto& role : m_roles) {
+        if (role) role->m_battle = battle;
+    }
+}
+
+void Team::resetHp() {
+    for (auto& role : m_roles) {
+        if (alive(role)) role->resetHp();
+    }
+    for (auto& creature : getLivingCreatures()) creature->resetHp();
+}
+
+void Team::initMana() {
+    for (auto& role : m_roles) {
+        if (alive(role)) role->initMana();
+    }
+}
+
+void Team::onActiveAwakeEffect() {
+    for (auto& creature : getLivingCreatures()) creature->activeAwakeEffect();
+}
+
+void Team::effectNextRound() {
+    for (auto& [id, effect] : m_teamEffects) {
+        if (effect) effect->timePass(1);
+    }
+    for (auto it = m_teamEffects.begin(); it != m_teamEffects.end();) {
+        auto& effect = it->second;
+        bool expired = !effect || (effect->m_duration != -1 && !effect->removePassMutiple());
+        it = expired ? m_teamEffects.erase(it) : std::next(it);
+    }
+}
+
+void Team::cleanupDieCreature() {
+    for (auto it = m_creatures.begin(); it != m_creatures.end();) {
+        it = alive(it->second) ? std::next(it) : m_creatures.erase(it);
+    }
+}
+
+void Team::resetRound() {
+    for (auto& role : m_roles) {
+        if (!role) continue;
+        role->m_acted = false;
+        role->m_extraMoveDrawn = false;
+    }
+    effectNextRound();
+    auto creatures = m_creatures;
+    for (auto& [slot, creature] : creatures) {
+        if (creature) creature->onNextActionPerRound();
+    }
+    for (auto& [slot, creature] : creatures) {
+        if (creature) creature->onNextRound();
+    }
+    cleanupDieCreature();
+}
+
+void Team::onEndTurn() {
+    auto roles = m_roles;
+    auto byObjectId = roles;
+    std::stable_sort(byObjectId.begin(), byObjectId.end(), [](const auto& a, const auto& b) {
+        return (a ? a->m_objectId : 0) < (b ? b->m_objectId : 0);
+    });
+    for (auto& role : byObjectId) {
+        if (role) role->onNextActionPerRound();
+    }
+    for (auto& role : roles) {
+        if (role) role->onNextRound();
+    }
+}
 
 void Team::writeTo(OutputStream& out) const {
-    (void)out;
+    out << m_side << m_roles << m_creatures;
 }
 
 void Team::readFrom(InputStream& in) {
-    (void)in;
+    in >> m_side >> m_roles >> m_creatures;
 }

@@ -12,8 +12,10 @@ namespace {
 
 // A handler object whose reaction to a delivery is scripted per scenario.
 struct Listener {
+    Listener(std::string name_, std::vector<std::string>* log_) : name(std::move(name_)), log(log_) {}
+
     std::string name;
-    std::vector<std::string>* log = nullptr;
+    std::vector<std::string>* log;
     std::function<void()> react;
 
     void onStart(REQ_StartBattle*) {

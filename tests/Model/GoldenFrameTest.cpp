@@ -116,7 +116,8 @@ std::vector<Golden> goldenFrames() {
          cat({id16(135), header(135, 1), ints({101, 0, 5, 7, 0}), {0}})},
         {"REQ_CreateBattle with an opponent role",
          make<REQ_CreateBattle>(1, [&](auto& e) { e.mode = 2; e.opponentRole = role; }),
-         cat({id16(135), header(135, 1), ints({0, 2, 0, 0, 0}), {1}, text("Role")})},
+         cat({id16(135), header(135, 1), ints({0, 2, 0, 0, 0}), {1}, text("Role"),
+              written([&](OutputStream& out) { role->writeTo(out); })})},
         {"NTF_SelectTarget: type, team selector, mode, role, skill",
          make<NTF_SelectTarget>(4,
                                 [](auto& e) {

@@ -1,0 +1,54 @@
+#include "Battle/Actions/AddPropertyAction.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+#include "Battle/Actions/ActionTargets.h"
+#include "Battle/Creature.h"
+#include "Battle/DataTables.h"
+#include "Model/XmlRead.h"
+
+int AddPropertyAction::import(const TiXmlElement* element) {
+    if (!element) return 0;
+    xml::readString(element, "name", m_property);
+    xml::readString(element, "value", m_value);
+    xml::readDouble(element, "apRate", m_apRate);
+    xml::readDouble(element, "adRate", m_adRate);
+    xml::readDouble(element, "targetAdRate", m_targetAdRate);
+    xml::readDouble(element, "targetHpRate", m_targetHpRate);
+    xml::readDouble(element, "targetApRate", m_targetApRate);
+    return 1;
+}
+
+Creature* AddPropertyAction::findSubject(Creature* unit, const SkillActionContex& ctx, int targetId) {
+    return ActionTargets::subject(unit, ctx, targetId, false);
+}
+
+void AddPropertyAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetId, bool undo) {
+    Creature* subject = findSubject(unit, ctx, targetId);
+    if (!subject) return;
+    if (undo) {
+        subject->addProperty(m_property, std::to_string(-m_lastAdded));
+        m_lastAdded = 0;
+    } else {
+        int sum = static_cast<int>(ctx.getAp() * m_apRate) + static_cast<int>(ctx.getAd() * m_adRate) +
+                  static_cast<int>(subject->getDamage(0, 1.0f) * m_targetAdRate) +
+                  static_cast<int>(subject->getMaxHp() * m_targetHpRate) +
+                  static_cast<int>(subject->getAp() * m_targetApRate) + std::atoi(m_value.c_str());
+        int added = ctx.getSkillEffectRate() * sum / 100;
+        m_lastAdded += added;
+        subject->addProperty(m_property, std::to_string(added));
+    }
+    subject->m_hp = std::min(subject->m_hp, subject->getMaxHp());
+    ActionTargets::postPropertyChange(subject, m_property);
+}
+
+std::string AddPropertyAction::getSkillEffDesc(int) {
+    return DataTables::get().uiMessage(m_property, false);
+}
+
+int AddPropertyAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
+    return static_cast<int>(ctx.getAp() * m_apRate) + static_cast<int>(ctx.getAd() * m_adRate) +
+           std::atoi(m_value.c_str());
+}

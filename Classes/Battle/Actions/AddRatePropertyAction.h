@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "Battle/Actions/AddPropertyAction.h"
+
+// AddProperty, and the chance of the property (its "_rate" key) set to
+// "activeRate" while the action holds.
+class AddRatePropertyAction : public SkillActionKind<AddRatePropertyAction, AddPropertyAction> {
+public:
+    static constexpr const char* s_name = "AddRateProperty";
+
+    void exec(Creature* unit, SkillActionContex& ctx, int targetType, int targetId, bool undo) override;
+    int import(const TiXmlElement* element) override;
+
+    std::string m_activeRate;
+
+private:
+    // The chance the first run replaced, given back by the undo.
+    std::string m_replacedRate;
+    bool m_replaced = false;
+};

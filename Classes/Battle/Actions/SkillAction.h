@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Battle/Actions/SkillActionContex.h"
+
+class Creature;
+class TiXmlElement;
+
+// One data-driven step of a skill, a status effect or a unit's ability, made
+// from its XML element by name (ActionFactory).
+class SkillAction {
+public:
+    virtual ~SkillAction() = default;
+
+    virtual void exec(Creature* unit, SkillActionContex& ctx, int targetType, int targetId, bool undo) = 0;
+    // 1 read, 0 no element.
+    virtual int import(const TiXmlElement* element) = 0;
+    virtual std::string getName() const = 0;
+    virtual std::shared_ptr<SkillAction> create() const = 0;
+    virtual std::string getSkillEffDesc(int row);
+    virtual int getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row);
+    virtual int getRowCount() { return 1; }
+    // Reads "bShow"; a shown action makes its trigger key the unit's awake key.
+    virtual int checkNeedShow(const TiXmlElement* element, Creature* unit);
+    virtual std::string getTrigerKey() { return getName(); }
+
+    bool m_show = false;
+};
+
+// The name and prototype plumbing of one action kind.
+template <class Derived, class Base = SkillAction>
+class SkillActionKind : public Base {
+public:
+    std::string getName() const override { return Derived::s_name; }
+    std::shared_ptr<SkillAction> create() const override { return std::make_shared<Derived>(); }
+};

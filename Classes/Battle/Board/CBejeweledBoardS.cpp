@@ -1,0 +1,568 @@
+#include "Battle/Board/CBejeweledBoardS.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "Battle/Board/BejeweledGroups.h"
+#include "Battle/Board/CBejeweledSearch.h"
+#include "Battle/Board/CBejeweledTableMap.h"
+#include "Battle/Board/CLogicBejeweledBoard.h"
+#include "Battle/Board/ColourPlanes.h"
+#include "Battle/Board/LineArms.h"
+#include "Battle/Board/PaddedGrid.h"
+#include "platform/base/Random.h"
+
+namespace {
+constexpr int kBoardAStage = 10101;
+
+using Matrix = CBejeweledBoardS::Matrix;
+
+// Opening boards, rows from the top.
+// clang-format off
+const Matrix kBoardA = {
+    {8,  8,  10, 8,  12, 13},
+    {9,  10, 11, 12, 13, 12},
+    {13, 12, 8,  9,  10, 8},
+    {8,  9,  13, 13, 12, 13},
+    {13, 10, 11, 12, 10, 11},
+    {10, 11, 8,  9,  9,  11},
+};
+const Matrix kBoardB = {
+    {8,  8,  10, 8,  12, 13},
+    {9,  10, 11, 12, 13, 12},
+    {13, 12, 8,  9,  10, 8},
+    {10, 9,  13, 13, 11, 9},
+    {13, 10, 9,  12, 10, 11},
+    {10, 11, 8,  9,  9,  11},
+};
+// clang-format on
+
+bool onBoard(const CCXY& c) {
+    return CLogicBejeweledBoard::onBoard(c.x, c.y);
+}
+
+// A wave of one step; moved in, as a braced list would copy it.
+void appendWave(CCWaves& W, CCAnalysis&& step) {
+    CCWave wave;
+    wave.push_back(std::move(step));
+    W.push_back(std::move(wave));
+}
+
+void appendSwapWave(CCWaves& W, const CCXY& a, const CCXY& b) {
+    CCAnalysis step;
+    step.type = AT_SWAP;
+    step.a = a;
+    step.b = b;
+    appendWave(W, std::move(step));
+}
+
+template <typename Matrix6, typename Read>
+void fillMatrix(const CBejeweledS (&cells)[kBoardSize * kBoardSize], Matrix6& m, Read read) {
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) m[y][x] = read(cells[kBoardSize * y + x]);
+    }
+}
+}  // namespace
+
+bool CBejeweledBoardS::init(const Matrix& tids) {
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) cell(x, y) = CBejeweledS::bejeweledWithTableTID(tids[y][x]);
+    }
+    return true;
+}
+
+void CBejeweledBoardS::randInit() {
+    do {
+        drawBoard();
+    } while (!hasMove());
+}
+
+void CBejeweledBoardS::fixedInit(int stage) {
+    init(stage == kBoardAStage ? kBoardA : kBoardB);
+}
+
+// Each cell is drawn again while two matching stones next to each other lie
+// anywhere above it in its column or left of it in its row, so the board
+// never holds a line.
+void CBejeweledBoardS::drawBoard() {
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            do {
+                cell(x, y) = CBejeweledS::bejeweledWithRand(m_demo);
+            } while (drawsPair(x, y));
+        }
+    }
+}
+
+bool CBejeweledBoardS::drawsPair(int x, int y) const {
+    int c = getStone(x, y).getColour();
+    for (int k = y - 1; k >= 1; --k) {
+        if ((getStone(x, k).getColour() & c) && (getStone(x, k - 1).getColour() & c)) return true;
+    }
+    for (int k = x - 1; k >= 1; --k) {
+        if ((getStone(k, y).getColour() & c) && (getStone(k - 1, y).getColour() & c)) return true;
+    }
+    return false;
+}
+
+void CBejeweledBoardS::getColourMatrix(Matrix& m) const {
+    fillMatrix(m_cells, m, [](const CBejeweledS& s) { return s.getColour(); });
+}
+
+void CBejeweledBoardS::getUseMatrix(Matrix& m) const {
+    fillMatrix(m_cells, m, [](const CBejeweledS& s) { return s.getUse(); });
+}
+
+void CBejeweledBoardS::getTIDMatrix(Matrix& m) const {
+    fillMatrix(m_cells, m, [](const CBejeweledS& s) { return s.getTID(); });
+}
+
+void CBejeweledBoardS::getOIDMatrix(Matrix& m) const {
+    fillMatrix(m_cells, m, [](const CBejeweledS& s) { return s ? s.oid : 0; });
+}
+
+void CBejeweledBoardS::getColourMatrix(const CCXYZTOGroups& groups, Matrix& m) const {
+    for (const auto& group : groups) {
+        for (const auto& record : group) {
+            if (CLogicBejeweledBoard::onBoard(record.x, record.y)) {
+                m[record.y][record.x] = getStone(record.x, record.y).getColour();
+            }
+        }
+    }
+}
+
+void CBejeweledBoardS::getBBInit(CBBInit& board) const {
+    getTIDMatrix(board.m_TID);
+    getOIDMatrix(board.m_OID);
+}
+
+bool CBejeweledBoardS::seekBejeweledXY(int oid, int& x, int& y) const {
+    for (int i = 0; i < kBoardSize * kBoardSize; ++i) {
+        if (m_cells[i] && m_cells[i].oid == oid) {
+            x = i % kBoardSize;
+            y = i / kBoardSize;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CBejeweledBoardS::setRoleDemo(int a, int b) {
+    if (a == 1 && b == 1) m_demo = 1;
+}
+
+void CBejeweledBoardS::replaceBejeweled(const CCXY& a, const CCXY& b) {
+    if (onBoard(a) && onBoard(b)) std::swap(cell(a.x, a.y), cell(b.x, b.y));
+}
+
+void CBejeweledBoardS::changeBejeweled(const CCXYZTO& record) {
+    if (!CLogicBejeweledBoard::onBoard(record.x, record.y)) return;
+    CBejeweledS& stone = cell(record.x, record.y);
+    const CBejeweledTable* type = CBejeweledTableMap::getInstance().find(record.TID);
+    if (stone && type) stone.type = type;
+}
+
+void CBejeweledBoardS::changeBejeweled(const CCXYZTOGroup& cells) {
+    for (const auto& record : cells) changeBejeweled(record);
+}
+
+void CBejeweledBoardS::changeBejeweled(const CCXYZTOGroups& groups) {
+    for (const auto& group : groups) changeBejeweled(group);
+}
+
+void CBejeweledBoardS::removeBejeweled(CCXYZTO& record) {
+    if (!CLogicBejeweledBoard::onBoard(record.x, record.y)) return;
+    CBejeweledS& stone = cell(record.x, record.y);
+    if (!stone) return;
+    record.TID = stone.getTID();
+    stone = {};
+}
+
+void CBejeweledBoardS::removeBejeweled(CCXYZTOGroup& cells) {
+    for (auto& record : cells) removeBejeweled(record);
+}
+
+void CBejeweledBoardS::removeBejeweled(CCXYZTOGroups& groups) {
+    for (auto& group : groups) removeBejeweled(group);
+}
+
+void CBejeweledBoardS::createBejeweled(CCXYZTO& record) {
+    if (!CLogicBejeweledBoard::onBoard(record.x, record.y)) return;
+    CBejeweledS& stone = cell(record.x, record.y);
+    if (stone) return;
+    stone = CBejeweledS::bejeweledWithRand(m_demo);
+    record.OID = stone.oid;
+}
+
+void CBejeweledBoardS::createBejeweled(CCXYZTOGroup& cells) {
+    for (auto& record : cells) createBejeweled(record);
+}
+
+void CBejeweledBoardS::createBejeweled(CCXYZTOGroups& groups) {
+    for (auto& group : groups) createBejeweled(group);
+}
+
+void CBejeweledBoardS::createBejeweledT(CCXYZTO& record) {
+    if (!CLogicBejeweledBoard::onBoard(record.x, record.y) || record.TID == 0) return;
+    CBejeweledS& stone = cell(record.x, record.y);
+    if (stone) return;
+    stone = CBejeweledS::bejeweledWithTableTID(record.TID);
+    if (stone) record.OID = stone.oid;
+}
+
+void CBejeweledBoardS::createBejeweledT(CCXYZTOGroup& cells) {
+    for (auto& record : cells) createBejeweledT(record);
+}
+
+void CBejeweledBoardS::createBejeweledT(CCXYZTOGroups& groups) {
+    for (auto& group : groups) createBejeweledT(group);
+}
+
+bool CBejeweledBoardS::replaceBejeweled(CCWaves& W, const CCXY& a, const CCXY& b) {
+    if (!onBoard(a) || !onBoard(b)) return false;
+    replaceBejeweled(a, b);
+    appendSwapWave(W, a, b);
+    size_t waves = W.size();
+    analysisBejeweled(W);
+    if (W.size() > waves) return true;
+    replaceBejeweled(a, b);
+    appendSwapWave(W, a, b);
+    return false;
+}
+
+// The step reports what the board did: each record carries the stone's type
+// after the change and its object id, and records the board could not apply
+// (outside the board, on an empty cell) are left out.
+void CBejeweledBoardS::changeBejeweled(CCWaves& W, const CCXYZTOGroup& cells) {
+    CCXYZTOGroup applied;
+    for (const auto& record : cells) {
+        if (!CLogicBejeweledBoard::onBoard(record.x, record.y) || !getStone(record.x, record.y)) continue;
+        changeBejeweled(record);
+        const CBejeweledS& stone = getStone(record.x, record.y);
+        applied.push_back({record.x, record.y, record.z, stone.getTID(), stone.oid});
+    }
+    if (applied.empty()) return;
+    CCAnalysis step;
+    step.type = AT_CHANGE;
+    step.change.push_back(std::move(applied));
+    appendWave(W, std::move(step));
+    analysisBejeweled(W);
+}
+
+// The stone change and the lone eliminate step that sets the bomb off are
+// internal: clients see the blast (and any cascade the change itself
+// started) but neither of those two waves.
+void CBejeweledBoardS::explodeBejeweled(CCWaves& W, const CCXYZTO& record) {
+    if (!CLogicBejeweledBoard::onBoard(record.x, record.y)) return;
+    size_t changeWave = W.size();
+    changeBejeweled(W, CCXYZTOGroup{record});
+    if (W.size() > changeWave) W.erase(W.begin() + changeWave);
+    CCAnalysis S4;
+    S4.type = AT_ELIMINATE;
+    S4.eliminate.push_back({record});
+    doAnalysisBejeweled(S4, W);
+    analysisBejeweled(W);
+}
+
+void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
+    for (;;) {
+        Matrix colour;
+        getColourMatrix(colour);
+        CCAnalysis S4;
+        S4.type = AT_ELIMINATE;
+        CLogicBejeweledBoard::seekEliminate(colour, S4.eliminate);
+        if (!S4.eliminate.empty()) {
+            doAnalysisBejeweled(S4, W);
+            continue;
+        }
+        if (CBejeweledSearch::hasEliminateMove(colour)) return;
+        randInit();
+        CCAnalysis reshuffle;
+        reshuffle.type = AT_RESHUFFLE;
+        reshuffle.board = std::make_shared<CBBInit>();
+        getBBInit(*reshuffle.board);
+        appendWave(W, std::move(reshuffle));
+        return;
+    }
+}
+
+bool CBejeweledBoardS::hasMove() const {
+    Matrix colour;
+    getColourMatrix(colour);
+    return CBejeweledSearch::hasEliminateMove(colour);
+}
+
+std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateBest(int colour, const ColorAdvice* advice) const {
+    Matrix colours, uses;
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            const CBejeweledTable* type = m_cells[index(x, y)].type;
+            colours[y][x] = type ? type->colour : 0;
+            uses[y][x] = type ? type->use : 0;
+        }
+    }
+    return CBejeweledSearch::seekEliminateBest(colours, uses, colour, advice);
+}
+
+void CBejeweledBoardS::seekEliminateAllXY(std::vector<CCXYZ2>& list) const {
+    Matrix colour;
+    getColourMatrix(colour);
+    PaddedGrid grid(colour);
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize - 1; ++x) {
+            grid.exchange(x, y, x + 1, y);
+            int n1 = CLogicBejeweledBoard::isEliminateCount(grid, x, y);
+            int n2 = CLogicBejeweledBoard::isEliminateCount(grid, x + 1, y);
+            grid.exchange(x, y, x + 1, y);
+            if (n1 > 0 || n2 > 0) list.push_back({x, y, n1, x + 1, y, n2});
+        }
+    }
+}
+
+std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateRandXY() const {
+    std::vector<CCXYZ2> list;
+    seekEliminateAllXY(list);
+    if (list.empty()) return std::nullopt;
+    return list[engine::Random::next() % list.size()];
+}
+
+std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateMaxXY() const {
+    std::vector<CCXYZ2> list;
+    seekEliminateAllXY(list);
+    return seekEliminateMaxXY(list);
+}
+
+std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateMaxXY(const std::vector<CCXYZ2>& list) {
+    const CCXYZ2* best = nullptr;
+    for (const auto& swap : list) {
+        if (!best || std::max(swap.n1, swap.n2) > std::max(best->n1, best->n2)) best = &swap;
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+int CBejeweledBoardS::seekEliminateUse(const std::vector<CCXYZ2>& list, int use,
+                                       std::vector<CCXYZ2>& out) const {
+    for (const auto& swap : list) {
+        if ((getStone(swap.x1, swap.y1).getUse() & use) || (getStone(swap.x2, swap.y2).getUse() & use)) {
+            out.push_back(swap);
+        }
+    }
+    return static_cast<int>(out.size());
+}
+
+int CBejeweledBoardS::seekEliminateColour(const std::vector<CCXYZ2>& list, int colour,
+                                          std::vector<CCXYZ2>& out) const {
+    for (const auto& swap : list) {
+        if ((getStone(swap.x1, swap.y1).getColour() & colour) ||
+            (getStone(swap.x2, swap.y2).getColour() & colour)) {
+            out.push_back(swap);
+        }
+    }
+    return static_cast<int>(out.size());
+}
+
+// Order matters: the client plays the wave [eliminate, combine, explode]
+// from the records as they stand at the end of the pass.
+void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
+    CCAnalysis S5 = combine(S4, W);
+    CCAnalysis S6 = explode(S4);
+    removeXY(S4.eliminate, S6.explode);
+    removeBejeweled(S6.explode);
+    removeBejeweled(S4.eliminate);
+    removeXY(S4.eliminate, S5.combine);
+    createBejeweledT(S5.combine);
+    for (auto& group : S5.combine) {
+        group.erase(
+            std::remove_if(group.begin(), group.end(),
+                           [&S6](const CCXYZTO& r) { return r.TID == 0 && find(S6.explode, r.x, r.y); }),
+            group.end());
+    }
+    // Only seats are left in S5 among the exploded cells: their new stone stays.
+    setZ(S6.explode, S5.combine, 4);
+    CCAnalysis S8 = drop();
+    CCWave wave;
+    if (!S4.eliminate.empty()) wave.push_back(std::move(S4));
+    if (!S5.combine.empty()) wave.push_back(std::move(S5));
+    if (!S6.explode.empty()) wave.push_back(std::move(S6));
+    if (!wave.empty()) W.push_back(std::move(wave));
+    if (!S8.drop.empty()) appendWave(W, std::move(S8));
+}
+
+// A move's swapped cells are examined first, so a combination made by the
+// swap sits where the player moved the stone.
+CCAnalysis CBejeweledBoardS::combine(const CCAnalysis& S4, const CCWaves& W) const {
+    CCAnalysis S5;
+    S5.type = AT_COMBINE;
+    Matrix matchedColours = {};
+    getColourMatrix(S4.eliminate, matchedColours);
+    PaddedGrid matched(matchedColours);
+    const CCAnalysis* swap = nullptr;
+    for (const auto& wave : W) {
+        for (const auto& step : wave) {
+            if (!swap && step.type == AT_SWAP) swap = &step;
+        }
+    }
+    if (swap) {
+        if (onBoard(swap->a)) combineAt(matched, swap->a.x, swap->a.y, S5);
+        if (onBoard(swap->b) && !(swap->b == swap->a)) combineAt(matched, swap->b.x, swap->b.y, S5);
+    }
+    // Unmatched cells take no part: only the matched ones are visited, in row order.
+    uint64_t cells = 0;
+    for (const auto& group : S4.eliminate) {
+        for (const auto& record : group) cells |= uint64_t{1} << ColourPlanes::bitOf(record.x, record.y);
+    }
+    for (; cells; cells &= cells - 1) {
+        int bit = __builtin_ctzll(cells);
+        CCXY here{bit % ColourPlanes::kRow, bit / ColourPlanes::kRow};
+        if (!swap || !(here == swap->a || here == swap->b)) combineAt(matched, here.x, here.y, S5);
+    }
+    return S5;
+}
+
+namespace {
+bool seats(const CCXYZTOGroups& combine, int x, int y) {
+    for (const auto& group : combine) {
+        for (const auto& record : group) {
+            if (record.x == x && record.y == y && record.TID != 0) return true;
+        }
+    }
+    return false;
+}
+
+bool runSeated(const CCXYZTOGroups& combine, const LineArm& run, int z) {
+    for (int i = 0; i < run.count; ++i) {
+        if (isBeXYZ(combine, run.cells[i].x, run.cells[i].y, z)) return true;
+    }
+    return false;
+}
+
+void appendRun(CCXYZTOGroup& group, const LineArm& run) {
+    for (int i = 0; i < run.count; ++i) group.push_back({run.cells[i].x, run.cells[i].y, 0, 0, 0});
+}
+
+// Straight shapes in the order they are tried: the run, its length, the
+// seat's mark and whether the row's combineFive (else combineFour) applies.
+struct StraightShape {
+    bool horizontal;
+    int length;
+    int z;
+    bool five;
+};
+constexpr StraightShape kStraightShapes[] = {
+    {true, 3, 2, false}, {false, 3, 3, false}, {true, 4, 4, true},
+    {false, 4, 5, true}, {true, 5, 6, true},   {false, 5, 7, true},
+};
+}  // namespace
+
+void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnalysis& S5) const {
+    int c = matched.at(x, y);
+    if (!c) return;
+    const CBejeweledS& stone = getStone(x, y);
+    if (!stone) return;
+    if ((stone.getUse() & BU_WILDCARD) || !(stone.getUse() & BU_COMBINABLE) || seats(S5.combine, x, y))
+        return;
+    LineArm V, H;
+    V.walk(matched, x, y, 0, -1, c);
+    V.walk(matched, x, y, 0, 1, c);
+    H.walk(matched, x, y, -1, 0, c);
+    H.walk(matched, x, y, 1, 0, c);
+    CCXYZTOGroup group;
+    if (V.count >= 2 && H.count >= 2) {
+        group.push_back({x, y, 1, stone.type->combineCross, 0});
+        appendRun(group, H);
+        appendRun(group, V);
+    } else {
+        for (const StraightShape& shape : kStraightShapes) {
+            const LineArm& run = shape.horizontal ? H : V;
+            if (run.count != shape.length || runSeated(S5.combine, run, shape.z)) continue;
+            group.push_back(
+                {x, y, shape.z, shape.five ? stone.type->combineFive : stone.type->combineFour, 0});
+            appendRun(group, run);
+            break;
+        }
+    }
+    if (group.empty() || !CBejeweledTableMap::getInstance().find(group.front().TID)) return;
+    removeXY(S5.combine, x, y);
+    group.erase(std::remove_if(group.begin() + 1, group.end(),
+                               [&S5](const CCXYZTO& r) { return find(S5.combine, r.x, r.y); }),
+                group.end());
+    S5.combine.push_back(std::move(group));
+}
+
+CCAnalysis CBejeweledBoardS::explode(const CCAnalysis& S4) const {
+    CCAnalysis S6;
+    S6.type = AT_EXPLODE;
+    bool exploded[kBoardSize][kBoardSize] = {};
+    for (const auto& group : S4.eliminate) {
+        for (const auto& record : group) {
+            if (!exploded[record.y][record.x]) explodeAt(record.x, record.y, S6, exploded);
+        }
+    }
+    return S6;
+}
+
+// A bomb caught in a blast leaves the blast's group for its own, then goes off.
+void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
+                                 bool (&exploded)[kBoardSize][kBoardSize]) const {
+    const CBejeweledS& stone = getStone(x, y);
+    int use = stone.getUse();
+    if (!(use & (BU_SQUARE_EXPLOSION | BU_CROSS_EXPLOSION))) return;
+    int r = stone.type->radius;
+    removeXY(S6.explode, x, y);
+    CCXYZTOGroup group;
+    auto reach = [&](int cx, int cy) {
+        if (CLogicBejeweledBoard::onBoard(cx, cy) && !exploded[cy][cx]) group.push_back({cx, cy, 0, 0, 0});
+    };
+    if (use & BU_SQUARE_EXPLOSION) {
+        for (int cy = y - r; cy <= y + r; ++cy) {
+            for (int cx = x - r; cx <= x + r; ++cx) {
+                if (cx == x && cy == y) {
+                    group.push_back({x, y, 2, 0, 0});
+                } else {
+                    reach(cx, cy);
+                }
+            }
+        }
+    } else {
+        group.push_back({x, y, 3, 0, 0});
+        for (int d = 1; d <= r; ++d) {
+            reach(x, y - d);
+            reach(x, y + d);
+            reach(x - d, y);
+            reach(x + d, y);
+        }
+    }
+    for (const auto& record : group) exploded[record.y][record.x] = true;
+    S6.explode.push_back(group);
+    for (const auto& record : group) {
+        if (record.z == 0) explodeAt(record.x, record.y, S6, exploded);
+    }
+}
+
+// Column by column: each empty cell, from the bottom up, takes the nearest
+// stone above it, or a new stone entering from above the board.
+CCAnalysis CBejeweledBoardS::drop() {
+    CCAnalysis S8;
+    S8.type = AT_DROP;
+    for (int x = 0; x < kBoardSize; ++x) {
+        CCXYTOMoveOrGroup moves;
+        moves.reserve(kBoardSize);
+        int drawn = 0;
+        for (int y = kBoardSize - 1; y >= 0; --y) {
+            if (cell(x, y)) continue;
+            int n = y - 1;
+            while (n >= 0 && !cell(x, n)) --n;
+            if (n >= 0) {
+                cell(x, y) = cell(x, n);
+                cell(x, n) = {};
+                moves.push_back({x, n, x, y, 0, 0, false});
+                continue;
+            }
+            cell(x, y) = CBejeweledS::bejeweledWithRand(m_demo);
+            moves.push_back({x, -++drawn, x, y, cell(x, y).getTID(), cell(x, y).oid, true});
+        }
+        if (!moves.empty()) S8.drop.push_back(std::move(moves));
+    }
+    return S8;
+}

@@ -1,0 +1,136 @@
+#include "Battle/Board/CLogicBejeweledBoard.h"
+
+#include "Battle/Board/ColourPlanes.h"
+#include "Battle/Board/LineArms.h"
+
+namespace {
+// The flood of seekEliminate. Groups only grow while it runs, so each cell's
+// record is found through a position map in place of a scan.
+class Flood {
+public:
+    Flood(const PaddedGrid& m, CCXYZTOGroups& groups) : m_m(m), m_groups(groups) {
+        for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+            for (int r = 0; r < static_cast<int>(groups[g].size()); ++r) {
+                const CCXYZTO& record = groups[g][r];
+                if (CLogicBejeweledBoard::onBoard(record.x, record.y) && !grouped(record.x, record.y)) {
+                    m_where[record.y][record.x] = {g, r};
+                }
+            }
+        }
+    }
+
+    bool grouped(int x, int y) const { return m_where[y][x].group >= 0; }
+
+    void seek(int x, int y) {
+        if (!LineArms::mayLine(m_m, x, y)) return;
+        LineArms arms(m_m, x, y);
+        for (const LineArm& arm : arms.arm) {
+            if (arm.count >= 2) addLine(arm, x, y);
+        }
+    }
+
+private:
+    void addLine(const LineArm& arm, int x, int y) {
+        CCXYZTOGroup group;
+        group.reserve(arm.count + 1);
+        for (int i = 0; i < arm.count; ++i) {
+            if (!grouped(arm.cells[i].x, arm.cells[i].y))
+                group.push_back({arm.cells[i].x, arm.cells[i].y, 0, 0, 0});
+        }
+        if (grouped(x, y)) {
+            record(x, y).z = 1;
+        } else {
+            group.push_back({x, y, 1, 0, 0});
+        }
+        if (group.empty()) return;
+        int g = static_cast<int>(m_groups.size());
+        for (int r = 0; r < static_cast<int>(group.size()); ++r) m_where[group[r].y][group[r].x] = {g, r};
+        m_groups.push_back(std::move(group));
+        // Indexed: the recursion appends groups and may move this one.
+        for (size_t r = 0; r < m_groups[g].size(); ++r) {
+            const CCXYZTO& member = m_groups[g][r];
+            if (member.z == 0) seek(member.x, member.y);
+        }
+    }
+
+    CCXYZTO& record(int x, int y) {
+        const Where& where = m_where[y][x];
+        return m_groups[where.group][where.record];
+    }
+
+    struct Where {
+        int group = -1;
+        int record = -1;
+    };
+
+    const PaddedGrid& m_m;
+    CCXYZTOGroups& m_groups;
+    Where m_where[kBoardSize][kBoardSize];
+};
+}  // namespace
+
+int CLogicBejeweledBoard::isEliminateCount(const Matrix& m, int x, int y) {
+    return onBoard(x, y) ? isEliminateCount(PaddedGrid(m), x, y) : 0;
+}
+
+int CLogicBejeweledBoard::isEliminateCount(const PaddedGrid& m, int x, int y) {
+    return LineArms::mayLine(m, x, y) ? LineArms(m, x, y).longestLine() : 0;
+}
+
+int CLogicBejeweledBoard::getEliminatePoint(const Matrix& m, int x, int y, CEliminateInfo& info) {
+    return onBoard(x, y) ? getEliminatePoint(PaddedGrid(m), x, y, info) : 0;
+}
+
+int CLogicBejeweledBoard::getEliminatePoint(const PaddedGrid& m, int x, int y, CEliminateInfo& info) {
+    if (!LineArms::mayLine(m, x, y)) return 0;
+    LineArms arms(m, x, y);
+    for (const LineArm& arm : arms.arm) {
+        if (arm.count < 2 || info.groups.full()) continue;
+        CEliminateData& line = info.groups.grow();
+        line.cells.clear();
+        for (int i = 0; i < arm.count; ++i) line.cells.push_back({arm.cells[i].x, arm.cells[i].y});
+        line.centre = {x, y};
+        line.colour = arm.common;
+    }
+    return arms.longestLine();
+}
+
+void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups, int x, int y) {
+    if (!onBoard(x, y)) return;
+    PaddedGrid grid(m);
+    Flood(grid, groups).seek(x, y);
+}
+
+void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups) {
+    seekEliminate(PaddedGrid(m), groups);
+}
+
+// Only cells through which a line may pass can start a flood; a quiet
+// board has none.
+void CLogicBejeweledBoard::seekEliminate(const PaddedGrid& m, CCXYZTOGroups& groups) {
+    uint64_t starts = ColourPlanes(m).lineCells();
+    if (!starts) return;
+    Flood flood(m, groups);
+    for (; starts; starts &= starts - 1) {
+        int bit = __builtin_ctzll(starts);
+        int x = bit % ColourPlanes::kRow, y = bit / ColourPlanes::kRow;
+        if (!flood.grouped(x, y)) flood.seek(x, y);
+    }
+}
+
+void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups, const CCXYZTOGroup& cells) {
+    PaddedGrid grid(m);
+    Flood flood(grid, groups);
+    for (const CCXYZTO& cell : cells) {
+        if (cell.z == 0 && onBoard(cell.x, cell.y)) flood.seek(cell.x, cell.y);
+    }
+}
+
+void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups,
+                                         std::initializer_list<CCXY> cells) {
+    PaddedGrid grid(m);
+    Flood flood(grid, groups);
+    for (const CCXY& cell : cells) {
+        if (onBoard(cell.x, cell.y) && !flood.grouped(cell.x, cell.y)) flood.seek(cell.x, cell.y);
+    }
+}

@@ -1,0 +1,53 @@
+#include "Model/Reward.h"
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+#include "Model/CardData.h"
+#include "Model/XmlRead.h"
+
+namespace {
+
+const char* const kCardFields[] = {"slot", "cardIndex", "start", "level",
+                                   "exp",  "stamina",   "awake", "gbAttend"};
+
+int* cardField(CardData& card, int index) {
+    int* fields[] = {&card.m_slot, &card.m_cardIndex, &card.m_star,  &card.m_level,
+                     &card.m_exp,  &card.m_stamina,   &card.m_awake, &card.m_gbAttend};
+    return fields[index];
+}
+
+bool readChildInt(const TiXmlElement* element, const char* name, int& field) {
+    const TiXmlElement* child = element->FirstChildElement(name);
+    if (!child) return false;
+    const char* text = child->GetText();
+    field = text ? std::atoi(text) : 0;
+    return true;
+}
+
+}  // namespace
+
+Reward::Reward() : m_card(std::make_shared<CardData>()) {}
+
+void Reward::fromXml(const TiXmlElement* element) {
+    if (!element) return;
+    readChildInt(element, "RewardType", m_type);
+    readChildInt(element, "RewardId", m_id);
+    readChildInt(element, "RewardValue", m_value);
+    readChildInt(element, "RewardClass", m_class);
+    const TiXmlElement* card = element->FirstChildElement("RewardCard");
+    if (m_type != 4 || !card) return;
+    for (int i = 0; i < 8; ++i) readChildInt(card, kCardFields[i], *cardField(*m_card, i));
+}
+
+void Reward::fromLocalXml(const TiXmlElement* element) {
+    if (!element) return;
+    xml::readInt(element, "RewardType", m_type);
+    xml::readInt(element, "RewardId", m_id);
+    xml::readInt(element, "RewardValue", m_value);
+    xml::readInt(element, "RewardClass", m_class);
+    const TiXmlElement* card = element->FirstChildElement("Card");
+    if (m_type != 4 || !card) return;
+    for (int i = 0; i < 8; ++i) xml::readInt(card, kCardFields[i], *cardField(*m_card, i));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <tinyxml.h>
+
+#include <string>
+
+// Attribute readers of the data-file and server elements: an absent
+// attribute leaves the field as it was.
+namespace xml {
+
+inline bool readInt(const TiXmlElement* element, const char* name, int& field) {
+    return element->QueryIntAttribute(name, &field) == TIXML_SUCCESS;
+}
+
+inline bool readDouble(const TiXmlElement* element, const char* name, double& field) {
+    return element->QueryDoubleAttribute(name, &field) == TIXML_SUCCESS;
+}
+
+inline bool readString(const TiXmlElement* element, const char* name, std::string& field) {
+    const char* value = element->Attribute(name);
+    if (!value) return false;
+    field = value;
+    return true;
+}
+
+inline int intOr(const TiXmlElement* element, const char* name, int fallback) {
+    readInt(element, name, fallback);
+    return fallback;
+}
+
+inline std::string textOr(const TiXmlElement* element, const char* name, const std::string& fallback = "") {
+    const char* value = element->Attribute(name);
+    return value ? value : fallback;
+}
+
+}  // namespace xml

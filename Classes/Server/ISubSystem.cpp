@@ -1,0 +1,6 @@
+#include "Server/ISubSystem.h"
+
+void ISubSystem::install(ServerLogic* server) {
+    m_server = server;
+    onInstall();
+}

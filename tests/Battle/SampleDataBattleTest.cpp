@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "Battle/Skill.h"
+#include "Battle/Support/BattleFixture.h"
+#include "Model/GameRes.h"
+#include "ResTestFolder.h"
+
+// The two-hero battle on the game's own data set.
+class SampleDataBattleTest : public BattleFixture {
+protected:
+    SampleDataBattleTest() {
+        DataTables::reset();
+        GameRes::loadRes(false);
+    }
+
+    ResTestFolder m_folder{VELMORA_RESOURCES};
+};
+
+TEST_F(SampleDataBattleTest, SmiteCastFromTheSkillTablePaysAndHits) {
+    ASSERT_TRUE(DataTables::get().skill(102));
+    ASSERT_EQ(m_hero1->equipSkillById(102, 0), 1);
+    auto smite = m_hero1->findSkill(102, true);
+    EXPECT_EQ(smite->m_targetKind, 1);
+    EXPECT_EQ(smite->m_costs, (std::map<int, int>{{Role::s_white, 4}}));
+    ASSERT_EQ(smite->m_actions.size(), 1u);
+
+    auto wolf = std::make_shared<Creature>();
+    wolf->import(DataTables::get().creature(2001));
+    wolf->m_summonLevel = 1;
+    wolf->m_objectId = ++m_battle->m_lastObjectId;
+    ASSERT_TRUE(m_battle->sommon(wolf, m_hero2.get(), 0));
+    EXPECT_EQ(wolf->m_hp, 320);
+
+    m_hero1->m_mana[Role::s_white] = 5;
+    ASSERT_TRUE(smite->canCast(m_hero1.get()));
+    smite->cast(m_hero1, 1, wolf->m_objectId);
+    EXPECT_EQ(m_hero1->getCurrentMana(Role::s_white), 1);
+    EXPECT_EQ(wolf->m_hp, 320 - (90 + static_cast<int>(m_hero1->getAp() * 0.6)));
+    auto mana = m_recorder.last<EV_ManaChange>();
+    ASSERT_TRUE(mana);
+    EXPECT_EQ(mana->mana, (std::map<int, int>{{Role::s_white, 1}}));
+    EXPECT_EQ(m_recorder.last<NTF_UseSkill>()->skillId, 102);
+}
