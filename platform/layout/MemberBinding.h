@@ -4,17 +4,16 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/RefPtr.h"
+#include "platform/nodes/Node.h"
 
 namespace engine {
-
-class Node;
 
 // One member of an assignMember: when the name is `wanted`, keeps the node
 // in `slot` if it is a T (retained when the slot is a RefPtr), or logs
 // "%s function:%s line:%d" with the caller's source name, function and
 // line when it is not; true when the name was `wanted`.
 template <class T>
-bool bindMember(const std::string& name, const char* wanted, Node* node, RefPtr<T>& slot, const char* source,
+bool bindMember(const std::string& name, const char* wanted, Node* node, T*& slot, const char* source,
                 const char* function, int line) {
     if (name != wanted) return false;
     if (T* typed = dynamic_cast<T*>(node)) {
@@ -26,14 +25,11 @@ bool bindMember(const std::string& name, const char* wanted, Node* node, RefPtr<
 }
 
 template <class T>
-bool bindMember(const std::string& name, const char* wanted, Node* node, T*& slot, const char* source,
+bool bindMember(const std::string& name, const char* wanted, Node* node, RefPtr<T>& slot, const char* source,
                 const char* function, int line) {
-    if (name != wanted) return false;
-    if (T* typed = dynamic_cast<T*>(node)) {
-        slot = typed;
-    } else {
-        log("%s function:%s line:%d", source, function, line);
-    }
+    T* typed = nullptr;
+    if (!bindMember(name, wanted, node, typed, source, function, line)) return false;
+    if (typed) slot = typed;
     return true;
 }
 

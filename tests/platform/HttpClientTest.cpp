@@ -12,32 +12,15 @@
 #include "platform/director/Director.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponse.h"
+#include "HttpTestSender.h"
 #include "platform/net/ScriptedHttpBackend.h"
 
 namespace {
 
 using namespace engine;
 
-struct Answer {
-    std::string tag;
-    bool succeed;
-    long code;
-    std::string body;
-    std::string error;
-};
-
-// A sender as the screens are: answers come to one of its member functions.
-class Sender : public Ref {
-public:
-    bool init() { return true; }
-    void onAnswer(HttpClient*, HttpResponse* response) {
-        const std::vector<char>& body = response->getResponseData();
-        m_answers.push_back(Answer{response->getHttpRequest()->getTag(), response->isSucceed(),
-                                   response->getResponseCode(), std::string(body.begin(), body.end()),
-                                   response->getErrorBuffer()});
-    }
-    std::vector<Answer> m_answers;
-};
+using httptest::Answer;
+using httptest::Sender;
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -55,15 +38,17 @@ protected:
     }
 
     void send(const std::string& url, const std::string& tag, const std::string& body = "", Sender* sender = nullptr) {
-        HttpRequest* request = HttpRequest::create();
-        request->setUrl(url);
-        request->setTag(tag);
-        if (!body.empty()) {
-            request->setRequestType(HttpRequest::Type::Post);
-            request->setRequestData(body.data(), body.size());
-        }
-        request->setResponseCallback(sender ? sender : m_sender.get(), &Sender::onAnswer);
-        HttpClient::getInstance()->send(request);
+        httptest::send(sender ? sender : m_sender.get(), url, tag, body.empty() ? nullptr : &body);
+    }
+
+    // A held request from a sender that goes away before its answer.
+    WeakRef<Sender> sendFromALeavingSender() {
+        m_backend->holdAnswers(true);
+        Sender* leaving = engine::create<Sender>();
+        WeakRef<Sender> watch(leaving);
+        send("http://game/a", "a", "", leaving);
+        AutoreleasePool::getInstance().drain();
+        return watch;
     }
 
     std::vector<std::string> tags() const {
@@ -155,11 +140,7 @@ TEST_F(HttpClientTest, AnswersOfAUrlAreUsedInTurnAndUnknownUrlsFail) {
 }
 
 TEST_F(HttpClientTest, TargetIsKeptAliveUntilItsCallBackHasRun) {
-    m_backend->holdAnswers(true);
-    Sender* leaving = engine::create<Sender>();
-    WeakRef<Sender> watch(leaving);
-    send("http://game/a", "a", "", leaving);
-    AutoreleasePool::getInstance().drain();
+    WeakRef<Sender> watch = sendFromALeavingSender();
     Director::getInstance()->step(3);
     ASSERT_TRUE(watch.get()) << "the screen left, the request still holds it";
     m_backend->releaseAll();
@@ -168,11 +149,7 @@ TEST_F(HttpClientTest, TargetIsKeptAliveUntilItsCallBackHasRun) {
 }
 
 TEST_F(HttpClientTest, ResetForgetsPendingRequestsAndTheirTargets) {
-    m_backend->holdAnswers(true);
-    Sender* leaving = engine::create<Sender>();
-    WeakRef<Sender> watch(leaving);
-    send("http://game/a", "a", "", leaving);
-    AutoreleasePool::getInstance().drain();
+    WeakRef<Sender> watch = sendFromALeavingSender();
     HttpClient::getInstance()->reset();
     EXPECT_FALSE(watch.get());
     m_backend->releaseAll();

@@ -16,31 +16,14 @@
 #include "platform/director/Director.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponse.h"
+#include "HttpTestSender.h"
 
 namespace {
 
 using namespace engine;
 
-struct Answer {
-    std::string tag;
-    bool succeed;
-    long code;
-    std::string body;
-    std::string error;
-    std::thread::id thread;
-};
-
-class Sender : public Ref {
-public:
-    bool init() { return true; }
-    void onAnswer(HttpClient*, HttpResponse* response) {
-        const std::vector<char>& body = response->getResponseData();
-        m_answers.push_back(Answer{response->getHttpRequest()->getTag(), response->isSucceed(),
-                                   response->getResponseCode(), std::string(body.begin(), body.end()),
-                                   response->getErrorBuffer(), std::this_thread::get_id()});
-    }
-    std::vector<Answer> m_answers;
-};
+using httptest::Answer;
+using httptest::Sender;
 
 // A port on which nothing listens: bound, never listened on, closed.
 int refusingPort() {
@@ -90,15 +73,7 @@ protected:
     }
 
     void send(const std::string& address, const std::string& tag, const std::string* body = nullptr) {
-        HttpRequest* request = HttpRequest::create();
-        request->setUrl(address);
-        request->setTag(tag);
-        if (body) {
-            request->setRequestType(HttpRequest::Type::Post);
-            request->setRequestData(*body);
-        }
-        request->setResponseCallback(m_sender.get(), &Sender::onAnswer);
-        HttpClient::getInstance()->send(request);
+        httptest::send(m_sender.get(), address, tag, body);
     }
 
     // Runs frames until `count` answers arrived; at most 10 s.

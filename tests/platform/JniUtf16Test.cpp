@@ -8,12 +8,13 @@ namespace {
 
 using engine::Utf16;
 
+struct Row {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+};
+
 TEST(JniUtf16, TextSurvivesTheRoundTrip) {
-    struct Row {
-        const char* name;
-        std::string utf8;
-        std::u16string utf16;
-    };
     const Row rows[] = {
         {"ascii", "uid=42&key=ab", u"uid=42&key=ab"},
         {"two bytes", "caf\xC3\xA9", u"caf\u00E9"},
@@ -29,11 +30,6 @@ TEST(JniUtf16, TextSurvivesTheRoundTrip) {
 }
 
 TEST(JniUtf16, MalformedInputBecomesReplacementCharacters) {
-    struct Row {
-        const char* name;
-        std::string utf8;
-        std::u16string utf16;
-    };
     const Row rows[] = {
         {"stray continuation byte", "a\x80z", u"a\uFFFDz"},
         {"cut-off sequence", "a\xE9\xAD", u"a\uFFFD"},
