@@ -35,26 +35,27 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeInit(JNIEnv*, jobject, jint width,
-                                                                                  jint height) {
+                                                                                 jint height) {
     GameLauncher::onSurfaceCreated(width, height);
 }
 
 JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_velmora2_googlePlayPayOk(JNIEnv* env, jobject,
-                                                                                   jstring snId,
-                                                                                   jstring purchaseInfo,
-                                                                                   jstring signature) {
+                                                                                  jstring snId,
+                                                                                  jstring purchaseInfo,
+                                                                                  jstring signature) {
     engine::log("googlePlayPayOk start");
     std::string order = text(env, snId);
     std::string purchase = text(env, purchaseInfo);
     std::string signed_ = text(env, signature);
     engine::log("googlePlayPayOk char");
-    if (ClientNatives* client = ClientNatives::getInstance()) client->googlePlayPayOk(order, purchase, signed_);
+    if (ClientNatives* client = ClientNatives::getInstance())
+        client->googlePlayPayOk(order, purchase, signed_);
     engine::log("googlePlayPayOk end");
 }
 
 JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_velmora2_onPayOk(JNIEnv* env, jobject, jstring s1,
-                                                                           jstring s2, jstring s3, jstring s4,
-                                                                           jstring s5, jstring s6) {
+                                                                          jstring s2, jstring s3, jstring s4,
+                                                                          jstring s5, jstring s6) {
     engine::log("onArrivePointOk start");
     float amount = static_cast<float>(std::strtod(text(env, s4).c_str(), nullptr));
     int count = std::atoi(text(env, s5).c_str());
@@ -74,8 +75,8 @@ JNIEXPORT jint JNICALL Java_org_velmora2Tarnwick_example_velmora2_isUseMyCard(JN
 
 JNIEXPORT void JNICALL Java_com_mobileapptracker_gaidwrapper_AdvertisingIdWrapper_nativeRetrievedGAID(
     JNIEnv* env, jobject, jstring advertisingId, jboolean flag) {
-    jobject tracker =
-        JniBridge::callStaticObjectMethod(kTrackerClass, "getInstance", "()Lcom/mobileapptracker/MobileAppTracker;");
+    jobject tracker = JniBridge::callStaticObjectMethod(kTrackerClass, "getInstance",
+                                                        "()Lcom/mobileapptracker/MobileAppTracker;");
     if (!tracker) return;
     JniBridge::callVoidMethod(tracker, kTrackerClass, "setGoogleAdvertisingId", "(Ljava/lang/String;Z)V",
                               advertisingId, flag);

@@ -22,8 +22,8 @@ bool JniBridge::clearException(JNIEnv* env) {
     return true;
 }
 
-bool JniBridge::find(JniMethodInfo& info, const char* className, const char* methodName, const char* signature,
-                     bool isStatic) {
+bool JniBridge::find(JniMethodInfo& info, const char* className, const char* methodName,
+                     const char* signature, bool isStatic) {
     JNIEnv* env = getEnv();
     if (!env) return false;
     jclass type = env->FindClass(className);
@@ -81,7 +81,8 @@ bool JniBridge::callStaticStringMethod(const char* className, const char* method
     return true;
 }
 
-jobject JniBridge::callStaticObjectMethod(const char* className, const char* methodName, const char* signature) {
+jobject JniBridge::callStaticObjectMethod(const char* className, const char* methodName,
+                                          const char* signature) {
     JniMethodInfo info;
     if (!getStaticMethodInfo(info, className, methodName, signature)) return nullptr;
     jobject object = info.env->CallStaticObjectMethod(info.classID, info.methodID);

@@ -45,11 +45,12 @@ public:
                                      Args... args);
     static bool callStaticStringMethod(const char* className, const char* methodName, std::string& result);
     // A local reference, or null.
-    static jobject callStaticObjectMethod(const char* className, const char* methodName, const char* signature);
+    static jobject callStaticObjectMethod(const char* className, const char* methodName,
+                                          const char* signature);
     // An instance call on `object`, looked up on the named class.
     template <class... Args>
-    static bool callVoidMethod(jobject object, const char* className, const char* methodName, const char* signature,
-                               Args... args);
+    static bool callVoidMethod(jobject object, const char* className, const char* methodName,
+                               const char* signature, Args... args);
 
     // True when a Java exception was pending; it is then described on
     // stderr and cleared.
@@ -59,8 +60,8 @@ public:
     static void reset() { s_vm = nullptr; }
 
 private:
-    static bool find(JniMethodInfo& info, const char* className, const char* methodName, const char* signature,
-                     bool isStatic);
+    static bool find(JniMethodInfo& info, const char* className, const char* methodName,
+                     const char* signature, bool isStatic);
 
     static JavaVM* s_vm;
 };
@@ -77,8 +78,8 @@ bool JniBridge::callStaticVoidMethod(const char* className, const char* methodNa
 }
 
 template <class... Args>
-bool JniBridge::callVoidMethod(jobject object, const char* className, const char* methodName, const char* signature,
-                               Args... args) {
+bool JniBridge::callVoidMethod(jobject object, const char* className, const char* methodName,
+                               const char* signature, Args... args) {
     JniMethodInfo info;
     if (!object || !getMethodInfo(info, className, methodName, signature)) return false;
     info.env->CallVoidMethod(object, info.methodID, args...);

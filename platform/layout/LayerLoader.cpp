@@ -15,7 +15,8 @@ PropertyStatus LayerLoader::setProperty(Node* node, const std::string& name, con
     auto* layer = static_cast<Layer*>(node);
     if (name == "touchEnabled") return applyValue<bool>(value, [&](bool on) { layer->setTouchEnabled(on); });
     if (name == "touchPriority") return applyValue<int>(value, [&](int p) { layer->setTouchPriority(p); });
-    if (name == "keypadEnabled") return applyValue<bool>(value, [&](bool on) { layer->setKeypadEnabled(on); });
+    if (name == "keypadEnabled")
+        return applyValue<bool>(value, [&](bool on) { layer->setKeypadEnabled(on); });
     return NodeLoader::setProperty(node, name, value, reader);
 }
 

@@ -22,8 +22,8 @@ namespace engine {
 namespace {
 
 // Attributes the reader itself handles; loaders never see them.
-const char* const kNodeReserved[] = {"class", "member", "memberTarget", "selector", "selectorTarget", "id", "z",
-                                     nullptr};
+const char* const kNodeReserved[] = {"class", "member", "memberTarget", "selector", "selectorTarget",
+                                     "id",    "z",      nullptr};
 const char* const kIncludeReserved[] = {"file", "member", "memberTarget", "id", "z", nullptr};
 
 bool isReserved(const char* name, const char* const* reserved) {
@@ -46,7 +46,8 @@ bool hasExtension(const std::string& name) {
 
 std::vector<const TiXmlElement*> childElements(const TiXmlElement* element) {
     std::vector<const TiXmlElement*> children;
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+    for (const TiXmlElement* child = element->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
         children.push_back(child);
     }
     return children;
@@ -135,8 +136,8 @@ Node* LayoutReader::readDocument(const std::string& baseName, Read& read) {
     TiXmlDocument document;
     document.Parse(bytes.c_str());
     if (document.Error()) {
-        fail(read, nullptr, "malformed XML at line " + std::to_string(document.ErrorRow()) + ": " +
-                                document.ErrorDesc());
+        fail(read, nullptr,
+             "malformed XML at line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc());
         return nullptr;
     }
     const TiXmlElement* layout = document.RootElement();
@@ -185,8 +186,8 @@ bool LayoutReader::readElement(const TiXmlElement* element, Node* parent, Read& 
         NodeLoader* custom = m_library->getNodeLoader(className);
         if (!custom) return fail(read, element, "unknown class \"" + className + "\"");
         if (kind != custom->getKind()) {
-            return fail(read, element, "class \"" + className + "\" is a <" + custom->getKind() + ">, not a <" +
-                                           kind + ">");
+            return fail(read, element,
+                        "class \"" + className + "\" is a <" + custom->getKind() + ">, not a <" + kind + ">");
         }
         loader = custom;
     }
@@ -202,7 +203,8 @@ bool LayoutReader::readElement(const TiXmlElement* element, Node* parent, Read& 
     if (!setProperties(element, created.get(), loader, read, kNodeReserved)) return false;
     if (!queueBindings(element, created.get(), read)) return false;
     if (!readChildren(element, created.get(), loader, read)) return false;
-    if (dynamic_cast<NodeLoadedListener*>(created.get())) read.loaded.push_back(Read::Loaded{created, loader});
+    if (dynamic_cast<NodeLoadedListener*>(created.get()))
+        read.loaded.push_back(Read::Loaded{created, loader});
     node = created.get();
     return true;
 }
@@ -226,10 +228,11 @@ bool LayoutReader::setProperties(const TiXmlElement* element, Node* node, NodeLo
     for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
         if (isReserved(a->Name(), reserved)) continue;
         switch (loader->setProperty(node, a->Name(), a->ValueStr(), this)) {
-            case PropertyStatus::Set: break;
+            case PropertyStatus::Set:
+                break;
             case PropertyStatus::Unknown:
-                return fail(read, element, "<" + std::string(element->Value()) + "> has no property \"" +
-                                               a->Name() + "\"");
+                return fail(read, element,
+                            "<" + std::string(element->Value()) + "> has no property \"" + a->Name() + "\"");
             case PropertyStatus::BadValue:
                 return fail(read, element, "bad value \"" + a->ValueStr() + "\" for \"" + a->Name() + "\"");
         }
@@ -246,18 +249,21 @@ bool LayoutReader::queueBindings(const TiXmlElement* element, Node* node, Read& 
         const char* target;
         std::vector<Read::Binding>* queue;
     };
-    const Kind kinds[] = {{"member", "memberTarget", &read.members}, {"selector", "selectorTarget", &read.selectors}};
+    const Kind kinds[] = {{"member", "memberTarget", &read.members},
+                          {"selector", "selectorTarget", &read.selectors}};
     for (const Kind& kind : kinds) {
         std::string name = attribute(element, kind.name);
         std::string target = attribute(element, kind.target);
         if (name.empty()) {
-            if (!target.empty()) return fail(read, element, std::string(kind.target) + " without " + kind.name);
+            if (!target.empty())
+                return fail(read, element, std::string(kind.target) + " without " + kind.name);
             continue;
         }
         if (!target.empty() && target != "root" && target != "owner") {
             return fail(read, element, std::string(kind.target) + " must be \"root\" or \"owner\"");
         }
-        if (kind.queue == &read.selectors && !dynamic_cast<Control*>(node) && !dynamic_cast<MenuItem*>(node)) {
+        if (kind.queue == &read.selectors && !dynamic_cast<Control*>(node) &&
+            !dynamic_cast<MenuItem*>(node)) {
             return fail(read, element, "a selector needs a button or a menu item");
         }
         bool toOwner = target == "owner";
@@ -271,13 +277,15 @@ bool LayoutReader::readChildren(const TiXmlElement* element, Node* node, NodeLoa
     std::vector<const TiXmlElement*> children = childElements(element);
     int most = loader->getMaxChildren();
     if (most >= 0 && static_cast<int>(children.size()) > most) {
-        return fail(read, element, "<" + std::string(element->Value()) + "> takes at most " + std::to_string(most) +
-                                       " child element(s)");
+        return fail(read, element,
+                    "<" + std::string(element->Value()) + "> takes at most " + std::to_string(most) +
+                        " child element(s)");
     }
     for (const TiXmlElement* childElement : children) {
         int zOrder = 0;
         std::string z = attribute(childElement, "z");
-        if (!z.empty() && !LayoutValue::read(z, zOrder)) return fail(read, childElement, "bad value \"" + z + "\" for \"z\"");
+        if (!z.empty() && !LayoutValue::read(z, zOrder))
+            return fail(read, childElement, "bad value \"" + z + "\" for \"z\"");
         Node* child = nullptr;
         if (!readElement(childElement, node, read, child)) return false;
         if (child) loader->addChildNode(node, child, zOrder);
@@ -289,13 +297,15 @@ bool LayoutReader::readTimeline(const TiXmlElement* element, Read& read) {
     std::string name = attribute(element, "name");
     float duration = 0;
     if (name.empty()) return fail(read, element, "a timeline needs a name");
-    if (m_animationManager->hasTimeline(name)) return fail(read, element, "timeline \"" + name + "\" is defined twice");
+    if (m_animationManager->hasTimeline(name))
+        return fail(read, element, "timeline \"" + name + "\" is defined twice");
     if (!LayoutValue::read(attribute(element, "duration"), duration) || duration < 0) {
         return fail(read, element, "timeline \"" + name + "\" needs a duration of 0 or more seconds");
     }
     Timeline timeline(name, duration);
     for (const TiXmlElement* track : childElements(element)) {
-        if (std::strcmp(track->Value(), "track") != 0) return fail(read, track, "a timeline holds <track> elements");
+        if (std::strcmp(track->Value(), "track") != 0)
+            return fail(read, track, "a timeline holds <track> elements");
         if (!readTrack(track, timeline, read)) return false;
     }
     m_animationManager->addTimeline(timeline);
@@ -326,7 +336,8 @@ bool LayoutReader::readTrack(const TiXmlElement* element, Timeline& timeline, Re
         if (!easing.empty() && easing != "linear" && easing != "instant") {
             return fail(read, key, "easing must be \"linear\" or \"instant\"");
         }
-        if (!track.addKey(time, attribute(key, "value"), easing == "instant", error)) return fail(read, key, error);
+        if (!track.addKey(time, attribute(key, "value"), easing == "instant", error))
+            return fail(read, key, error);
     }
     timeline.addTrack(track);
     return true;
@@ -355,14 +366,16 @@ void LayoutReader::bindAll(Read& read) {
         Selector<Ref*> weak = weakSelector(handler);
         if (control) {
             control->addTargetWithActionForControlEvents(
-                Control::Handler(std::function<void(Ref*, ControlEvent)>([weak](Ref* sender, ControlEvent) { weak(sender); })),
+                Control::Handler(std::function<void(Ref*, ControlEvent)>(
+                    [weak](Ref* sender, ControlEvent) { weak(sender); })),
                 ControlEvent::TouchUpInside);
         } else {
             static_cast<MenuItem*>(binding.node.get())->setTarget(weak);
         }
     }
     for (const Read::Loaded& loaded : read.loaded) {
-        dynamic_cast<NodeLoadedListener*>(loaded.node.get())->onNodeLoaded(loaded.node.get(), loaded.loader.get());
+        dynamic_cast<NodeLoadedListener*>(loaded.node.get())
+            ->onNodeLoaded(loaded.node.get(), loaded.loader.get());
     }
     for (const RefPtr<AnimationManager>& manager : read.autoPlays) {
         manager->runAnimationsForSequenceNamed(manager->getAutoPlaySequenceName());

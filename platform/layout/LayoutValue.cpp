@@ -1,8 +1,8 @@
 #include "platform/layout/LayoutValue.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <charconv>
 #include <vector>
 
 namespace engine {

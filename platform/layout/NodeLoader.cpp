@@ -19,9 +19,12 @@ PropertyStatus NodeLoader::setProperty(Node* node, const std::string& name, cons
     if (name == "rotation") return applyValue<float>(value, [&](float r) { node->setRotation(r); });
     if (name == "visible") return applyValue<bool>(value, [&](bool v) { node->setVisible(v); });
     if (name == "color") return applyValue<Color3B>(value, [&](const Color3B& c) { node->setColor(c); });
-    if (name == "ignoreAnchor") return applyValue<bool>(value, [&](bool i) { node->ignoreAnchorPointForPosition(i); });
-    if (name == "cascadeOpacity") return applyValue<bool>(value, [&](bool c) { node->setCascadeOpacityEnabled(c); });
-    if (name == "cascadeColor") return applyValue<bool>(value, [&](bool c) { node->setCascadeColorEnabled(c); });
+    if (name == "ignoreAnchor")
+        return applyValue<bool>(value, [&](bool i) { node->ignoreAnchorPointForPosition(i); });
+    if (name == "cascadeOpacity")
+        return applyValue<bool>(value, [&](bool c) { node->setCascadeOpacityEnabled(c); });
+    if (name == "cascadeColor")
+        return applyValue<bool>(value, [&](bool c) { node->setCascadeColorEnabled(c); });
     if (name == "scaleX") return applyValue<float>(value, [&](float s) { node->setScaleX(s); });
     if (name == "scaleY") return applyValue<float>(value, [&](float s) { node->setScaleY(s); });
     if (name == "scale") {

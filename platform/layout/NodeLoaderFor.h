@@ -20,7 +20,8 @@ namespace engine {
 template <class X, class Kind>
 class NodeLoaderFor : public Kind {
 public:
-    static_assert(std::is_base_of<typename Kind::NodeType, X>::value, "X must be a node of the loader's kind");
+    static_assert(std::is_base_of<typename Kind::NodeType, X>::value,
+                  "X must be a node of the loader's kind");
 
     Node* createNode(Node*, LayoutReader*) override { return X::create(); }
 };

@@ -46,10 +46,14 @@ bool TimelineTrack::addKey(double time, const std::string& value, bool instant, 
 
 bool TimelineTrack::readValue(const std::string& text, Key& key) const {
     switch (m_property) {
-        case TimelineProperty::Position: return LayoutValue::read(text, key.point);
-        case TimelineProperty::Scale: return LayoutValue::readScale(text, key.point);
-        case TimelineProperty::Rotation: return LayoutValue::read(text, key.number);
-        case TimelineProperty::Visible: return LayoutValue::read(text, key.flag);
+        case TimelineProperty::Position:
+            return LayoutValue::read(text, key.point);
+        case TimelineProperty::Scale:
+            return LayoutValue::readScale(text, key.point);
+        case TimelineProperty::Rotation:
+            return LayoutValue::read(text, key.number);
+        case TimelineProperty::Visible:
+            return LayoutValue::read(text, key.flag);
         case TimelineProperty::Opacity: {
             int opacity = 0;
             if (!LayoutValue::readByte(text, opacity)) return false;
@@ -84,17 +88,22 @@ void TimelineTrack::apply(double time) const {
 void TimelineTrack::set(Node* node, const Key& from, const Key& to, float share) const {
     switch (m_property) {
         case TimelineProperty::Position:
-            node->setPosition(Point(mix(from.point.x, to.point.x, share), mix(from.point.y, to.point.y, share)));
+            node->setPosition(
+                Point(mix(from.point.x, to.point.x, share), mix(from.point.y, to.point.y, share)));
             break;
         case TimelineProperty::Scale:
             node->setScaleX(mix(from.point.x, to.point.x, share));
             node->setScaleY(mix(from.point.y, to.point.y, share));
             break;
-        case TimelineProperty::Rotation: node->setRotation(mix(from.number, to.number, share)); break;
+        case TimelineProperty::Rotation:
+            node->setRotation(mix(from.number, to.number, share));
+            break;
         case TimelineProperty::Opacity:
             node->setOpacity(static_cast<std::uint8_t>(mix(from.number, to.number, share) + 0.5f));
             break;
-        case TimelineProperty::Visible: node->setVisible(from.flag); break;
+        case TimelineProperty::Visible:
+            node->setVisible(from.flag);
+            break;
         case TimelineProperty::Frame:
             if (from.frame) static_cast<Sprite*>(node)->setDisplayFrame(from.frame.get());
             break;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "HttpTestSender.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Log.h"
 #include "platform/base/WeakRef.h"
 #include "platform/director/Director.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponse.h"
-#include "HttpTestSender.h"
 #include "platform/net/ScriptedHttpBackend.h"
 
 namespace {
@@ -37,7 +37,8 @@ protected:
         Director::getInstance()->reset();
     }
 
-    void send(const std::string& url, const std::string& tag, const std::string& body = "", Sender* sender = nullptr) {
+    void send(const std::string& url, const std::string& tag, const std::string& body = "",
+              Sender* sender = nullptr) {
         httptest::send(sender ? sender : m_sender.get(), url, tag, body.empty() ? nullptr : &body);
     }
 
@@ -122,12 +123,10 @@ TEST_F(HttpClientTest, AnswersOfAUrlAreUsedInTurnAndUnknownUrlsFail) {
         const char* body;
         const char* error;
     };
-    const Row rows[] = {{true, 200, "<state>0</state>", ""},
-                        {true, 200, "<state>1</state>", ""},
-                        {true, 200, "<state>1</state>", ""},
-                        {false, 0, "", "Couldn't connect to server"},
-                        {false, 404, "missing", "HTTP status 404"},
-                        {false, 404, "", "no scripted answer"}};
+    const Row rows[] = {
+        {true, 200, "<state>0</state>", ""},        {true, 200, "<state>1</state>", ""},
+        {true, 200, "<state>1</state>", ""},        {false, 0, "", "Couldn't connect to server"},
+        {false, 404, "missing", "HTTP status 404"}, {false, 404, "", "no scripted answer"}};
     ASSERT_EQ(6u, m_sender->m_answers.size());
     for (size_t i = 0; i < 6; ++i) {
         const Answer& answer = m_sender->m_answers[i];

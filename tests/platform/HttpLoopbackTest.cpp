@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "HttpTestSender.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Log.h"
 #include "platform/director/Director.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponse.h"
-#include "HttpTestSender.h"
 
 namespace {
 

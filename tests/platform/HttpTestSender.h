@@ -33,7 +33,8 @@ public:
 };
 
 // Sends through the shared client; a body makes it a POST.
-inline void send(Sender* sender, const std::string& url, const std::string& tag, const std::string* body = nullptr) {
+inline void send(Sender* sender, const std::string& url, const std::string& tag,
+                 const std::string* body = nullptr) {
     engine::HttpRequest* request = engine::HttpRequest::create();
     request->setUrl(url);
     request->setTag(tag);

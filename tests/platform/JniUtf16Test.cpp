@@ -31,18 +31,21 @@ TEST(JniUtf16, TextSurvivesTheRoundTrip) {
 
 TEST(JniUtf16, MalformedInputBecomesReplacementCharacters) {
     const Row rows[] = {
-        {"stray continuation byte", "a\x80z", u"a\uFFFDz"},
-        {"cut-off sequence", "a\xE9\xAD", u"a\uFFFD"},
-        {"overlong form", "\xC0\xAF", u"\uFFFD\uFFFD"},
-        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD"},
+        {"stray continuation byte", "a\x80z", u"a\uFFFDz"}, {"cut-off sequence", "a\xE9\xAD", u"a\uFFFD"},
+        {"overlong form", "\xC0\xAF", u"\uFFFD\uFFFD"},     {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.utf16, Utf16::fromUtf8(row.utf8));
     }
-    EXPECT_EQ("\xEF\xBF\xBD" "a", Utf16::toUtf8(std::u16string(1, char16_t(0xD800)) + u"a")) << "lone high surrogate";
-    EXPECT_EQ("a\xEF\xBF\xBD", Utf16::toUtf8(std::u16string(u"a") + char16_t(0xDC00))) << "lone low surrogate";
+    EXPECT_EQ(
+        "\xEF\xBF\xBD"
+        "a",
+        Utf16::toUtf8(std::u16string(1, char16_t(0xD800)) + u"a"))
+        << "lone high surrogate";
+    EXPECT_EQ("a\xEF\xBF\xBD", Utf16::toUtf8(std::u16string(u"a") + char16_t(0xDC00)))
+        << "lone low surrogate";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
 #include "platform/layout/AnimationManager.h"
+#include "platform/layout/LayerLoader.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/MemberBinding.h"
@@ -19,7 +20,6 @@
 #include "platform/layout/NodeLoaderFor.h"
 #include "platform/layout/SelectorResolver.h"
 #include "platform/layout/SpriteLoader.h"
-#include "platform/layout/LayerLoader.h"
 #include "platform/menus/Menu.h"
 #include "platform/menus/MenuItemFont.h"
 #include "platform/nodes/ProgressTimer.h"
@@ -232,8 +232,10 @@ TEST_F(LayoutReaderTest, ScreenBindsEveryMemberToItsTarget) {
 TEST_F(LayoutReaderTest, SelectorsReachTheirTargets) {
     RefPtr<TestScreen> screen = read("Screen");
     ASSERT_TRUE(screen);
-    dynamic_cast<Control*>(screen->m_members["ok"].get())->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    dynamic_cast<Control*>(m_owner->m_members["headButton"].get())->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    dynamic_cast<Control*>(screen->m_members["ok"].get())
+        ->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    dynamic_cast<Control*>(m_owner->m_members["headButton"].get())
+        ->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     dynamic_cast<MenuItem*>(screen->m_members["go"].get())->activate();
     EXPECT_EQ((std::map<std::string, int>{{"onOk", 1}, {"onHead", 1}, {"onGo", 1}}), s_pressed);
 }
@@ -371,7 +373,8 @@ TEST_F(LayoutReaderTest, MemberOfTheWrongKindIsLoggedAndReadingGoesOn) {
 TEST_F(LayoutReaderTest, ClassThatFailsToInitialiseIsSkipped) {
     RefPtr<TestScreen> screen = read("FailingChild");
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(m_log.contains("FailingChild.layout line 3: <node class=Failing> could not be created; skipped"));
+    EXPECT_TRUE(
+        m_log.contains("FailingChild.layout line 3: <node class=Failing> could not be created; skipped"));
     EXPECT_EQ(0u, screen->m_members.count("panel"));
     EXPECT_TRUE(screen->m_background);
     EXPECT_EQ(1u, screen->getChildrenCount());

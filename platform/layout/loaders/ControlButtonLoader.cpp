@@ -30,23 +30,28 @@ PropertyStatus ControlButtonLoader::setProperty(Node* node, const std::string& n
     auto* button = static_cast<ControlButton*>(node);
     ControlState state;
     if (stateNamed(name, state)) {
-        if (SpriteFrame* frame = SpriteLoader::frameNamed(value)) button->setBackgroundSpriteFrameForState(frame, state);
+        if (SpriteFrame* frame = SpriteLoader::frameNamed(value))
+            button->setBackgroundSpriteFrameForState(frame, state);
         return PropertyStatus::Set;
     }
     if (name == "title") {
-        return applyValue<std::string>(value, [&](const std::string& t) {
-            button->setTitleForState(t, ControlState::Normal);
-        });
+        return applyValue<std::string>(
+            value, [&](const std::string& t) { button->setTitleForState(t, ControlState::Normal); });
     }
     if (name == "titleColor") {
-        return applyValue<Color3B>(value, [&](const Color3B& c) { button->setTitleColorForState(c, ControlState::Normal); });
+        return applyValue<Color3B>(
+            value, [&](const Color3B& c) { button->setTitleColorForState(c, ControlState::Normal); });
     }
     if (name == "font") {
-        return applyValue<std::string>(value, [&](const std::string& f) { button->getTitleLabel()->setFontName(f); });
+        return applyValue<std::string>(
+            value, [&](const std::string& f) { button->getTitleLabel()->setFontName(f); });
     }
-    if (name == "fontSize") return applyValue<float>(value, [&](float s) { button->getTitleLabel()->setFontSize(s); });
-    if (name == "preferredSize") return applyValue<Size>(value, [&](const Size& s) { button->setPreferredSize(s); });
-    if (name == "zoomOnTouchDown") return applyValue<bool>(value, [&](bool z) { button->setZoomOnTouchDown(z); });
+    if (name == "fontSize")
+        return applyValue<float>(value, [&](float s) { button->getTitleLabel()->setFontSize(s); });
+    if (name == "preferredSize")
+        return applyValue<Size>(value, [&](const Size& s) { button->setPreferredSize(s); });
+    if (name == "zoomOnTouchDown")
+        return applyValue<bool>(value, [&](bool z) { button->setZoomOnTouchDown(z); });
     if (name == "enabled") return applyValue<bool>(value, [&](bool e) { button->setEnabled(e); });
     if (name == "touchPriority") return applyValue<int>(value, [&](int p) { button->setTouchPriority(p); });
     return NodeLoader::setProperty(node, name, value, reader);

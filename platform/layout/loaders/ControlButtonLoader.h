@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/layout/NodeLoader.h"
 #include "platform/controls/ControlButton.h"
+#include "platform/layout/NodeLoader.h"
 
 namespace engine {
 

@@ -8,7 +8,8 @@ Node* LabelAtlasLoader::createNode(Node*, LayoutReader* reader) {
     std::string charMap = reader->getAttribute("charMap");
     std::string startChar = reader->getAttribute("startChar");
     Size item;
-    if (charMap.empty() || !LayoutValue::read(reader->getAttribute("itemSize"), item) || startChar.size() > 1) {
+    if (charMap.empty() || !LayoutValue::read(reader->getAttribute("itemSize"), item) ||
+        startChar.size() > 1) {
         return nullptr;
     }
     int first = startChar.empty() ? '0' : static_cast<unsigned char>(startChar[0]);
@@ -20,7 +21,8 @@ PropertyStatus LabelAtlasLoader::setProperty(Node* node, const std::string& name
                                              LayoutReader* reader) {
     if (name == "charMap" || name == "itemSize" || name == "startChar") return PropertyStatus::Set;
     auto* label = static_cast<LabelAtlas*>(node);
-    if (name == "text") return applyValue<std::string>(value, [&](const std::string& t) { label->setString(t); });
+    if (name == "text")
+        return applyValue<std::string>(value, [&](const std::string& t) { label->setString(t); });
     return NodeLoader::setProperty(node, name, value, reader);
 }
 

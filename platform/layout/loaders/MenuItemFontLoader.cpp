@@ -9,8 +9,8 @@ Node* MenuItemFontLoader::createNode(Node*, LayoutReader* reader) {
     float size = MenuItemFont::kDefaultFontSize;
     std::string sizeText = reader->getAttribute("fontSize");
     if (!sizeText.empty() && !LayoutValue::read(sizeText, size)) return nullptr;
-    return MenuItemFont::create(reader->getAttribute("text"), font.empty() ? MenuItemFont::kDefaultFontName : font,
-                                size, Selector<Ref*>());
+    return MenuItemFont::create(reader->getAttribute("text"),
+                                font.empty() ? MenuItemFont::kDefaultFontName : font, size, Selector<Ref*>());
 }
 
 PropertyStatus MenuItemFontLoader::setProperty(Node* node, const std::string& name, const std::string& value,

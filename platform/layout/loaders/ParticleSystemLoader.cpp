@@ -6,8 +6,8 @@ Node* ParticleSystemLoader::createNode(Node*, LayoutReader*) {
     return ParticleSystem::createWithTotalParticles(0);
 }
 
-PropertyStatus ParticleSystemLoader::setProperty(Node* node, const std::string& name, const std::string& value,
-                                                 LayoutReader* reader) {
+PropertyStatus ParticleSystemLoader::setProperty(Node* node, const std::string& name,
+                                                 const std::string& value, LayoutReader* reader) {
     auto* particles = static_cast<ParticleSystem*>(node);
     if (name == "file") {
         // initWithFile logs "%s not found" for a missing file; the emitter
@@ -15,7 +15,8 @@ PropertyStatus ParticleSystemLoader::setProperty(Node* node, const std::string& 
         particles->initWithFile(value);
         return PropertyStatus::Set;
     }
-    if (name == "autoRemove") return applyValue<bool>(value, [&](bool r) { particles->setAutoRemoveOnFinish(r); });
+    if (name == "autoRemove")
+        return applyValue<bool>(value, [&](bool r) { particles->setAutoRemoveOnFinish(r); });
     return NodeLoader::setProperty(node, name, value, reader);
 }
 

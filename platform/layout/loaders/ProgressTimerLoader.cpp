@@ -22,7 +22,8 @@ PropertyStatus ProgressTimerLoader::setProperty(Node* node, const std::string& n
         return PropertyStatus::Set;
     }
     if (name == "midpoint") return applyValue<Point>(value, [&](const Point& p) { timer->setMidpoint(p); });
-    if (name == "barChangeRate") return applyValue<Point>(value, [&](const Point& p) { timer->setBarChangeRate(p); });
+    if (name == "barChangeRate")
+        return applyValue<Point>(value, [&](const Point& p) { timer->setBarChangeRate(p); });
     if (name == "percentage") return applyValue<float>(value, [&](float p) { timer->setPercentage(p); });
     if (name == "reverse") return applyValue<bool>(value, [&](bool r) { timer->setReverseDirection(r); });
     return NodeLoader::setProperty(node, name, value, reader);

@@ -18,7 +18,8 @@ PropertyStatus Scale9SpriteLoader::setProperty(Node* node, const std::string& na
         return PropertyStatus::Set;
     }
     if (name == "capInsets") return applyValue<Rect>(value, [&](const Rect& r) { sprite->setCapInsets(r); });
-    if (name == "preferredSize") return applyValue<Size>(value, [&](const Size& s) { sprite->setPreferredSize(s); });
+    if (name == "preferredSize")
+        return applyValue<Size>(value, [&](const Size& s) { sprite->setPreferredSize(s); });
     return NodeLoader::setProperty(node, name, value, reader);
 }
 

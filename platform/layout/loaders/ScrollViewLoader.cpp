@@ -4,10 +4,14 @@ namespace engine {
 namespace {
 
 bool directionNamed(const std::string& name, ScrollViewDirection& direction) {
-    if (name == "horizontal") direction = ScrollViewDirection::Horizontal;
-    else if (name == "vertical") direction = ScrollViewDirection::Vertical;
-    else if (name == "both") direction = ScrollViewDirection::Both;
-    else return false;
+    if (name == "horizontal")
+        direction = ScrollViewDirection::Horizontal;
+    else if (name == "vertical")
+        direction = ScrollViewDirection::Vertical;
+    else if (name == "both")
+        direction = ScrollViewDirection::Both;
+    else
+        return false;
     return true;
 }
 

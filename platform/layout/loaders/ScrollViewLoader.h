@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/layout/LayerLoader.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/layout/LayerLoader.h"
 
 namespace engine {
 

@@ -39,8 +39,8 @@ public:
                  const std::string& s6) override {
         char number[32];
         std::snprintf(number, sizeof number, "%g", amount);
-        calls().push_back("onPayOk " + s1 + "|" + s2 + "|" + s3 + "|" + number + "|" + std::to_string(count) + "|" +
-                          s6);
+        calls().push_back("onPayOk " + s1 + "|" + s2 + "|" + s3 + "|" + number + "|" + std::to_string(count) +
+                          "|" + s6);
     }
     int isSelectMyCardPay() override {
         int chosen = m_choices.empty() ? 0 : m_choices.front();
@@ -85,7 +85,7 @@ JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_TestHooks_calls(JNIEnv*
 }
 
 JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_TestHooks_exerciseBridge(JNIEnv* env, jclass,
-                                                                                   jstring text) {
+                                                                                  jstring text) {
     std::string url = JniBridge::jstringToString(env, text);
     jstring urlText = JniBridge::stringToJstring(env, url);
     JniBridge::callStaticVoidMethod(kActivity, "openUrl", "(Ljava/lang/String;)V", urlText);
@@ -100,15 +100,15 @@ JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_TestHooks_exerciseBridg
     jstring server = JniBridge::stringToJstring(env, "3");
     jstring serverName = JniBridge::stringToJstring(env, "Server 3");
     JniBridge::callVoidMethod(active, kActivity, "onSetPayUser",
-                              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", role, user,
-                              server, serverName);
+                              "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                              role, user, server, serverName);
     jstring order = JniBridge::stringToJstring(env, "GPA.1");
     jstring product = JniBridge::stringToJstring(env, "gem_pack_1");
-    JniBridge::callVoidMethod(active, kActivity, "onPay", "(Ljava/lang/String;Ljava/lang/String;F)V", order, product,
-                              static_cast<jdouble>(static_cast<float>(1234 / 100.0)));
-    for (jobject local : {static_cast<jobject>(role), static_cast<jobject>(user), static_cast<jobject>(server),
-                          static_cast<jobject>(serverName), static_cast<jobject>(order),
-                          static_cast<jobject>(product), active}) {
+    JniBridge::callVoidMethod(active, kActivity, "onPay", "(Ljava/lang/String;Ljava/lang/String;F)V", order,
+                              product, static_cast<jdouble>(static_cast<float>(1234 / 100.0)));
+    for (jobject local : {static_cast<jobject>(role), static_cast<jobject>(user),
+                          static_cast<jobject>(server), static_cast<jobject>(serverName),
+                          static_cast<jobject>(order), static_cast<jobject>(product), active}) {
         env->DeleteLocalRef(local);
     }
 
@@ -116,7 +116,8 @@ JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_TestHooks_exerciseBridg
     engine::JniMethodInfo info;
     bool type = JniBridge::getStaticMethodInfo(info, "org/velmora2Tarnwick/example/NoSuchClass", "openUrl",
                                                "(Ljava/lang/String;)V");
-    std::string report = "uuid=" + uuid + "|missingMethod=" + skipped(method) + "|missingClass=" + skipped(type) +
+    std::string report = "uuid=" + uuid + "|missingMethod=" + skipped(method) +
+                         "|missingClass=" + skipped(type) +
                          "|pending=" + (env->ExceptionCheck() ? "exception" : "none");
     return JniBridge::stringToJstring(env, report);
 }
