@@ -159,6 +159,9 @@ bool LayoutReader::readRoot(const TiXmlElement* layout, Read& read, Node*& root)
         (std::strcmp(child->Value(), "timeline") == 0 ? timelines : nodes).push_back(child);
     }
     if (nodes.size() != 1) return fail(read, layout, "a layout holds exactly one root node");
+    if (std::strcmp(nodes.front()->Value(), "include") == 0) {
+        return fail(read, nodes.front(), "the root node cannot be an <include>");
+    }
     if (!readElement(nodes.front(), nullptr, read, root)) return false;
     if (!root) return fail(read, nodes.front(), "the root node could not be created");
     for (const TiXmlElement* timeline : timelines) {

@@ -348,6 +348,7 @@ TEST_F(LayoutReaderTest, BadFilesGiveOneLogLineAndNoNode) {
         {"LoopA", "sub-layouts loop: LoopA.layout > LoopB.layout > LoopA.layout"},
         {"BadTrack", "layout BadTrack.layout line 6: no node with id \"nothere\""},
         {"SelectorOnSprite", "a selector needs a button or a menu item"},
+        {"IncludeAsRoot", "layout IncludeAsRoot.layout line 2: the root node cannot be an <include>"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
