@@ -115,6 +115,7 @@ public:
     // Set by initBattle: a battle starts once.
     bool m_started = false;
     bool m_backupSommoned[2][4] = {};
+    CBejeweledBoardS m_board;
 
 private:
     enum class TurnStep { MoveEnd, NewRound };
@@ -133,7 +134,6 @@ private:
     void strikePair(const std::shared_ptr<Creature>& a, const std::shared_ptr<Creature>& b);
     std::shared_ptr<Role> sceneBoss() const;
 
-    CBejeweledBoardS m_board;
     std::shared_ptr<BattleCmd> m_pendingCmd;
     BattleEventListener* m_listener = nullptr;
 };

@@ -2,6 +2,7 @@
 // attacker's special attack properties, and the victim's fixed pipeline.
 
 #include <algorithm>
+#include <climits>
 
 #include "Battle/Battle.h"
 #include "Battle/Creature.h"
@@ -33,6 +34,17 @@ struct HitDepth {
 
 bool roll(int percent) {
     return engine::Random::next() % 100 < percent;
+}
+
+// A float result truncated toward zero, kept inside the int range.
+int truncated(double value) {
+    return static_cast<int>(std::clamp<double>(value, INT_MIN, INT_MAX));
+}
+
+// value x percent / 100 without overflowing on the huge hits of an upgrade.
+int percentOf(int value, int percent) {
+    long long share = static_cast<long long>(value) * percent / 100;
+    return static_cast<int>(std::clamp<long long>(share, INT_MIN, INT_MAX));
 }
 
 // Rolls a unit's on-attack or on-kill table against the current target.
@@ -88,7 +100,8 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
     if (m_attackCostMastBlood > 0) {
         trigerEffect(20);
         if (ownMaster)
-            ownMaster->beAttack(m_objectId, getDamage(0, 1.0f) * m_attackCostMastBlood / 100, 0, 0, 5, false);
+            ownMaster->beAttack(m_objectId, percentOf(getDamage(0, 1.0f), m_attackCostMastBlood), 0, 0, 5,
+                                false);
     }
     if (m_stealEffect > 0) {
         trigerEffect(17);
@@ -120,7 +133,7 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
                 if (creature == target) {
                     creature->beAttack(m_objectId, damage, 0, 0, 0, deferDeath);
                 } else {
-                    creature->beAttack(m_objectId, damage * m_mutipleAttack / 100, 0, 0, 0, false);
+                    creature->beAttack(m_objectId, percentOf(damage, m_mutipleAttack), 0, 0, 0, false);
                 }
             }
         }
@@ -132,7 +145,7 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
         }
         if (weakest) {
             if (m_damageAddLossHp > 0) trigerAwakeByKey("m_damageAddLossHp");
-            int bonus = std::max(0, (weakest->getMaxHp() - weakest->getHp()) * m_damageAddLossHp / 100);
+            int bonus = std::max(0, percentOf(weakest->getMaxHp() - weakest->getHp(), m_damageAddLossHp));
             weakest->beAttack(m_objectId, damage + bonus, 0, 0, 0, weakest == target);
             current = weakest;
         } else if (targetMaster) {
@@ -141,8 +154,7 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
         }
     } else if (m_overkill > 0) {
         trigerEffect(39);
-        if (target->holdsDebuff())
-            damage = static_cast<int>(static_cast<float>(damage) * (1 + m_overkill / 100.0));
+        if (target->holdsDebuff()) damage = truncated(static_cast<float>(damage) * (1 + m_overkill / 100.0));
         target->beAttack(m_objectId, damage, 0, 0, 0, deferDeath);
     } else if (m_unBreakAble > 0 && m_attackable <= 0 && m_isStun <= 0 && !shivered && targetMaster) {
         trigerEffect(32);
@@ -154,9 +166,9 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
 
     if (!isDie() && m_lifeDraw > 0) {
         trigerEffect(22);
-        heal(damage * m_lifeDraw / 100, m_objectId, 0, 0);
+        heal(percentOf(damage, m_lifeDraw), m_objectId, 0, 0);
     }
-    if (m_lifeLink > 0 && ownMaster) ownMaster->heal(damage * m_lifeLink / 100, m_objectId, 0, 0);
+    if (m_lifeLink > 0 && ownMaster) ownMaster->heal(percentOf(damage, m_lifeLink), m_objectId, 0, 0);
     if (!current) return;
     if (!current->isDie()) {
         rollTable(*this, m_attackEffects, current, "AddAttackEffect");
@@ -182,7 +194,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
     if (attacker) {
         if (attacker->m_criticleChance > 0 && roll(attacker->m_criticleChance)) {
             attacker->trigerAwakeByKey("m_criticleChance");
-            damage = static_cast<int>(static_cast<float>(damage) * 1.5);
+            damage = truncated(static_cast<float>(damage) * 1.5);
         }
         if (source == 0) {
             if (m_dodgeChance > 0 && roll(m_dodgeChance)) {
@@ -196,10 +208,10 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
             }
             if (m_swardArmor > 0) {
                 trigerAwakeByKey("m_swardArmor");
-                attacker->beAttack(m_objectId, damage * m_swardArmor / 100, 2, 0, 0, false);
+                attacker->beAttack(m_objectId, percentOf(damage, m_swardArmor), 2, 0, 0, false);
             }
         }
-        int bonus = getMaxHp() * attacker->m_damageAddMaxHp / 100;
+        int bonus = percentOf(getMaxHp(), attacker->m_damageAddMaxHp);
         if (bonus > 0 && attacker->checkPropertyByRate("m_damageAddMaxHp")) {
             attacker->trigerAwakeByKey("m_damageAddMaxHp");
             damage += bonus;
@@ -240,7 +252,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         trigerEffect(26);
     }
     typeRate = std::max(typeRate, 0.0f);
-    damage = static_cast<int>(static_cast<float>(damage) * typeRate * aloneFactor);
+    damage = truncated(static_cast<float>(damage) * typeRate * aloneFactor);
 
     int absorbed = 0;
     if (m_addHp > 0) {
@@ -258,19 +270,19 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
 
     int overflow = damage - m_hp;
     if (damageType == 2) {
-        overflow = m_fireDamageRate > 0 ? static_cast<int>(static_cast<float>(overflow) / typeRate) : 0;
+        overflow = m_fireDamageRate > 0 ? truncated(static_cast<float>(overflow) / typeRate) : 0;
         if (m_fireCombo > 0) addEffect(2081, this, nullptr);
     } else if (damageType == 0) {
         if (m_physicalDamageRate <= 0) {
             trigerEffect(31);
             overflow = 0;
         } else {
-            overflow = static_cast<int>(static_cast<float>(overflow) / typeRate);
+            overflow = truncated(static_cast<float>(overflow) / typeRate);
         }
     }
     overflow = std::max(overflow, 0);
 
-    int loss = damage * m_damage_take_rate / 100;
+    int loss = percentOf(damage, m_damage_take_rate);
     if (!reaction && loss > 0 && !findEffect(11) && ownTeam) {
         for (auto& guard : ownTeam->getLivingCreatures()) {
             if (!guard->findEffect(11)) continue;
@@ -311,7 +323,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
 
     int shown = 0;
     if (damageType == 5 && m_deathTouch != 0 && getHp() > 0 && !isRole()) {
-        int amount = m_deathTouch * (getDamage(0, 1.0f) + getHp()) / 100;
+        int amount = percentOf(getDamage(0, 1.0f) + getHp(), m_deathTouch);
         auto master = m_battle ? m_battle->getEnemyRole(m_objectId, 0) : nullptr;
         if (amount > 0 && master) master->beAttack(m_objectId, amount, 0, 0, 5, false);
         trigerEffect(923);
@@ -342,7 +354,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         checkPropertyByRate("m_swardStome")) {
         trigerEffect(kCounter);
         trigerAwakeByKey("m_swardStome");
-        attacker->beAttack(m_objectId, getDamage(0, 1.0f) * m_swardStome / 100, 0, kCounter, 0, false);
+        attacker->beAttack(m_objectId, percentOf(getDamage(0, 1.0f), m_swardStome), 0, kCounter, 0, false);
     }
     return overflow;
 }

@@ -8,7 +8,10 @@
 #include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
+#include "Battle/Board/BejeweledBits.h"
+#include "Battle/Board/CBejeweledTableMap.h"
 #include "Battle/DataTables.h"
+#include "Battle/StoneGroups.h"
 #include "Battle/Team.h"
 #include "Model/CardData.h"
 #include "Model/Equipment.h"
@@ -18,6 +21,7 @@
 #include "Model/Item.h"
 #include "Model/ItemManager.h"
 #include "Model/OutputStream.h"
+#include "Model/SceneData.h"
 #include "Model/XmlRead.h"
 #include "Server/IRoleController.h"
 #include "platform/base/Random.h"
@@ -107,7 +111,11 @@ void Role::notify(const std::shared_ptr<GameEvent>& event) {
 }
 
 void Role::postEvent(const std::shared_ptr<GameEvent>& event) {
-    if (m_battle) m_battle->broadcast(event);
+    if (m_battle) {
+        m_battle->broadcast(event);
+    } else if (m_scene) {
+        m_scene->postEvent(event);
+    }
 }
 
 // ---- Experience and attributes ----
@@ -566,4 +574,31 @@ void Role::eliminateBall(int colour, int count, int mult) {
     mana->mana[colour] = m_mana[colour];
     mana->mana[0] = m_mana[0];
     postEvent(mana);
+}
+
+void Role::eliminateBall(const CCXYZTOGroups& groups) {
+    for (const auto& group : groups) {
+        eliminateBall(getUseColour(group, BU_ORDINARY), static_cast<int>(group.size()), 0);
+    }
+}
+
+void Role::combinBall(const CCXYZTOGroups& groups) {
+    for (const auto& group : groups) {
+        const CCXYZTO* seat = getCXYZTO_Z_(group, {1, 2, 3, 4, 5, 6, 7});
+        if (!seat) continue;
+        const CBejeweledTable* type = CBejeweledTableMap::getInstance().find(seat->TID);
+        eliminateBall(type ? type->colour : 0, static_cast<int>(group.size()), 0);
+    }
+}
+
+void Role::explorBall(const CCXYZTOGroups& groups) {
+    // Every exploded stone counts under its own colour mask, ascending.
+    std::map<int, int> counts;
+    for (const auto& group : groups) {
+        for (const auto& record : group) {
+            if (const CBejeweledTable* type = CBejeweledTableMap::getInstance().find(record.TID))
+                ++counts[type->colour];
+        }
+    }
+    for (const auto& [colour, count] : counts) eliminateBall(colour, count, 0);
 }

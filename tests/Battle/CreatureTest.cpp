@@ -91,6 +91,12 @@ TEST(CreaturePropertyTest, EveryKeyReadsItsDefaultAndTakesSetAndAdd) {
     for (const auto& [key, fallback] : kProperties) {
         Creature unit;
         EXPECT_EQ(unit.getProperty(key), std::to_string(fallback)) << key;
+        {
+            // No stored key has a chance of its own: every check passes without a draw.
+            engine::ScriptedRandom draws{99};
+            EXPECT_TRUE(unit.checkPropertyByRate(key)) << key;
+            EXPECT_EQ(draws.taken(), 0) << key;
+        }
         unit.addProperty(key, "7");
         EXPECT_EQ(unit.getProperty(key), std::to_string(fallback + 7)) << key;
         unit.setProperty(key, "42");

@@ -174,3 +174,32 @@ TEST_F(ManaTest, ManaMassHurtsTheSpender) {
     EXPECT_EQ(hit->source, 2);
     EXPECT_EQ(hit->skillIndex, 306);
 }
+
+TEST_F(ManaTest, BoardStepsTurnIntoMana) {
+    engine::ScriptedRandom draws{99};
+    m_hero1->eliminateBall(CCXYZTOGroups{{{0, 0, 0, 8, 1}, {1, 0, 0, 8, 2}, {2, 0, 0, 8, 3}},
+                                         {{0, 1, 0, 14, 4}, {1, 1, 0, 15, 5}, {2, 1, 0, 14, 6}},
+                                         {{0, 2, 0, 14, 7}, {1, 2, 0, 10, 8}, {2, 2, 0, 10, 9}}});
+    EXPECT_EQ(m_hero1->getCurrentMana(Role::s_red), 3);
+    EXPECT_EQ(m_hero1->getCurrentMana(0), 3);  // a wildcard-only line
+    EXPECT_EQ(m_hero1->getCurrentMana(Role::s_blue), 3);
+    m_hero1->combinBall(CCXYZTOGroups{{{0, 0, 0, 8, 1}, {1, 0, 2, 11, 2}, {2, 0, 0, 8, 3}, {3, 0, 0, 8, 4}},
+                                      {{0, 3, 0, 8, 5}, {1, 3, 0, 8, 6}}});
+    EXPECT_EQ(m_hero1->getCurrentMana(Role::s_green), 4);  // the seat's colour, the group's size
+    EXPECT_EQ(m_recorder.all<EV_Eliminate>().size(), 4u);
+}
+
+TEST_F(ManaTest, ExplodedStonesCountByTheirOwnColour) {
+    engine::ScriptedRandom draws{99};
+    m_hero1->m_ad = 30;
+    int enemyHp = m_hero2->m_hp;
+    m_recorder.clear();
+    m_hero1->explorBall(
+        CCXYZTOGroups{{{0, 0, 0, 8, 1}, {1, 0, 0, 13, 2}}, {{2, 0, 0, 14, 3}, {3, 0, 0, 8, 4}}});
+    std::vector<int> colours;
+    for (const auto& event : m_recorder.all<EV_Eliminate>()) colours.push_back(event->colour);
+    EXPECT_EQ(colours, (std::vector<int>{Role::s_red, Role::s_gray, 0x11001101}));
+    EXPECT_EQ(m_hero1->getCurrentMana(Role::s_red), 2);
+    EXPECT_EQ(m_hero1->getCurrentMana(0x11001101), 0);  // its cap is mag_b / 5
+    EXPECT_EQ(m_hero2->m_hp, enemyHp - 9);              // one gray stone: a 33 percent attack
+}

@@ -8,6 +8,7 @@
 #include "Model/CardData.h"
 #include "Model/Equipment.h"
 #include "Model/Item.h"
+#include "Model/SceneData.h"
 
 namespace {
 std::shared_ptr<Equipment> piece(int part, int level, int power) {
@@ -411,4 +412,21 @@ TEST_F(RoleBattleTest, LifeDrawHealsBeforeEachBlow) {
     m_hero1->m_hp = 100;
     m_hero1->attack(0, true, 100);
     EXPECT_EQ(m_hero1->m_hp, 120);
+}
+
+TEST(RoleNoticeTest, OutsideABattleNoticesGoToTheSceneMap) {
+    struct RecordingScene : SceneData {
+        void postEvent(const std::shared_ptr<GameEvent>& event) override { m_events.push_back(event); }
+        std::vector<std::shared_ptr<GameEvent>> m_events;
+    };
+    auto scene = std::make_shared<RecordingScene>();
+    Role role;
+    role.postEvent(EV_RoleDie::create());
+    role.m_scene = scene;
+    role.postEvent(EV_RoleDie::create());
+    EXPECT_EQ(scene->m_events.size(), 1u);
+    Battle battle;
+    battle.addRole(1, std::shared_ptr<Role>(&role, [](Role*) {}), false);
+    role.postEvent(EV_RoleDie::create());
+    EXPECT_EQ(scene->m_events.size(), 1u);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "Battle/Skill.h"
 #include "Battle/Support/BattleFixture.h"
 #include "Model/GameRes.h"
@@ -40,4 +43,32 @@ TEST_F(SampleDataBattleTest, SmiteCastFromTheSkillTablePaysAndHits) {
     ASSERT_TRUE(mana);
     EXPECT_EQ(mana->mana, (std::map<int, int>{{Role::s_white, 1}}));
     EXPECT_EQ(m_recorder.last<NTF_UseSkill>()->skillId, 102);
+}
+
+namespace {
+// Every element below a list element of that name, anywhere in the document.
+void collectActions(const TiXmlElement* element, const std::set<std::string>& lists,
+                    std::set<std::string>& names) {
+    for (auto* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (lists.count(child->ValueStr())) {
+            for (auto* action = child->FirstChildElement(); action; action = action->NextSiblingElement()) {
+                names.insert(action->ValueStr());
+            }
+        }
+        collectActions(child, lists, names);
+    }
+}
+}  // namespace
+
+TEST_F(SampleDataBattleTest, EveryActionInTheDataIsAKnownKind) {
+    const std::set<std::string> lists = {"Active",  "ActivePerRound", "DeathActive",
+                                         "ability", "rageAbility",    "deathAbility"};
+    std::set<std::string> names;
+    for (TiXmlDocument* doc : {&GameRes::doc_skill, &GameRes::doc_effect, &GameRes::doc_creature,
+                               &GameRes::doc_awake, &GameRes::doc_gemEffect, &GameRes::doc_fateEffect}) {
+        ASSERT_TRUE(doc->RootElement());
+        collectActions(doc->RootElement(), lists, names);
+    }
+    EXPECT_GT(names.size(), 20u);
+    for (const auto& name : names) EXPECT_TRUE(ActionFactory::createIns(name)) << name;
 }

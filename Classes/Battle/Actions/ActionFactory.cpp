@@ -9,12 +9,14 @@
 #include "Battle/Actions/AddTeamEffectAction.h"
 #include "Battle/Actions/AttackAction.h"
 #include "Battle/Actions/ChangeSkillAction.h"
+#include "Battle/Actions/ChangeStoneAction.h"
 #include "Battle/Actions/CheckUpgradeAction.h"
 #include "Battle/Actions/CleanDebuffAction.h"
 #include "Battle/Actions/ControlCreatureAction.h"
 #include "Battle/Actions/DamageAction.h"
 #include "Battle/Actions/DamageAllAction.h"
 #include "Battle/Actions/DamageMasterAction.h"
+#include "Battle/Actions/ExplodeStoneAction.h"
 #include "Battle/Actions/GetManaAction.h"
 #include "Battle/Actions/GroupAttackAction.h"
 #include "Battle/Actions/HealAction.h"
@@ -26,6 +28,7 @@
 #include "Battle/Actions/SommonAction.h"
 #include "Battle/Actions/StealSkillAction.h"
 #include "Battle/Actions/TeamHealAction.h"
+#include "Battle/Actions/ToCommonStoneAction.h"
 
 namespace {
 template <class Kind>
@@ -44,6 +47,7 @@ void ActionFactory::registerKinds(Registry& registry) {
     add<AddPropertyAction>(registry);
     add<AddAttackToAction>(registry);
     add<AttackAction>(registry);
+    add<ChangeStoneAction>(registry);
     add<DamageMasterAction>(registry);
     add<TeamHealAction>(registry);
     add<HealAction>(registry);
@@ -52,6 +56,8 @@ void ActionFactory::registerKinds(Registry& registry) {
     add<ControlCreatureAction>(registry);
     add<StealSkillAction>(registry);
     add<RadomCastSpellAction>(registry);
+    add<ToCommonStoneAction>(registry);
+    add<ExplodeStoneAction>(registry);
     add<GroupAttackAction>(registry);
     add<AddAttackEffectAction>(registry);
     add<AddKillEffectAction>(registry);

@@ -10,6 +10,7 @@
 #include "Battle/Battle.h"
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
+#include "Battle/Support/EventsOfType.h"
 #include "Battle/Support/FakeTables.h"
 #include "Battle/Team.h"
 #include "Model/Events/Events.h"
@@ -28,11 +29,7 @@ public:
 
     template <class T>
     std::vector<std::shared_ptr<T>> all() const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& event : m_events) {
-            if (auto typed = std::dynamic_pointer_cast<T>(event)) found.push_back(typed);
-        }
-        return found;
+        return eventsOfType<T>(m_events);
     }
     template <class T>
     std::shared_ptr<T> last() const {

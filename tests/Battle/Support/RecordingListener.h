@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Battle/BattleEventListener.h"
+#include "Battle/Support/EventsOfType.h"
 #include "Model/Events/Events.h"
 
 // Keeps the in-server events a battle posts, unwrapped.
@@ -14,11 +15,7 @@ public:
     }
     template <class T>
     std::vector<std::shared_ptr<T>> all() const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& event : m_events) {
-            if (auto typed = std::dynamic_pointer_cast<T>(event)) found.push_back(typed);
-        }
-        return found;
+        return eventsOfType<T>(m_events);
     }
     std::vector<std::shared_ptr<GameEvent>> m_events;
 };
