@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,14 +30,19 @@ public:
     void receiveServerEvent(const std::shared_ptr<GameEvent>& event) override {
         if (!event) return;
         ++m_received;
-        ++m_counts[event->getEventId()];
+        if (event->getEventId() < m_counts.size()) ++m_counts[event->getEventId()];
         if (m_observer) m_observer(event);
-        if (auto entered = std::dynamic_pointer_cast<RSP_PlayerEnter>(event)) m_pid = entered->playerId;
-        if (auto ready = std::dynamic_pointer_cast<RSP_RoleReady>(event)) onReady(*ready);
-        if (auto begin = std::dynamic_pointer_cast<NTF_BattleBegin>(event)) onBegin(*begin);
-        if (auto moves = std::dynamic_pointer_cast<NTF_BBAnalysis>(event)) onMoves(*moves);
-        if (auto turn = std::dynamic_pointer_cast<NTF_ChangeTurn>(event)) m_turnRoleId = turn->roleId;
-        if (auto end = std::dynamic_pointer_cast<NTF_BattleEnd>(event)) onEnd(*end);
+        // By id: the casts of a type test per event would cost more than
+        // the client's whole bookkeeping.
+        switch (event->getEventId()) {
+            case RSP_PlayerEnter::s_eventId: m_pid = as<RSP_PlayerEnter>(event).playerId; break;
+            case RSP_RoleReady::s_eventId: onReady(as<RSP_RoleReady>(event)); break;
+            case NTF_BattleBegin::s_eventId: onBegin(as<NTF_BattleBegin>(event)); break;
+            case NTF_BBAnalysis::s_eventId: onMoves(as<NTF_BBAnalysis>(event)); break;
+            case NTF_ChangeTurn::s_eventId: m_turnRoleId = as<NTF_ChangeTurn>(event).roleId; break;
+            case NTF_BattleEnd::s_eventId: onEnd(as<NTF_BattleEnd>(event)); break;
+            default: break;
+        }
     }
     int getLocalPlayerId() const override { return m_pid; }
 
@@ -93,12 +98,13 @@ public:
     int turnRoleId() const { return m_turnRoleId; }
     int replayFaults() const { return m_replayFaults; }
     long received() const { return m_received; }
-    long count(unsigned short eventId) const {
-        auto found = m_counts.find(eventId);
-        return found == m_counts.end() ? 0 : found->second;
-    }
+    long count(unsigned short eventId) const { return eventId < m_counts.size() ? m_counts[eventId] : 0; }
 
 private:
+    template <class T>
+    static const T& as(const std::shared_ptr<GameEvent>& event) {
+        return static_cast<const T&>(*event);
+    }
     void onReady(const RSP_RoleReady& ready) {
         if (ready.side == 1) m_myRoleId = ready.roleId;
     }
@@ -117,7 +123,8 @@ private:
     LocalNetWork* m_network = nullptr;
     Observer m_observer;
     CBejeweledReplay m_replay;
-    std::map<unsigned short, long> m_counts;
+    // Received events by id; every id of the catalogue is below 256.
+    std::array<long, 256> m_counts{};
     long m_received = 0;
     int m_pid = 0;
     int m_myRoleId = 0;

@@ -5,16 +5,15 @@
 //   battle-runner [--stage ID] [--seed N] [--games N] [--quiet] [--role ID]
 //                 [--level N] [--resources DIR]
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "BattleClient.h"
 #include "BattleLog.h"
+#include "RunnerSetup.h"
 #include "Model/GameRes.h"
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
@@ -57,35 +56,6 @@ bool parse(int argc, char** argv, Options& options) {
     return options.games > 0;
 }
 
-// The sample data: given, or found beside the build tree the runner lives in.
-std::string findResources(const std::string& given) {
-    namespace fs = std::filesystem;
-    if (!given.empty()) return fs::path(given).string() + "/";
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    for (fs::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-        if (fs::exists(dir / "Resources" / "data" / "role.xml")) return (dir / "Resources").string() + "/";
-    }
-    return fs::exists("Resources/data/role.xml") ? "Resources/" : "";
-}
-
-// A scratch folder for the data cache, removed when the run ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/battle-runner-XXXXXX";
-        if (::mkdtemp(pattern)) m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code error;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, error);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 int bossOfStage(int stage) {
     TiXmlElement* level = GameRes::resFindLevelsData(stage);
     int boss = 0;
@@ -120,8 +90,8 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    std::string resources = findResources(options.resources);
-    ScratchFolder scratch;
+    std::string resources = runner::findResources(options.resources);
+    runner::ScratchFolder scratch;
     if (resources.empty() || scratch.path().empty()) {
         std::fprintf(stderr, "battle-runner: no sample data found (use --resources DIR)\n");
         return 1;
