@@ -32,7 +32,8 @@ const runner::ScratchFolder& sampleData() {
 class Arena {
 public:
     Arena() {
-        if (TiXmlElement* level = GameRes::resFindLevelsData(kStage)) level->QueryIntAttribute("bossId", &m_boss);
+        if (TiXmlElement* level = GameRes::resFindLevelsData(kStage))
+            level->QueryIntAttribute("bossId", &m_boss);
     }
 
     void play() {
@@ -75,9 +76,10 @@ void BM_WholeBattles(benchmark::State& state) {
     }
     long ended = arena.client().count(NTF_BattleEnd::s_eventId);
     if (ended != battles) state.SkipWithError("a battle did not end");
-    state.counters["battles/s"] = benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
-    state.counters["events/s"] = benchmark::Counter(static_cast<double>(arena.client().received() - eventsBefore),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["battles/s"] =
+        benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
+    state.counters["events/s"] = benchmark::Counter(
+        static_cast<double>(arena.client().received() - eventsBefore), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeBattles)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,9 @@ int controllerPid(const Role& role) {
     return controller ? controller->getPID() : role.m_pid;
 }
 
-bool alive(const std::shared_ptr<Creature>& unit) { return unit && !unit->isDie(); }
+bool alive(const std::shared_ptr<Creature>& unit) {
+    return unit && !unit->isDie();
+}
 
 // A striker's blow is allowed while it is not stunned, and even when it may
 // not attack, against a foe that can be broken.
@@ -37,7 +39,9 @@ void attackMaster(const std::shared_ptr<Creature>& attacker, const std::shared_p
 }
 }  // namespace
 
-Battle::Battle() : m_team1(std::make_shared<Team>(1)), m_team2(std::make_shared<Team>(2)) { resetBattle(); }
+Battle::Battle() : m_team1(std::make_shared<Team>(1)), m_team2(std::make_shared<Team>(2)) {
+    resetBattle();
+}
 
 Battle::Battle(int id, int creator) : Battle() {
     m_id = id;
@@ -153,7 +157,9 @@ void Battle::moveBegin() {
     if (auto role = getCurrentRole()) role->m_acted = true;
 }
 
-void Battle::runAnalysis(int, CCAnalysisRequest&) { moveBegin(); }
+void Battle::runAnalysis(int, CCAnalysisRequest&) {
+    moveBegin();
+}
 
 void Battle::endAnalysisS(int, CCWaves& waves) {
     if (auto role = getCurrentRole()) {
@@ -170,9 +176,13 @@ void Battle::endAnalysisS(int, CCWaves& waves) {
     moveEnd();
 }
 
-void Battle::moveEnd() { runTurnLoop(TurnStep::MoveEnd); }
+void Battle::moveEnd() {
+    runTurnLoop(TurnStep::MoveEnd);
+}
 
-void Battle::nextRound() { runTurnLoop(TurnStep::NewRound); }
+void Battle::nextRound() {
+    runTurnLoop(TurnStep::NewRound);
+}
 
 // The rules pass over a role that cannot act by ending its move at once, and
 // a round whose roles all passed starts the next one. Written as recursion
@@ -259,7 +269,8 @@ void Battle::exchangeSlot(int slot) {
     bool aDouble = a && a->m_doubleStrick > 0;
     bool bDouble = b && b->m_doubleStrick > 0;
     int exchanges = 1;
-    if ((aDouble && a->checkPropertyByRate("m_doubleStrick")) || (bDouble && b->checkPropertyByRate("m_doubleStrick"))) {
+    if ((aDouble && a->checkPropertyByRate("m_doubleStrick")) ||
+        (bDouble && b->checkPropertyByRate("m_doubleStrick"))) {
         exchanges = 2;
         (aDouble ? a : b)->trigerAwakeByKey("m_doubleStrick");
     }
@@ -347,6 +358,18 @@ std::shared_ptr<Creature> Battle::createCardCreature(const Role& master, const C
     return creature;
 }
 
+void Battle::sommonArrived(const std::shared_ptr<Creature>& creature, Role& summoner,
+                           std::vector<std::shared_ptr<Creature>>& summoned) {
+    creature->onSommon();
+    summoned.push_back(creature);
+    // Without haste a creature cannot act in the round it arrived.
+    if (creature->m_hast < 1) {
+        creature->addEffect(4, &summoner, nullptr);
+    } else {
+        creature->trigerEffect(2);
+    }
+}
+
 bool Battle::isBackupSommoned(int side, int key) const {
     if (side < 1 || side > 2 || key < 5 || key > 8) return false;
     return m_backupSommoned[side - 1][key - 5];
@@ -368,13 +391,7 @@ void Battle::spireBackupSommon() {
             auto creature = createCardCreature(*master, *card, false);
             if (!creature || !sommon(creature, master.get(), key - 5)) continue;
             setBackupSommoned(side, key);
-            creature->onSommon();
-            summoned.push_back(creature);
-            if (creature->m_hast < 1) {
-                creature->addEffect(4, master.get(), nullptr);
-            } else {
-                creature->trigerEffect(2);
-            }
+            sommonArrived(creature, *master, summoned);
         }
     }
     for (auto& creature : summoned) creature->onSommonExec();

@@ -68,6 +68,10 @@ public:
     // id; opening summons also take the card's awakening and attendance.
     // Empty when the creature table has no element for the card.
     std::shared_ptr<Creature> createCardCreature(const Role& master, const CardData& card, bool opening);
+    // A summoned creature's arrival: its summon hook, the list of arrivals
+    // whose abilities run once all have come, and its first-round state.
+    void sommonArrived(const std::shared_ptr<Creature>& creature, Role& summoner,
+                       std::vector<std::shared_ptr<Creature>>& summoned);
     void spireBackupSommon();
     bool isBackupSommoned(int side, int key) const;
     void setBackupSommoned(int side, int key);

@@ -13,7 +13,9 @@ AI::~AI() {
     m_bus.clear();
 }
 
-void AI::notify(const std::shared_ptr<GameEvent>& event) { m_bus.notify(event.get()); }
+void AI::notify(const std::shared_ptr<GameEvent>& event) {
+    m_bus.notify(event.get());
+}
 
 void AI::controlRole(std::shared_ptr<Role> role) {
     m_role = role;
@@ -188,7 +190,8 @@ void AI::onEventS2CSelectTarget(NTF_SelectTarget* question) {
             target = slot;
             break;
         }
-        default: break;
+        default:
+            break;
     }
     auto answer = REQ_SelectTargetOk::create();
     answer->roleId = role->m_objectId;

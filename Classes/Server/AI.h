@@ -36,7 +36,8 @@ public:
     void onEventS2CSelectTarget(NTF_SelectTarget* question);
     // One computer turn of the role: at most one skill, then a swap,
     // repeated while the swaps earn extra moves.
-    virtual void run(std::shared_ptr<Battle>& battle, std::shared_ptr<Team>& team, std::shared_ptr<Role>& role);
+    virtual void run(std::shared_ptr<Battle>& battle, std::shared_ptr<Team>& team,
+                     std::shared_ptr<Role>& role);
 
     // Colour bit -> how much mana of it the role's skills still need (at
     // least 1 for every colour a skill costs).

@@ -16,7 +16,9 @@
 #include "platform/base/Random.h"
 
 namespace {
-bool onBoard(const CCXY& cell) { return cell.x >= 0 && cell.x < kBoardSize && cell.y >= 0 && cell.y < kBoardSize; }
+bool onBoard(const CCXY& cell) {
+    return cell.x >= 0 && cell.x < kBoardSize && cell.y >= 0 && cell.y < kBoardSize;
+}
 
 bool neighbours(const CCXY& a, const CCXY& b) {
     return onBoard(a) && onBoard(b) && std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
@@ -169,9 +171,10 @@ void BattleSvr::sendJoin(int pid, int result, int battleId) {
 void BattleSvr::handelReqCreateBattle(REQ_CreateBattle* request) {
     auto player = m_server->findPlayer(request->pid);
     if (!player) return;
-    auto battle = initBattle(request->mode, request->npcRoleId, request->pid, request->npcLevel, request->npcPower,
-                             request->npcHp);
-    if (request->mode >= 2 && request->mode <= 4 && request->opponentRole) seatComputer(battle, request->opponentRole);
+    auto battle = initBattle(request->mode, request->npcRoleId, request->pid, request->npcLevel,
+                             request->npcPower, request->npcHp);
+    if (request->mode >= 2 && request->mode <= 4 && request->opponentRole)
+        seatComputer(battle, request->opponentRole);
     battle->registEventHandle(this);
     if (!player->getRole()) return;
     battle->addRole(1, player->getRole(), false);
@@ -182,8 +185,8 @@ void BattleSvr::handelReqRandomJoin(REQ_RandomJoinBattle* request) {
     // Only a live duel still waiting for its opponent, and not one's own.
     std::vector<std::shared_ptr<Battle>> open;
     for (const auto& [id, battle] : m_battles) {
-        if (battle->m_mode == 1 && !battle->isStarted() && !battle->m_ended && battle->getTeam(2)->m_roles.empty() &&
-            battle->m_creator != request->pid) {
+        if (battle->m_mode == 1 && !battle->isStarted() && !battle->m_ended &&
+            battle->getTeam(2)->m_roles.empty() && battle->m_creator != request->pid) {
             open.push_back(battle);
         }
     }
@@ -269,13 +272,7 @@ void BattleSvr::BattleBeginSommon(const std::shared_ptr<Battle>& battle, int sid
         auto creature = battle->createCardCreature(*master, *card, true);
         if (!creature || !battle->sommon(creature, master.get(), spire ? front - 1 : front)) continue;
         if (key > 4) battle->setBackupSommoned(side, key);
-        creature->onSommon();
-        summoned.push_back(creature);
-        if (creature->m_hast < 1) {
-            creature->addEffect(4, master.get(), nullptr);
-        } else {
-            creature->trigerEffect(2);
-        }
+        battle->sommonArrived(creature, *master, summoned);
     }
 }
 
@@ -323,12 +320,18 @@ bool BattleSvr::isValidTarget(Battle& battle, const Role& caster, const Skill& s
     int x = 0;
     int y = 0;
     switch (skill.m_targetKind) {
-        case 1: return targetKind == 1 && allowed(false);
-        case 2: return targetKind == 2 && allowed(true);
-        case 3: return (targetKind == 1 && allowed(false)) || (targetKind == 2 && allowed(true));
-        case 32: return targetKind == 32 && battle.getBoard().seekBejeweledXY(target, x, y);
-        case 64: return targetKind == 64 && selector != 0 && target >= 0 && target < Team::s_slots;
-        default: return targetKind == skill.m_targetKind;
+        case 1:
+            return targetKind == 1 && allowed(false);
+        case 2:
+            return targetKind == 2 && allowed(true);
+        case 3:
+            return (targetKind == 1 && allowed(false)) || (targetKind == 2 && allowed(true));
+        case 32:
+            return targetKind == 32 && battle.getBoard().seekBejeweledXY(target, x, y);
+        case 64:
+            return targetKind == 64 && selector != 0 && target >= 0 && target < Team::s_slots;
+        default:
+            return targetKind == skill.m_targetKind;
     }
 }
 
@@ -408,7 +411,8 @@ void BattleSvr::onEventC2SChangeTurn(REQ_ChangeTurn* request) {
     auto role = m_server->findPlayerRole(request->pid);
     auto battle = role ? findBattleOf(*role) : nullptr;
     if (!battle || !battle->isStarted()) return;
-    if (battle->m_round != request->round || battle->m_currentSide != request->side || role->m_side != request->side)
+    if (battle->m_round != request->round || battle->m_currentSide != request->side ||
+        role->m_side != request->side)
         return;
     battle->moveBegin();
     battle->moveEnd();
@@ -519,5 +523,6 @@ void BattleSvr::releaseRole(const std::shared_ptr<Role>& role) {
     }
     // Object ids repeat across battles: drop the entry only when it is this role's.
     auto entry = m_computerOpponents.find(role->m_objectId);
-    if (entry != m_computerOpponents.end() && entry->second.get() == controller) m_computerOpponents.erase(entry);
+    if (entry != m_computerOpponents.end() && entry->second.get() == controller)
+        m_computerOpponents.erase(entry);
 }

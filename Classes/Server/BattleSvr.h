@@ -61,8 +61,8 @@ public:
     const std::map<int, std::shared_ptr<Battle>>& getBattles() const { return m_battles; }
     const std::map<int, std::shared_ptr<AI>>& getComputerOpponents() const { return m_computerOpponents; }
 
-    std::shared_ptr<Battle> initBattle(BattleMode mode, int npcRoleId, int creatorPid, int npcLevel, int npcPower,
-                                       int npcHp);
+    std::shared_ptr<Battle> initBattle(BattleMode mode, int npcRoleId, int creatorPid, int npcLevel,
+                                       int npcPower, int npcHp);
     void BattleBeginSommon(const std::shared_ptr<Battle>& battle, int side,
                            std::vector<std::shared_ptr<Creature>>& summoned);
     void endBatttle(int battleId);
@@ -96,7 +96,8 @@ private:
     // controller's player, or -1 from inside the server.
     std::shared_ptr<Role> findCommandedRole(int roleId, int pid) const;
     bool isOnTurn(const Battle& battle, const Role& role) const;
-    bool isValidTarget(Battle& battle, const Role& caster, const Skill& skill, int targetKind, int target) const;
+    bool isValidTarget(Battle& battle, const Role& caster, const Skill& skill, int targetKind,
+                       int target) const;
     void seatComputer(const std::shared_ptr<Battle>& battle, const std::shared_ptr<Role>& role);
     void sendJoin(int pid, int result, int battleId);
     void startSequence(const std::shared_ptr<Battle>& battle, int stageId);

@@ -31,7 +31,8 @@ protected:
     }
 
     std::shared_ptr<Battle> serverBattle() const {
-        auto battles = std::dynamic_pointer_cast<BattleSvr>(m_session.client->server()->findSubSystem("battle"));
+        auto battles =
+            std::dynamic_pointer_cast<BattleSvr>(m_session.client->server()->findSubSystem("battle"));
         return battles->findBattleWithPlayer(m_session.client->getLocalPlayerId());
     }
 

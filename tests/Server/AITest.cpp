@@ -44,8 +44,9 @@ TEST(AIAdviceTest, DemoScriptByRound) {
         std::vector<int> held;
         int expected;
     };
-    for (const Row& row : {Row{1, {110, 507}, 110}, Row{1, {507}, 507}, Row{2, {308, 210}, 308}, Row{2, {210}, 210},
-                           Row{3, {510}, 510}, Row{4, {310}, 310}, Row{4, {510}, 0}, Row{5, {110, 310}, 0}}) {
+    for (const Row& row :
+         {Row{1, {110, 507}, 110}, Row{1, {507}, 507}, Row{2, {308, 210}, 308}, Row{2, {210}, 210},
+          Row{3, {510}, 510}, Row{4, {310}, 310}, Row{4, {510}, 0}, Row{5, {110, 310}, 0}}) {
         Role role;
         int slot = 1;
         for (int id : row.held) {
@@ -61,8 +62,9 @@ TEST(AIAdviceTest, DemoScriptByRound) {
 // started, with the computer's turn set up by hand.
 class AITest : public BattleServerFixture {
 protected:
-    AITest() : m_answers([this](const EventCallback& cb) { m_server.installRemoteEventHandle(cb); },
-                         {REQ_SelectTargetOk::s_eventId}) {
+    AITest()
+        : m_answers([this](const EventCallback& cb) { m_server.installRemoteEventHandle(cb); },
+                    {REQ_SelectTargetOk::s_eventId}) {
         m_pid = enter();
         m_hero = hero(m_pid);
         create(m_pid, 0, 101);

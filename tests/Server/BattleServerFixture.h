@@ -59,7 +59,8 @@ protected:
         return role;
     }
 
-    void create(int pid, int mode, int npcRoleId = 101, int npcHp = 0, std::shared_ptr<Role> opponent = nullptr) {
+    void create(int pid, int mode, int npcRoleId = 101, int npcHp = 0,
+                std::shared_ptr<Role> opponent = nullptr) {
         auto request = REQ_CreateBattle::create();
         request->mode = mode;
         request->npcRoleId = npcRoleId;

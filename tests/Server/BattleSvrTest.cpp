@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/BattleCmd.h"
+#include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/UseSkillCmd.h"
 #include "Server/AI.h"
 #include "Server/BattleServerFixture.h"
@@ -65,8 +65,8 @@ TEST_F(BattleSvrTest, SideTwoBySeatingRuleOfTheMode) {
         bool opponentSeated;
         bool tableOpponent;
     };
-    for (const Row& row : {Row{0, false, true}, Row{1, false, false}, Row{2, true, false}, Row{3, true, false},
-                           Row{4, true, false}}) {
+    for (const Row& row : {Row{0, false, true}, Row{1, false, false}, Row{2, true, false},
+                           Row{3, true, false}, Row{4, true, false}}) {
         int pid = enter();
         hero(pid);
         auto stored = std::make_shared<Role>();
@@ -105,11 +105,11 @@ TEST_F(BattleSvrTest, RandomJoinTakesOnlyAnOpenDuelOfAnotherPlayer) {
     EXPECT_EQ(answers[0]->result, -1);
     EXPECT_EQ(answers[0]->battleId, 0);
 
-    create(host, 0);  // 1: against the computer
+    create(host, 0);   // 1: against the computer
     create(guest, 1);  // 2: the guest's own duel
-    create(host, 1);  // 3: open
-    create(host, 1);  // 4: open
-    create(host, 1);  // 5: started below, so closed
+    create(host, 1);   // 3: open
+    create(host, 1);   // 4: open
+    create(host, 1);   // 5: started below, so closed
     auto closed = m_svr->findBattle(5);
     closed->addRole(2, std::make_shared<Role>(), false);
     closed->initBattle();
@@ -138,7 +138,8 @@ TEST_F(BattleSvrTest, StartHoldsEverythingAfterTheBoardUntilEntryIsConfirmed) {
     m_network.sent.clear();
     start(pid, 10102);
     auto early = sentTo(pid);
-    ASSERT_EQ(idsOf(early), (std::vector<unsigned short>{RSP_RoleReady::s_eventId, NTF_BattleBegin::s_eventId}));
+    ASSERT_EQ(idsOf(early),
+              (std::vector<unsigned short>{RSP_RoleReady::s_eventId, NTF_BattleBegin::s_eventId}));
     auto ready = std::dynamic_pointer_cast<RSP_RoleReady>(early[0].event);
     EXPECT_EQ(ready->roleId, mine->m_objectId);
     EXPECT_EQ(ready->side, 1);
@@ -171,7 +172,8 @@ TEST_F(BattleSvrTest, StageChoosesTheFixedBoardOrARandomOne) {
         bool fixed;
     };
     int pid = enter();
-    for (const Row& row : {Row{10101, true}, Row{10102, true}, Row{10103, true}, Row{0, false}, Row{10104, false}}) {
+    for (const Row& row :
+         {Row{10101, true}, Row{10102, true}, Row{10103, true}, Row{0, false}, Row{10104, false}}) {
         hero(pid, 10);
         create(pid, 0);
         start(pid, row.stage);
@@ -218,10 +220,11 @@ TEST_F(BattleSvrTest, UnplaceableSwapsChangeNothing) {
         CCXY b;
         int kind;
     };
-    for (const Row& row : {Row{"not neighbours", m_a, {0, 0}, {2, 0}, 1}, Row{"diagonal", m_a, {0, 0}, {1, 1}, 1},
-                           Row{"off the board", m_a, {5, 0}, {6, 0}, 1}, Row{"stone change", m_a, a, b, 10},
-                           Row{"other kind", m_a, a, b, 3}, Row{"not the mover", m_b, a, b, 1},
-                           Row{"computer pid", -1, a, b, 1}, Row{"no match", m_a, idleA, idleB, 1}}) {
+    for (const Row& row :
+         {Row{"not neighbours", m_a, {0, 0}, {2, 0}, 1}, Row{"diagonal", m_a, {0, 0}, {1, 1}, 1},
+          Row{"off the board", m_a, {5, 0}, {6, 0}, 1}, Row{"stone change", m_a, a, b, 10},
+          Row{"other kind", m_a, a, b, 3}, Row{"not the mover", m_b, a, b, 1},
+          Row{"computer pid", -1, a, b, 1}, Row{"no match", m_a, idleA, idleB, 1}}) {
         swap(row.pid, row.a, row.b, row.kind);
         CBBInit after;
         battle->getBoard().getBBInit(after);
@@ -257,7 +260,8 @@ TEST_F(BattleSvrTest, TurnTimeOutNeedsTheCurrentRoundAndTheSendersOwnSide) {
         int side;
         int round;
     };
-    for (const Row& row : {Row{"last round", m_a, 1, 0}, Row{"other side", m_a, 2, 1}, Row{"not its side", m_b, 1, 1}}) {
+    for (const Row& row :
+         {Row{"last round", m_a, 1, 0}, Row{"other side", m_a, 2, 1}, Row{"not its side", m_b, 1, 1}}) {
         auto request = REQ_ChangeTurn::create();
         request->side = row.side;
         request->round = row.round;

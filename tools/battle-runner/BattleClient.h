@@ -35,13 +35,26 @@ public:
         // By id: the casts of a type test per event would cost more than
         // the client's whole bookkeeping.
         switch (event->getEventId()) {
-            case RSP_PlayerEnter::s_eventId: m_pid = as<RSP_PlayerEnter>(event).playerId; break;
-            case RSP_RoleReady::s_eventId: onReady(as<RSP_RoleReady>(event)); break;
-            case NTF_BattleBegin::s_eventId: onBegin(as<NTF_BattleBegin>(event)); break;
-            case NTF_BBAnalysis::s_eventId: onMoves(as<NTF_BBAnalysis>(event)); break;
-            case NTF_ChangeTurn::s_eventId: m_turnRoleId = as<NTF_ChangeTurn>(event).roleId; break;
-            case NTF_BattleEnd::s_eventId: onEnd(as<NTF_BattleEnd>(event)); break;
-            default: break;
+            case RSP_PlayerEnter::s_eventId:
+                m_pid = as<RSP_PlayerEnter>(event).playerId;
+                break;
+            case RSP_RoleReady::s_eventId:
+                onReady(as<RSP_RoleReady>(event));
+                break;
+            case NTF_BattleBegin::s_eventId:
+                onBegin(as<NTF_BattleBegin>(event));
+                break;
+            case NTF_BBAnalysis::s_eventId:
+                onMoves(as<NTF_BBAnalysis>(event));
+                break;
+            case NTF_ChangeTurn::s_eventId:
+                m_turnRoleId = as<NTF_ChangeTurn>(event).roleId;
+                break;
+            case NTF_BattleEnd::s_eventId:
+                onEnd(as<NTF_BattleEnd>(event));
+                break;
+            default:
+                break;
         }
     }
     int getLocalPlayerId() const override { return m_pid; }

@@ -47,12 +47,24 @@ std::string describe(const CCAnalysis& step) {
             std::snprintf(text, sizeof text, "clear %zu line(s), %d stones", step.eliminate.size(),
                           stones(step.eliminate));
             break;
-        case AT_COMBINE: std::snprintf(text, sizeof text, "combine %zu", step.combine.size()); break;
-        case AT_EXPLODE: std::snprintf(text, sizeof text, "explode %d stones", stones(step.explode)); break;
-        case AT_DROP: std::snprintf(text, sizeof text, "drop and refill %d", moved(step.drop)); break;
-        case AT_CHANGE: std::snprintf(text, sizeof text, "change %d stones", stones(step.change)); break;
-        case AT_RESHUFFLE: std::snprintf(text, sizeof text, "reshuffle"); break;
-        default: std::snprintf(text, sizeof text, "step %d", step.type); break;
+        case AT_COMBINE:
+            std::snprintf(text, sizeof text, "combine %zu", step.combine.size());
+            break;
+        case AT_EXPLODE:
+            std::snprintf(text, sizeof text, "explode %d stones", stones(step.explode));
+            break;
+        case AT_DROP:
+            std::snprintf(text, sizeof text, "drop and refill %d", moved(step.drop));
+            break;
+        case AT_CHANGE:
+            std::snprintf(text, sizeof text, "change %d stones", stones(step.change));
+            break;
+        case AT_RESHUFFLE:
+            std::snprintf(text, sizeof text, "reshuffle");
+            break;
+        default:
+            std::snprintf(text, sizeof text, "step %d", step.type);
+            break;
     }
     return text;
 }
@@ -84,7 +96,8 @@ void BattleLog::print(const std::shared_ptr<GameEvent>& event) {
         auto first = begin->battle->getTeam(1)->getRoleByIndex(0);
         auto second = begin->battle->getTeam(2)->getRoleByIndex(0);
         std::printf("Battle %d (mode %d): %s against %s\n", begin->battle->m_id, begin->battle->m_mode,
-                    name(first ? first->m_objectId : 0).c_str(), name(second ? second->m_objectId : 0).c_str());
+                    name(first ? first->m_objectId : 0).c_str(),
+                    name(second ? second->m_objectId : 0).c_str());
     } else if (auto turn = std::dynamic_pointer_cast<NTF_ChangeTurn>(event)) {
         std::printf("-- round %d: %s moves\n", turn->round, name(turn->roleId).c_str());
     } else if (auto moves = std::dynamic_pointer_cast<NTF_BBAnalysis>(event)) {
@@ -96,19 +109,20 @@ void BattleLog::print(const std::shared_ptr<GameEvent>& event) {
         std::printf("  %s casts %s\n", name(cast->casterId).c_str(),
                     tableName(GameRes::resFindSkillData(cast->skillId), cast->skillId).c_str());
     } else if (auto hit = std::dynamic_pointer_cast<EV_Attack>(event)) {
-        std::printf("  %s hits %s for %d (%d HP left)\n", name(hit->attackerId).c_str(), name(hit->targetId).c_str(),
-                    hit->damage, hit->targetHp);
+        std::printf("  %s hits %s for %d (%d HP left)\n", name(hit->attackerId).c_str(),
+                    name(hit->targetId).c_str(), hit->damage, hit->targetHp);
     } else if (auto added = std::dynamic_pointer_cast<NTF_AddEffect>(event)) {
         std::printf("  %s gains %s x%d\n", name(added->targetId).c_str(),
-                    tableName(GameRes::resFindEffectData(added->effectId), added->effectId).c_str(), added->stacks);
+                    tableName(GameRes::resFindEffectData(added->effectId), added->effectId).c_str(),
+                    added->stacks);
     } else if (auto removed = std::dynamic_pointer_cast<NTF_RemoveEffect>(event)) {
         std::printf("  %s loses %s\n", name(removed->creatureId).c_str(),
                     tableName(GameRes::resFindEffectData(removed->effectId), removed->effectId).c_str());
     } else if (auto summon = std::dynamic_pointer_cast<NTF_Sommon>(event)) {
         if (!summon->creature) return;
         m_names[summon->creature->m_objectId] = summon->creature->m_name;
-        std::printf("  %s summons %s into slot %d\n", name(summon->roleId).c_str(), summon->creature->m_name.c_str(),
-                    summon->slot);
+        std::printf("  %s summons %s into slot %d\n", name(summon->roleId).c_str(),
+                    summon->creature->m_name.c_str(), summon->slot);
     } else if (auto died = std::dynamic_pointer_cast<EV_CreatureDie>(event)) {
         std::printf("  %s dies\n", name(died->creatureId).c_str());
     } else if (auto fallen = std::dynamic_pointer_cast<EV_RoleDie>(event)) {

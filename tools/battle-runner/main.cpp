@@ -13,8 +13,8 @@
 
 #include "BattleClient.h"
 #include "BattleLog.h"
-#include "RunnerSetup.h"
 #include "Model/GameRes.h"
+#include "RunnerSetup.h"
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
 
@@ -45,13 +45,20 @@ bool parse(int argc, char** argv, Options& options) {
         }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
-        if (arg == "--stage") options.stage = std::atoi(value);
-        else if (arg == "--seed") options.seed = std::atol(value);
-        else if (arg == "--games") options.games = std::atoi(value);
-        else if (arg == "--role") options.role = std::atoi(value);
-        else if (arg == "--level") options.level = std::atoi(value);
-        else if (arg == "--resources") options.resources = value;
-        else return false;
+        if (arg == "--stage")
+            options.stage = std::atoi(value);
+        else if (arg == "--seed")
+            options.seed = std::atol(value);
+        else if (arg == "--games")
+            options.games = std::atoi(value);
+        else if (arg == "--role")
+            options.role = std::atoi(value);
+        else if (arg == "--level")
+            options.level = std::atoi(value);
+        else if (arg == "--resources")
+            options.resources = value;
+        else
+            return false;
     }
     return options.games > 0;
 }
@@ -104,7 +111,8 @@ int main(int argc, char** argv) {
     BattleSession session;
     BattleClient& client = *session.client;
     BattleLog log;
-    if (!options.quiet) client.setObserver([&log](const std::shared_ptr<GameEvent>& event) { log.print(event); });
+    if (!options.quiet)
+        client.setObserver([&log](const std::shared_ptr<GameEvent>& event) { log.print(event); });
     int boss = bossOfStage(options.stage);
     if (!boss || !GameRes::resFindRoleData(options.role)) {
         std::fprintf(stderr, "battle-runner: stage %d or role %d is not in the sample data\n", options.stage,
@@ -124,9 +132,11 @@ int main(int argc, char** argv) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     long events = client.received() - eventsBefore;
-    std::printf("%d battles on stage %d (seed %ld): %d won, %d lost, %d stalled; %ld events in %.3f s", options.games,
-                options.stage, options.seed, won, options.games - won, stalled, events, seconds);
-    if (seconds > 0) std::printf("; %.0f battles/s, %.0f events/s", options.games / seconds, events / seconds);
+    std::printf("%d battles on stage %d (seed %ld): %d won, %d lost, %d stalled; %ld events in %.3f s",
+                options.games, options.stage, options.seed, won, options.games - won, stalled, events,
+                seconds);
+    if (seconds > 0)
+        std::printf("; %.0f battles/s, %.0f events/s", options.games / seconds, events / seconds);
     std::printf("\n");
     return 0;
 }
