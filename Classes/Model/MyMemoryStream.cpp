@@ -1,7 +1,43 @@
 #include "Model/MyMemoryStream.h"
 
+#include <vector>
+
+namespace {
+// Every transport hop fills a fresh pipe, so drained blocks are kept for the
+// next pipe of the same thread rather than freed and allocated again.
+constexpr size_t kKeptBlocks = 16;
+
+struct BlockPool {
+    std::vector<MyMemoryStream::MemoryCache*> blocks;
+    bool alive = true;
+    ~BlockPool() {
+        alive = false;
+        for (auto* block : blocks) delete block;
+        blocks.clear();
+    }
+};
+
+thread_local BlockPool t_pool;
+}  // namespace
+
 std::shared_ptr<MyMemoryStream::MemoryCache> MyMemoryStream::MemoryCache::createInstance() {
-    return std::shared_ptr<MemoryCache>(new MemoryCache());
+    MemoryCache* block = nullptr;
+    if (t_pool.blocks.empty()) {
+        block = new MemoryCache();
+    } else {
+        block = t_pool.blocks.back();
+        t_pool.blocks.pop_back();
+        block->m_readPos = 0;
+        block->m_writePos = 0;
+    }
+    return std::shared_ptr<MemoryCache>(block, [](MemoryCache* drained) {
+        // A pipe that outlives its thread's pool frees its blocks.
+        if (t_pool.alive && t_pool.blocks.size() < kKeptBlocks) {
+            t_pool.blocks.push_back(drained);
+        } else {
+            delete drained;
+        }
+    });
 }
 
 std::shared_ptr<MyMemoryStream> MyMemoryStream::createInstance() {
