@@ -14,6 +14,7 @@
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
 #include "Model/InputStream.h"
@@ -121,27 +122,28 @@ float Creature::getAwakeRate() const {
 }
 
 int Creature::growthBase(int value) const {
-    float growth = getPenTacleValue() + 1.0f + static_cast<float>(m_summonLevel - 1) * 0.1f;
-    return static_cast<int>(static_cast<float>(value) * growth * getRareRate());
+    float growth = getPenTacleValue() + 1.0f + (static_cast<float>(m_summonLevel) - 1) * 0.1f;
+    return truncated(static_cast<float>(value) * growth * getRareRate());
 }
 
 int Creature::getDamage(int add, float mult) const {
     int base = growthApplies() ? growthBase(m_ad) : m_ad;
-    int scaled = static_cast<int>(static_cast<float>((base + m_attackAdd) * m_damage_rate) * mult / 100.0);
-    return (scaled + add) * m_ADMatiple / 100;
+    long long rated = static_cast<long long>(saturatedAdd(base, m_attackAdd)) * m_damage_rate;
+    int scaled = truncated(static_cast<float>(rated) * mult / 100.0);
+    return percentOf(saturatedAdd(scaled, add), m_ADMatiple);
 }
 
 int Creature::getMaxHp() const {
     int base = growthApplies() ? growthBase(m_baseHp) : 0;
-    return (base + m_maxHpAdd) * m_maxHPMatiple / 100;
+    return percentOf(saturatedAdd(base, m_maxHpAdd), m_maxHPMatiple);
 }
 
 int Creature::getAp() const {
-    return m_APMatiple * (m_ap + m_apAdd) / 100;
+    return percentOf(saturatedAdd(m_ap, m_apAdd), m_APMatiple);
 }
 
 int Creature::getBattlePoint() const {
-    return static_cast<int>((m_level + getPenTacleValue() * 10) * getRareRate() * getAwakeRate());
+    return truncated((m_level + getPenTacleValue() * 10) * getRareRate() * getAwakeRate());
 }
 
 // ---- Property store ----
@@ -160,7 +162,7 @@ void Creature::setProperty(const std::string& name, const std::string& value) {
 void Creature::addProperty(const std::string& name, const std::string& value) {
     Property property = findProperty(name);
     if (!property) return;
-    this->*property += std::atoi(value.c_str());
+    this->*property = saturatedAdd(this->*property, std::atoi(value.c_str()));
     m_addHp = std::max(m_addHp, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "Battle/Role.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/Events/Events.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -34,17 +35,6 @@ struct HitDepth {
 
 bool roll(int percent) {
     return engine::Random::next() % 100 < percent;
-}
-
-// A float result truncated toward zero, kept inside the int range.
-int truncated(double value) {
-    return static_cast<int>(std::clamp<double>(value, INT_MIN, INT_MAX));
-}
-
-// value x percent / 100 without overflowing on the huge hits of an upgrade.
-int percentOf(int value, int percent) {
-    long long share = static_cast<long long>(value) * percent / 100;
-    return static_cast<int>(std::clamp<long long>(share, INT_MIN, INT_MAX));
 }
 
 // Rolls a unit's on-attack or on-kill table against the current target.
@@ -311,7 +301,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
     if (!reaction && reflected > 0 && skillIndex != kPainReflex && m_painReflex > 0) {
         trigerEffect(kPainReflex);
         int amount =
-            static_cast<int>(static_cast<float>(reflected) * static_cast<float>(m_painReflex) / 100.0);
+            truncated(static_cast<float>(reflected) * static_cast<float>(m_painReflex) / 100.0);
         if (auto enemy = m_battle ? m_battle->getEnemyTeam(m_objectId) : nullptr) {
             if (auto master = enemy->getRoleByIndex(0))
                 master->beAttack(m_objectId, amount, 2, kPainReflex, 5, false);

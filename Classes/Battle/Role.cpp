@@ -13,6 +13,7 @@
 #include "Battle/DataTables.h"
 #include "Battle/StoneGroups.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/CardData.h"
 #include "Model/Equipment.h"
 #include "Model/Events/Events.h"
@@ -50,24 +51,25 @@ int Role::getMaxHp() const {
     int base = 0;
     float baseHp = static_cast<float>(m_baseHp);
     if (power() < 1) {
-        base = (m_livePvP ? 1000 : 0) + m_baseHp + static_cast<int>(baseHp * (getLevel() - 1) * 8 / 100) +
-               static_cast<int>(baseHp * m_mag_w * 8 / 100);
+        base = clampToInt((m_livePvP ? 1000LL : 0LL) + m_baseHp +
+                          truncated(baseHp * (static_cast<float>(getLevel()) - 1) * 8 / 100) +
+                          truncated(baseHp * static_cast<float>(m_mag_w) * 8 / 100));
     } else {
-        base = static_cast<int>(baseHp * (static_cast<float>(power() - 1) * 0.2f + 1));
+        base = truncated(baseHp * ((static_cast<float>(power()) - 1) * 0.2f + 1));
     }
-    return m_maxHPMatiple * (base + m_maxHpAdd) / 100;
+    return percentOf(saturatedAdd(base, m_maxHpAdd), m_maxHPMatiple);
 }
 
 int Role::getAp() const {
     int base = 0;
     float ap = static_cast<float>(m_ap);
     if (power() < 1) {
-        base = m_ap + static_cast<int>(ap * (getLevel() - 1) * 4 / 100) +
-               static_cast<int>(ap * m_mag_r * 8 / 100);
+        base = clampToInt(static_cast<long long>(m_ap) + truncated(ap * (static_cast<float>(getLevel()) - 1) * 4 / 100) +
+                          truncated(ap * static_cast<float>(m_mag_r) * 8 / 100));
     } else {
-        base = static_cast<int>(ap * (static_cast<float>(power() - 1) * 0.2f + 1));
+        base = truncated(ap * ((static_cast<float>(power()) - 1) * 0.2f + 1));
     }
-    return m_APMatiple * (base + m_apAdd) / 100;
+    return percentOf(saturatedAdd(base, m_apAdd), m_APMatiple);
 }
 
 int Role::getDamage(int add, float mult) const {
@@ -75,27 +77,28 @@ int Role::getDamage(int add, float mult) const {
     float rated = static_cast<float>(m_ad) * m_damage_rate / 100;
     float extra = 0;
     if (power() < 1) {
-        extra = (rated * (getLevel() - 1) * 4 / 100 + static_cast<float>(m_ad) * m_mag_w * 4 / 100) * mult;
+        extra = (rated * (static_cast<float>(getLevel()) - 1) * 4 / 100 + static_cast<float>(m_ad) * m_mag_w * 4 / 100) * mult;
     } else {
         extra = rated * power() * 20 / 100 * mult;
     }
-    return base + static_cast<int>(extra * m_ADMatiple / 100);
+    return saturatedAdd(base, truncated(extra * static_cast<float>(m_ADMatiple) / 100));
 }
 
 int Role::getHpReg() const {
-    return m_hpReg + static_cast<int>(getMaxHp() * 0.8f * m_mag_bk / 1000);
+    return m_hpReg + truncated(getMaxHp() * 0.8f * m_mag_bk / 1000);
 }
 
 int Role::getBattlePoint() const {
-    if (power() > 0) return power() * 100 + 900;
-    int points = (m_mag_w + m_mag_r + m_mag_b + 5 * m_mag_g + m_mag_bk + getLevel()) * 20 + 1000;
+    if (power() > 0) return clampToInt(power() * 100LL + 900);
+    long long points =
+        (static_cast<long long>(m_mag_w) + m_mag_r + m_mag_b + 5LL * m_mag_g + m_mag_bk + getLevel()) * 20 + 1000;
     for (const auto& [part, piece] : m_equipment) {
-        if (piece) points += piece->m_level * 40 + piece->m_power * 200 - 240;
+        if (piece) points += piece->m_level * 40LL + piece->m_power * 200LL - 240;
     }
     for (const auto& [slot, card] : m_deck) {
-        if (card) points += card->m_level * 20 + card->m_star * 100;
+        if (card) points += card->m_level * 20LL + card->m_star * 100LL;
     }
-    return points;
+    return clampToInt(points);
 }
 
 // ---- Controllers and notices ----
@@ -184,22 +187,22 @@ std::string Role::getAttributeDesc(int attribute, int extra) const {
     std::string text = tables.uiMessage(s_headings[attribute - 1]) + "\r\n";
     switch (attribute) {
         case 1:
-            text += line("HP", static_cast<int>(static_cast<float>(m_baseHp) * p * 8 / 100), false);
-            text += line("Attack", static_cast<int>(static_cast<float>(m_ad) * p * 8 / 100), false);
+            text += line("HP", truncated(static_cast<float>(m_baseHp) * p * 8 / 100), false);
+            text += line("Attack", truncated(static_cast<float>(m_ad) * p * 8 / 100), false);
             break;
         case 2:
-            text += line("AP", static_cast<int>(static_cast<float>(m_ap) * p * 8 / 100), false);
+            text += line("AP", truncated(static_cast<float>(m_ap) * p * 8 / 100), false);
             break;
         case 3:
-            text += line("MaxMP", static_cast<int>(p / 5.0), false);
+            text += line("MaxMP", truncated(p / 5.0), false);
             text += line("MPGain", p, true);
             break;
         case 4:
-            text += line("BattlePoint", static_cast<int>(p * 40.0), false);
-            text += line("AgiAction", static_cast<int>(p * 0.5), true);
+            text += line("BattlePoint", truncated(p * 40.0), false);
+            text += line("AgiAction", truncated(p * 0.5), true);
             break;
         default:
-            text += line("HPReg", static_cast<int>(p * 0.8 * getMaxHp() / 1000), false);
+            text += line("HPReg", truncated(p * 0.8 * getMaxHp() / 1000), false);
             text += line("HealTakeRate", p, true);
             break;
     }

@@ -8,6 +8,7 @@
 #include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/Events/Events.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
@@ -84,11 +85,11 @@ void Skill::cast(const std::shared_ptr<Creature>& caster, int targetKind, int ta
     if (!master || !caster->m_battle) return;
     float factor = 1.0f;
     if (!caster->isRole()) {
-        factor = ((caster->getPenTacleValue() + 2.0f) + static_cast<float>(caster->getLevel() - 1) * 0.1f) /
+        factor = ((caster->getPenTacleValue() + 2.0f) + (static_cast<float>(caster->getLevel()) - 1) * 0.1f) /
                      10.0f * caster->getRareRate() * 0.5f * 0.5f +
                  0.5f;
     }
-    m_notedAp = static_cast<int>(static_cast<float>(master->getAp()) * factor);
+    m_notedAp = truncated(static_cast<float>(master->getAp()) * factor);
     m_notedAd = caster->getDamage(0, 1.0f);
     if (!canCast(caster.get())) return;
 

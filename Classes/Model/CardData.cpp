@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Model/Arithmetic.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 #include "Model/XmlRead.h"
@@ -56,7 +57,7 @@ float CardData::getAwakeValue(int awake) {
 int CardData::getBattlePoint() const {
     float points =
         (m_level + getPenTacleValue(m_semiPentacle) * 10) * getRareRate(m_star) * getAwakeValue(m_awake);
-    return static_cast<int>(points);
+    return truncated(points);
 }
 
 void CardData::UpGrowWithPower(int power) {

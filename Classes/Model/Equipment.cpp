@@ -6,6 +6,7 @@
 
 #include "Battle/DataTables.h"
 #include "Battle/Role.h"
+#include "Model/Arithmetic.h"
 #include "Model/InputStream.h"
 #include "Model/Item.h"
 #include "Model/OutputStream.h"
@@ -26,8 +27,8 @@ int Equipment::getDelta(const Role* role) const {
         default:
             return 0;
     }
-    float factor = static_cast<float>(m_power - 1) + static_cast<float>(m_level - 1) * 10.0f / 100.0f;
-    return static_cast<int>(static_cast<float>(base) * factor);
+    float factor = (static_cast<float>(m_power) - 1) + (static_cast<float>(m_level) - 1) * 10.0f / 100.0f;
+    return truncated(static_cast<float>(base) * factor);
 }
 
 void Equipment::addBonus(Role* role, int amount) const {
@@ -43,7 +44,7 @@ void Equipment::onEquip(Role* role) const {
 
 void Equipment::onUnEquip(Role* role) const {
     if (!role || m_part < 0 || m_part > 2) return;
-    addBonus(role, -getDelta(role));
+    addBonus(role, truncated(-static_cast<double>(getDelta(role))));
 }
 
 void Equipment::upgrade(Role* role, int level) {

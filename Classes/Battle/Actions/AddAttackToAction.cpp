@@ -4,6 +4,7 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Creature.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 
 int AddAttackToAction::import(const TiXmlElement* element) {
@@ -17,13 +18,13 @@ int AddAttackToAction::import(const TiXmlElement* element) {
 void AddAttackToAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetId, bool undo) {
     Creature* subject = ActionTargets::subject(unit, ctx, targetId, false);
     if (!subject) return;
-    int base = m_apRate > 0 ? static_cast<int>(ctx.getAp() * m_apRate) : 0;
+    int base = m_apRate > 0 ? truncated(ctx.getAp() * m_apRate) : 0;
     int amount = 0;
     if (undo) {
         amount = -m_lastAdded;
         m_lastAdded = 0;
     } else {
-        amount = static_cast<int>(static_cast<double>(base + m_value) + subject->getMaxHp() * m_maxHpRate -
+        amount = truncated(static_cast<double>(base + m_value) + subject->getMaxHp() * m_maxHpRate -
                                   subject->getDamage(0, 1.0f));
         if (amount <= 0) return;
         m_lastAdded = amount;

@@ -7,6 +7,7 @@
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Creature.h"
 #include "Battle/DataTables.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 
 int AddPropertyAction::import(const TiXmlElement* element) {
@@ -32,10 +33,10 @@ void AddPropertyAction::exec(Creature* unit, SkillActionContex& ctx, int, int ta
         subject->addProperty(m_property, std::to_string(-m_lastAdded));
         m_lastAdded = 0;
     } else {
-        int sum = static_cast<int>(ctx.getAp() * m_apRate) + static_cast<int>(ctx.getAd() * m_adRate) +
-                  static_cast<int>(subject->getDamage(0, 1.0f) * m_targetAdRate) +
-                  static_cast<int>(subject->getMaxHp() * m_targetHpRate) +
-                  static_cast<int>(subject->getAp() * m_targetApRate) + std::atoi(m_value.c_str());
+        int sum = truncated(ctx.getAp() * m_apRate) + truncated(ctx.getAd() * m_adRate) +
+                  truncated(subject->getDamage(0, 1.0f) * m_targetAdRate) +
+                  truncated(subject->getMaxHp() * m_targetHpRate) +
+                  truncated(subject->getAp() * m_targetApRate) + std::atoi(m_value.c_str());
         int added = ctx.getSkillEffectRate() * sum / 100;
         m_lastAdded += added;
         subject->addProperty(m_property, std::to_string(added));
@@ -49,6 +50,6 @@ std::string AddPropertyAction::getSkillEffDesc(int) {
 }
 
 int AddPropertyAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
-    return static_cast<int>(ctx.getAp() * m_apRate) + static_cast<int>(ctx.getAd() * m_adRate) +
+    return truncated(ctx.getAp() * m_apRate) + truncated(ctx.getAd() * m_adRate) +
            std::atoi(m_value.c_str());
 }

@@ -3,6 +3,7 @@
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Creature.h"
 #include "Battle/DataTables.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 
 int DamageAction::import(const TiXmlElement* element) {
@@ -22,9 +23,9 @@ void DamageAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetI
     if (!unit || !subject || !victim) return;
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
-    int amount = ActionTargets::stacks(ctx) * (static_cast<int>(ap * m_apRate) +
-                                               static_cast<int>(subject->getDamage(0, 1.0f) * m_tAdRate) +
-                                               m_value + static_cast<int>(ap * manaSum * m_manaRate));
+    int amount = ActionTargets::stacks(ctx) * (truncated(ap * m_apRate) +
+                                               truncated(subject->getDamage(0, 1.0f) * m_tAdRate) +
+                                               m_value + truncated(ap * manaSum * m_manaRate));
     victim->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), m_type, false);
 }
 
@@ -36,6 +37,6 @@ int DamageAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int) 
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
     return ActionTargets::stacks(ctx) *
-           (static_cast<int>(ap * m_apRate) + static_cast<int>(ctx.getAd() * m_tAdRate) + m_value +
-            static_cast<int>(manaSum * ap * m_manaRate));
+           (truncated(ap * m_apRate) + truncated(ctx.getAd() * m_tAdRate) + m_value +
+            truncated(manaSum * ap * m_manaRate));
 }

@@ -6,6 +6,7 @@
 #include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 
 int DamageAllAction::import(const TiXmlElement* element) {
@@ -28,10 +29,10 @@ void DamageAllAction::exec(Creature* unit, SkillActionContex& ctx, int, int, boo
         ownMaster && unit->m_battle ? unit->m_battle->getEnemyTeam(ownMaster->m_objectId) : nullptr;
     if (!ownTeam || !enemyTeam) return;
     float rate = static_cast<float>(ctx.getSkillEffectRate() / 100.0);
-    int apPart = static_cast<int>(ctx.getAp() * m_apRate);
+    int apPart = truncated(ctx.getAp() * m_apRate);
     auto hit = [&](Creature& target) {
-        int base = m_value + apPart + static_cast<int>(target.getMaxHp() * m_targetMaxhpRate);
-        int amount = static_cast<int>(static_cast<float>(base) * rate);
+        int base = m_value + apPart + truncated(target.getMaxHp() * m_targetMaxhpRate);
+        int amount = truncated(static_cast<float>(base) * rate);
         target.beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), m_type, false);
     };
     auto hitSide = [&](const std::shared_ptr<Team>& team) {
@@ -50,5 +51,5 @@ std::string DamageAllAction::getSkillEffDesc(int) {
 }
 
 int DamageAllAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
-    return ActionTargets::stacks(ctx) * (static_cast<int>(ctx.getAp() * m_apRate) + m_value);
+    return ActionTargets::stacks(ctx) * (truncated(ctx.getAp() * m_apRate) + m_value);
 }

@@ -4,6 +4,7 @@
 #include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 
 int GroupAttackAction::import(const TiXmlElement* element) {
@@ -15,12 +16,12 @@ int GroupAttackAction::import(const TiXmlElement* element) {
 }
 
 int GroupAttackAction::total(const Role& role, bool livingOnly) const {
-    int sum = static_cast<int>(role.getDamage(0, 1.0f) * m_heroAttack) + m_damage;
+    int sum = truncated(role.getDamage(0, 1.0f) * m_heroAttack) + m_damage;
     auto team = role.getOwnTeam();
     if (!team) return sum;
     for (const auto& [slot, creature] : team->m_creatures) {
         if (!creature || (livingOnly && creature->isDie())) continue;
-        sum += static_cast<int>(creature->getDamage(0, 1.0f) * m_creatureAD);
+        sum += truncated(creature->getDamage(0, 1.0f) * m_creatureAD);
     }
     return sum;
 }

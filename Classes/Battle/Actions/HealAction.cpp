@@ -3,6 +3,7 @@
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Creature.h"
 #include "Battle/DataTables.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 
 int HealAction::import(const TiXmlElement* element) {
@@ -18,8 +19,8 @@ void HealAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetId,
     Creature* subject = ActionTargets::subject(unit, ctx, targetId, true);
     Creature* recipient = ActionTargets::byRagion(unit, subject, m_ragion);
     if (!unit || !subject || !recipient) return;
-    int amount = (static_cast<int>(subject->getMaxHp() * m_hpRate) +
-                  static_cast<int>(ctx.getAp() * m_apRate) + m_value) *
+    int amount = (truncated(subject->getMaxHp() * m_hpRate) +
+                  truncated(ctx.getAp() * m_apRate) + m_value) *
                  ActionTargets::stacks(ctx);
     recipient->heal(amount, unit->m_objectId, ctx.kind, ctx.getSkillIndex());
 }
@@ -29,5 +30,5 @@ std::string HealAction::getSkillEffDesc(int) {
 }
 
 int HealAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
-    return ActionTargets::stacks(ctx) * (static_cast<int>(ctx.getAp() * m_apRate) + m_value);
+    return ActionTargets::stacks(ctx) * (truncated(ctx.getAp() * m_apRate) + m_value);
 }

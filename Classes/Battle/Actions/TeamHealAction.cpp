@@ -5,6 +5,7 @@
 #include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 
 int TeamHealAction::import(const TiXmlElement* element) {
@@ -18,12 +19,12 @@ int TeamHealAction::import(const TiXmlElement* element) {
 void TeamHealAction::exec(Creature* unit, SkillActionContex& ctx, int, int, bool) {
     auto team = ActionTargets::ownTeam(unit);
     if (!team) return;
-    int base = static_cast<int>(ctx.getAp() * m_apRate);
+    int base = truncated(ctx.getAp() * m_apRate);
     if (auto master = team->getRoleByIndex(0)) {
         master->heal(m_value + base, unit->m_objectId, ctx.kind, ctx.getSkillIndex());
     }
     for (auto& creature : team->getLivingCreatures()) {
-        int extra = m_targetHpRate > 0 ? static_cast<int>(creature->getMaxHp() * m_targetHpRate) : 0;
+        int extra = m_targetHpRate > 0 ? truncated(creature->getMaxHp() * m_targetHpRate) : 0;
         creature->heal(m_value + base + extra, unit->m_objectId, ctx.kind, ctx.getSkillIndex());
     }
 }
@@ -33,5 +34,5 @@ std::string TeamHealAction::getSkillEffDesc(int) {
 }
 
 int TeamHealAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
-    return ActionTargets::stacks(ctx) * (static_cast<int>(ctx.getAp() * m_apRate) + m_value);
+    return ActionTargets::stacks(ctx) * (truncated(ctx.getAp() * m_apRate) + m_value);
 }
