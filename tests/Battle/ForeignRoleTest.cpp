@@ -5,20 +5,10 @@
 #include <climits>
 
 #include "Battle/Role.h"
-#include "Model/Equipment.h"
-#include "Model/MemoryFactory.h"
+#include "Battle/Support/Records.h"
+#include "Battle/Support/RoundTrip.h"
 
 namespace {
-
-std::shared_ptr<Role> roundTrip(const std::shared_ptr<Role>& role) {
-    auto memory = MemoryFactory::createMemory();
-    OutputStream out(memory);
-    InputStream in(memory);
-    out << role;
-    std::shared_ptr<Role> copy;
-    in >> copy;
-    return copy;
-}
 
 TEST(ForeignRole, ExtremeStatsAndEquipmentDecodeWithoutOverflow) {
     const int extremes[] = {INT_MAX, INT_MIN, -1};
@@ -27,13 +17,7 @@ TEST(ForeignRole, ExtremeStatsAndEquipmentDecodeWithoutOverflow) {
         role->m_baseHp = value;
         role->m_ad = value;
         role->m_ap = value;
-        for (int part = 0; part < 3; ++part) {
-            auto piece = std::make_shared<Equipment>();
-            piece->m_part = part;
-            piece->m_level = value;
-            piece->m_power = value;
-            role->m_equipment[part] = piece;
-        }
+        for (int part = 0; part < 3; ++part) role->m_equipment[part] = piece(part, value, value);
         auto copy = roundTrip(role);
         ASSERT_TRUE(copy) << value;
         EXPECT_EQ(3u, copy->m_equipment.size()) << value;

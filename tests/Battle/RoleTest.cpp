@@ -4,6 +4,7 @@
 #include "Battle/Support/BattleFixture.h"
 #include "Battle/Support/FakeClientLogic.h"
 #include "Battle/Support/RecordingListener.h"
+#include "Battle/Support/Records.h"
 #include "Battle/Support/RoundTrip.h"
 #include "Model/CardData.h"
 #include "Model/Equipment.h"
@@ -11,13 +12,6 @@
 #include "Model/SceneData.h"
 
 namespace {
-std::shared_ptr<Equipment> piece(int part, int level, int power) {
-    auto equipment = std::make_shared<Equipment>();
-    equipment->m_part = part;
-    equipment->m_level = level;
-    equipment->m_power = power;
-    return equipment;
-}
 
 std::shared_ptr<CardData> card(int index, int star, int level = 1) {
     auto data = std::make_shared<CardData>();

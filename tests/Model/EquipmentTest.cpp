@@ -2,19 +2,10 @@
 
 #include "Battle/Role.h"
 #include "Battle/Support/FakeTables.h"
+#include "Battle/Support/Records.h"
 #include "Battle/Support/RoundTrip.h"
 #include "Model/Equipment.h"
 #include "Model/Item.h"
-
-namespace {
-std::shared_ptr<Equipment> piece(int part, int level, int power) {
-    auto equipment = std::make_shared<Equipment>();
-    equipment->m_part = part;
-    equipment->m_level = level;
-    equipment->m_power = power;
-    return equipment;
-}
-}  // namespace
 
 TEST(EquipmentTest, DeltaFollowsLevelAndPowerInSinglePrecision) {
     Role role;
