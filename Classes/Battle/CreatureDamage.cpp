@@ -300,8 +300,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
     int reflected = std::min(damage, getMaxHp());
     if (!reaction && reflected > 0 && skillIndex != kPainReflex && m_painReflex > 0) {
         trigerEffect(kPainReflex);
-        int amount =
-            truncated(static_cast<float>(reflected) * static_cast<float>(m_painReflex) / 100.0);
+        int amount = truncated(static_cast<float>(reflected) * static_cast<float>(m_painReflex) / 100.0);
         if (auto enemy = m_battle ? m_battle->getEnemyTeam(m_objectId) : nullptr) {
             if (auto master = enemy->getRoleByIndex(0))
                 master->beAttack(m_objectId, amount, 2, kPainReflex, 5, false);

@@ -64,7 +64,8 @@ int Role::getAp() const {
     int base = 0;
     float ap = static_cast<float>(m_ap);
     if (power() < 1) {
-        base = clampToInt(static_cast<long long>(m_ap) + truncated(ap * (static_cast<float>(getLevel()) - 1) * 4 / 100) +
+        base = clampToInt(static_cast<long long>(m_ap) +
+                          truncated(ap * (static_cast<float>(getLevel()) - 1) * 4 / 100) +
                           truncated(ap * static_cast<float>(m_mag_r) * 8 / 100));
     } else {
         base = truncated(ap * ((static_cast<float>(power()) - 1) * 0.2f + 1));
@@ -77,7 +78,9 @@ int Role::getDamage(int add, float mult) const {
     float rated = static_cast<float>(m_ad) * m_damage_rate / 100;
     float extra = 0;
     if (power() < 1) {
-        extra = (rated * (static_cast<float>(getLevel()) - 1) * 4 / 100 + static_cast<float>(m_ad) * m_mag_w * 4 / 100) * mult;
+        extra = (rated * (static_cast<float>(getLevel()) - 1) * 4 / 100 +
+                 static_cast<float>(m_ad) * m_mag_w * 4 / 100) *
+                mult;
     } else {
         extra = rated * power() * 20 / 100 * mult;
     }
@@ -91,7 +94,8 @@ int Role::getHpReg() const {
 int Role::getBattlePoint() const {
     if (power() > 0) return clampToInt(power() * 100LL + 900);
     long long points =
-        (static_cast<long long>(m_mag_w) + m_mag_r + m_mag_b + 5LL * m_mag_g + m_mag_bk + getLevel()) * 20 + 1000;
+        (static_cast<long long>(m_mag_w) + m_mag_r + m_mag_b + 5LL * m_mag_g + m_mag_bk + getLevel()) * 20 +
+        1000;
     for (const auto& [part, piece] : m_equipment) {
         if (piece) points += piece->m_level * 40LL + piece->m_power * 200LL - 240;
     }

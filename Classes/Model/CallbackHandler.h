@@ -11,7 +11,8 @@ template <class R, class A>
 class CallbackHandler {
 public:
     CallbackHandler() = default;
-    explicit CallbackHandler(std::shared_ptr<CallbackBase<R, A>> callback) : m_callback(std::move(callback)) {}
+    explicit CallbackHandler(std::shared_ptr<CallbackBase<R, A>> callback)
+        : m_callback(std::move(callback)) {}
 
     template <class X, class E>
     CallbackHandler(X* object, R (X::*member)(E*))

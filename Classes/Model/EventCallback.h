@@ -9,7 +9,8 @@ using EventHandler = CallbackHandler<void, GameEvent*>;
 // form takes the id from the event class the member function receives.
 class EventCallback {
 public:
-    EventCallback(unsigned short eventId, EventHandler handler) : m_eventId(eventId), m_handler(std::move(handler)) {}
+    EventCallback(unsigned short eventId, EventHandler handler)
+        : m_eventId(eventId), m_handler(std::move(handler)) {}
 
     template <class X, class E>
     EventCallback(X* object, void (X::*member)(E*)) : m_eventId(E::s_eventId), m_handler(object, member) {}

@@ -5,8 +5,9 @@
 namespace {
 template <class Entries>
 auto findLive(Entries& entries, const EventHandler& handler) {
-    return std::find_if(entries.begin(), entries.end(),
-                        [&](const auto& entry) { return !entry->removed && entry->registration.getHandler() == handler; });
+    return std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+        return !entry->removed && entry->registration.getHandler() == handler;
+    });
 }
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "Server/ServerLogic.h"
 
 #include "Battle/Role.h"
-#include "Model/GameRes.h"
 #include "Model/Events/Events.h"
+#include "Model/GameRes.h"
 #include "NetWork/INetWork.h"
 #include "Server/AI.h"
 #include "Server/BattleSvr.h"
@@ -125,4 +125,3 @@ int ServerLogic::nextPID() {
 void ServerLogic::resetPID() {
     s_pid = 0;
 }
-

@@ -21,8 +21,8 @@ TEST(SharedLibrary, HoldsTheWholeEventCatalogue) {
 }
 
 TEST(SharedLibrary, HoldsEveryDataObjectClass) {
-    for (const char* name :
-         {"Battle", "BBInit", "CardData", "Creature", "Equipment", "Item", "Role", "SceneData", "Skill", "Team"}) {
+    for (const char* name : {"Battle", "BBInit", "CardData", "Creature", "Equipment", "Item", "Role",
+                             "SceneData", "Skill", "Team"}) {
         auto object = SerializableObjFactory::createObj(name);
         ASSERT_TRUE(object) << name;
         EXPECT_EQ(name, object->getName());

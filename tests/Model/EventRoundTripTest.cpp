@@ -17,14 +17,30 @@ using namespace bytes;
 
 namespace {
 
-void fill(int& value, int seed) { value = seed * 1000 + 7; }
-void fill(std::string& value, int seed) { value = "text " + std::to_string(seed); }
-void fill(IntMap& value, int seed) { value = {{1, seed}, {0x100, seed + 1}}; }
-void fill(RoleList& value, int) { value = {std::make_shared<Role>(), nullptr, std::make_shared<Role>()}; }
-void fill(SkillMap& value, int seed) { value = {{1, std::make_shared<Skill>()}, {seed, std::make_shared<Skill>()}}; }
-void fill(EventPtr& value, int) { value = REQ_StartBattle::create(); }
-void fill(CellList& value, int seed) { value = {CCXYZTO{1, 2, 0, 8, seed}}; }
-void fill(CellPtr& value, int seed) { value = std::make_shared<CCXYZTO>(CCXYZTO{3, 4, 0, 9, seed}); }
+void fill(int& value, int seed) {
+    value = seed * 1000 + 7;
+}
+void fill(std::string& value, int seed) {
+    value = "text " + std::to_string(seed);
+}
+void fill(IntMap& value, int seed) {
+    value = {{1, seed}, {0x100, seed + 1}};
+}
+void fill(RoleList& value, int) {
+    value = {std::make_shared<Role>(), nullptr, std::make_shared<Role>()};
+}
+void fill(SkillMap& value, int seed) {
+    value = {{1, std::make_shared<Skill>()}, {seed, std::make_shared<Skill>()}};
+}
+void fill(EventPtr& value, int) {
+    value = REQ_StartBattle::create();
+}
+void fill(CellList& value, int seed) {
+    value = {CCXYZTO{1, 2, 0, 8, seed}};
+}
+void fill(CellPtr& value, int seed) {
+    value = std::make_shared<CCXYZTO>(CCXYZTO{3, 4, 0, 9, seed});
+}
 void fill(std::shared_ptr<CBBInit>& value, int seed) {
     value = std::make_shared<CBBInit>();
     value->m_TID[5][5] = seed;
@@ -34,7 +50,9 @@ void fill(std::shared_ptr<T>& value, int) {
     value = std::make_shared<T>();
 }
 
-void fill(CCXY& value, int seed) { value = {seed % 6, 5 - seed % 6}; }
+void fill(CCXY& value, int seed) {
+    value = {seed % 6, 5 - seed % 6};
+}
 void fill(CCWaves& value, int) {
     CCAnalysis swap;
     swap.type = AT_SWAP;
@@ -44,11 +62,13 @@ void fill(CCWaves& value, int) {
 template <class T, class = void>
 constexpr bool kEncodable = false;
 template <class T>
-constexpr bool kEncodable<T, std::void_t<decltype(std::declval<OutputStream&>() << std::declval<const T&>())>> = true;
+constexpr bool
+    kEncodable<T, std::void_t<decltype(std::declval<OutputStream&>() << std::declval<const T&>())>> = true;
 template <class T, class = void>
 constexpr bool kComparable = false;
 template <class T>
-constexpr bool kComparable<T, std::void_t<decltype(std::declval<const T&>() == std::declval<const T&>())>> = true;
+constexpr bool kComparable<T, std::void_t<decltype(std::declval<const T&>() == std::declval<const T&>())>> =
+    true;
 
 template <class T>
 Bytes encoded(const T& value) {
@@ -99,12 +119,12 @@ struct Checker {
 #define FIELD(type, name) check.travels(#name, sent.name, arrived.name);
 #define NEW_FIELD(type, name) check.travels(#name, sent.name, arrived.name);
 #define MEMBER(type, name) check.member(#name, sent.name, arrived.name);
-#define EVENT(Class, id, header, members, wire)                                  \
+#define EVENT(Class, id, header, members, wire)                                        \
     void check##Class(const Checker& check, const Class& sent, const Class& arrived) { \
-        (void)check;                                                             \
-        (void)sent;                                                              \
-        (void)arrived;                                                           \
-        members                                                                  \
+        (void)check;                                                                   \
+        (void)sent;                                                                    \
+        (void)arrived;                                                                 \
+        members                                                                        \
     }
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT

@@ -74,10 +74,13 @@ std::vector<Golden> goldenFrames() {
     remove.remove = {{cell(0, 0, 0)}};
 
     auto analysis = make<NTF_BBAnalysis>(-1, [&](NTF_BBAnalysis& e) {
-        e.waves = {{swap, eliminate, combine}, {explode, both, drop}, {change, reshuffle, emptyReshuffle, remove}};
+        e.waves = {
+            {swap, eliminate, combine}, {explode, both, drop}, {change, reshuffle, emptyReshuffle, remove}};
     });
     Bytes analysisFrame = cat({
-        id16(153), header(153, -1), ints({3}),
+        id16(153),
+        header(153, -1),
+        ints({3}),
         ints({3}),
         ints({1, 1, 2, 1, 3}),
         ints({4, 1, 2, 0, 5, 1, 1, 5, 0}),
@@ -85,27 +88,40 @@ std::vector<Golden> goldenFrames() {
         ints({3}),
         ints({6, 2, 1, 3, 3, 2, 1, 4, 4, 3}),
         ints({7, 1, 1, 1, 1, 1, 1, 2, 1, 4}),
-        ints({8, 1, 2}), {0}, ints({0, 3, 0, 5}), {1}, ints({0, -1, 0, 4, 10, 500}),
+        ints({8, 1, 2}),
+        {0},
+        ints({0, 3, 0, 5}),
+        {1},
+        ints({0, -1, 0, 4, 10, 500}),
         ints({4}),
         ints({10, 1, 1, 5, 0, 0, 14, 3}),
-        ints({11}), {1}, text("BBInit"), boardBody,
-        ints({11}), {0},
+        ints({11}),
+        {1},
+        text("BBInit"),
+        boardBody,
+        ints({11}),
+        {0},
         ints({9}),
     });
 
     auto role = std::make_shared<Role>();
     return {
-        {"REQ_StartBattle from pid 1, stage 10101", make<REQ_StartBattle>(1, [](auto& e) { e.stageId = 10101; }),
+        {"REQ_StartBattle from pid 1, stage 10101",
+         make<REQ_StartBattle>(1, [](auto& e) { e.stageId = 10101; }),
          {0x8A, 0x00, 0x8A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x75, 0x27, 0x00, 0x00}},
-        {"REQ_SceneMove writes the header once", make<REQ_SceneMove>(5),
+        {"REQ_SceneMove writes the header once",
+         make<REQ_SceneMove>(5),
          {0xB4, 0x00, 0xB4, 0x00, 0x05, 0x00, 0x00, 0x00}},
-        {"REQ_EnterBattleOk writes the header twice", make<REQ_EnterBattleOk>(5),
+        {"REQ_EnterBattleOk writes the header twice",
+         make<REQ_EnterBattleOk>(5),
          {0x8D, 0x00, 0x8D, 0x00, 0x05, 0x00, 0x00, 0x00, 0x8D, 0x00, 0x05, 0x00, 0x00, 0x00}},
-        {"SEV_PvPRoleJoin writes the header once", make<SEV_PvPRoleJoin>(2), cat({id16(147), header(147, 2)})},
+        {"SEV_PvPRoleJoin writes the header once", make<SEV_PvPRoleJoin>(2),
+         cat({id16(147), header(147, 2)})},
         {"EV_FriendBackupSommon writes the header once", make<EV_FriendBackupSommon>(-1),
          cat({id16(169), header(169, -1)})},
         {"EV_UpdateDiamend keeps its balance in memory",
-         make<EV_UpdateDiamend>(3, [](auto& e) { e.diamond = 99; }), cat({id16(186), header(186, 3), header(186, 3)})},
+         make<EV_UpdateDiamend>(3, [](auto& e) { e.diamond = 99; }),
+         cat({id16(186), header(186, 3), header(186, 3)})},
         {"REQ_CreateBattle in wire order without an opponent",
          make<REQ_CreateBattle>(1,
                                 [](auto& e) {
@@ -115,8 +131,16 @@ std::vector<Golden> goldenFrames() {
                                 }),
          cat({id16(135), header(135, 1), ints({101, 0, 5, 7, 0}), {0}})},
         {"REQ_CreateBattle with an opponent role",
-         make<REQ_CreateBattle>(1, [&](auto& e) { e.mode = 2; e.opponentRole = role; }),
-         cat({id16(135), header(135, 1), ints({0, 2, 0, 0, 0}), {1}, text("Role"),
+         make<REQ_CreateBattle>(1,
+                                [&](auto& e) {
+                                    e.mode = 2;
+                                    e.opponentRole = role;
+                                }),
+         cat({id16(135),
+              header(135, 1),
+              ints({0, 2, 0, 0, 0}),
+              {1},
+              text("Role"),
               written([&](OutputStream& out) { role->writeTo(out); })})},
         {"NTF_SelectTarget: type, team selector, mode, role, skill",
          make<NTF_SelectTarget>(4,
@@ -139,7 +163,11 @@ std::vector<Golden> goldenFrames() {
                                   }),
          cat({id16(164), header(164, 4), ints({1, 32, 77, 3, 2})})},
         {"EV_ManaChange with a colour map",
-         make<EV_ManaChange>(-1, [](auto& e) { e.roleId = 9; e.mana = {{0x100, 4}, {0x1, 12}}; }),
+         make<EV_ManaChange>(-1,
+                             [](auto& e) {
+                                 e.roleId = 9;
+                                 e.mana = {{0x100, 4}, {0x1, 12}};
+                             }),
          cat({id16(158), header(158, -1), ints({9, 2, 0x1, 12, 0x100, 4})})},
         {"EV_PropertyChange with two strings",
          make<EV_PropertyChange>(-1,
@@ -150,15 +178,29 @@ std::vector<Golden> goldenFrames() {
                                  }),
          cat({id16(161), header(161, -1), le(3), text("m_hp"), text("120")})},
         {"REQ_BBAnalysis kind 1 swaps two cells",
-         make<REQ_BBAnalysis>(1, [](auto& e) { e.kind = 1; e.a = {2, 3}; e.b = {3, 3}; }),
+         make<REQ_BBAnalysis>(1,
+                              [](auto& e) {
+                                  e.kind = 1;
+                                  e.a = {2, 3};
+                                  e.b = {3, 3};
+                              }),
          cat({id16(150), header(150, 1), ints({1, 2, 3, 3, 3})})},
         {"REQ_BBAnalysis kind 10 carries stone changes",
-         make<REQ_BBAnalysis>(1, [](auto& e) { e.kind = 10; e.cells = {CCXYZTO{1, 2, 0, 14, 9}}; }),
+         make<REQ_BBAnalysis>(1,
+                              [](auto& e) {
+                                  e.kind = 10;
+                                  e.cells = {CCXYZTO{1, 2, 0, 14, 9}};
+                              }),
          cat({id16(150), header(150, 1), ints({10, 1, 1, 2, 0, 14, 9})})},
         {"REQ_BBAnalysis of another kind writes only the kind",
-         make<REQ_BBAnalysis>(1, [](auto& e) { e.kind = 3; e.a = {1, 1}; }),
+         make<REQ_BBAnalysis>(1,
+                              [](auto& e) {
+                                  e.kind = 3;
+                                  e.a = {1, 1};
+                              }),
          cat({id16(150), header(150, 1), ints({3})})},
-        {"NTF_BattleBegin with its board and no battle", make<NTF_BattleBegin>(2, [&](auto& e) { e.board = board; }),
+        {"NTF_BattleBegin with its board and no battle",
+         make<NTF_BattleBegin>(2, [&](auto& e) { e.board = board; }),
          cat({id16(139), header(139, 2), {0}, {1}, text("BBInit"), boardBody})},
         {"NTF_BBAnalysis with every step type", analysis, analysisFrame},
     };
@@ -209,7 +251,8 @@ TEST(GoldenFrames, BoardReaderKeepsOnlyPlayableSteps) {
         {"a reshuffle without a board is kept", cat({ints({1, 1, 11}), {0}}), {{11}}},
     };
     for (const auto& c : cases) {
-        auto decoded = std::dynamic_pointer_cast<NTF_BBAnalysis>(decode(cat({id16(153), header(153, 1), c.waves})));
+        auto decoded =
+            std::dynamic_pointer_cast<NTF_BBAnalysis>(decode(cat({id16(153), header(153, 1), c.waves})));
         ASSERT_TRUE(decoded) << c.name;
         std::vector<std::vector<int>> types;
         for (const auto& wave : decoded->waves) {
@@ -225,8 +268,8 @@ TEST(GoldenFrames, DropGroupsWithoutRecordsAreNotKept) {
     Bytes isNew = cat({{1}, ints({1, -1, 1, 3, 9, 44})});
     EXPECT_EQ(17u, notNew.size());
     EXPECT_EQ(25u, isNew.size());
-    auto decoded = std::dynamic_pointer_cast<NTF_BBAnalysis>(decode(
-        cat({id16(153), header(153, 1), ints({1, 1, 8, 3, 2}), notNew, isNew, ints({0}), ints({1}), notNew})));
+    auto decoded = std::dynamic_pointer_cast<NTF_BBAnalysis>(decode(cat(
+        {id16(153), header(153, 1), ints({1, 1, 8, 3, 2}), notNew, isNew, ints({0}), ints({1}), notNew})));
     ASSERT_TRUE(decoded);
     ASSERT_EQ(1u, decoded->waves.size());
     const auto& drop = decoded->waves[0][0].drop;
@@ -238,11 +281,11 @@ TEST(GoldenFrames, DropGroupsWithoutRecordsAreNotKept) {
 
 TEST(GoldenFrames, BoardCountsAreChecked) {
     const Bytes bad[] = {
-        ints({-1}),                    // waves
-        ints({1, 1000}),               // steps
-        ints({1, 1, 4, 1000}),         // groups
-        ints({1, 1, 5, 1, -2}),        // records
-        ints({1, 1, 8, 1, 99999}),     // drop records
+        ints({-1}),                 // waves
+        ints({1, 1000}),            // steps
+        ints({1, 1, 4, 1000}),      // groups
+        ints({1, 1, 5, 1, -2}),     // records
+        ints({1, 1, 8, 1, 99999}),  // drop records
     };
     for (const auto& waves : bad) {
         EXPECT_THROW(decode(cat({id16(153), header(153, 1), waves})), IOException) << hex(waves);

@@ -15,8 +15,8 @@ const std::set<int> kEventIds = {133, 135, 136, 137, 138, 139, 140, 141, 142, 14
                                  149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 161, 162, 163, 164,
                                  165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178,
                                  179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 192};
-const char* const kObjectNames[] = {"Battle", "BBInit", "CardData", "Creature", "Equipment",
-                                    "Item",   "Role",   "SceneData", "Skill",   "Team"};
+const char* const kObjectNames[] = {"Battle", "BBInit", "CardData",  "Creature", "Equipment",
+                                    "Item",   "Role",   "SceneData", "Skill",    "Team"};
 
 TEST(Registries, EveryEventIdMakesAFreshEventOfItsOwnId) {
     ASSERT_EQ(56u, kEventIds.size());
@@ -29,7 +29,8 @@ TEST(Registries, EveryEventIdMakesAFreshEventOfItsOwnId) {
         ASSERT_TRUE(event) << "id " << id;
         EXPECT_EQ(id, event->getEventId());
         EXPECT_EQ(-1, event->pid);
-        EXPECT_NE(event, EventFactory::createEvent(static_cast<unsigned short>(id))) << "a new event each time";
+        EXPECT_NE(event, EventFactory::createEvent(static_cast<unsigned short>(id)))
+            << "a new event each time";
     }
 }
 

@@ -106,11 +106,13 @@ TEST(WireEncoding, ContainerCountErrors) {
     readFailing<std::map<int, int>>(ints({-1}), "InputStream std::map error");
 
     std::list<std::shared_ptr<Role>> previousList{std::make_shared<Role>()};
-    auto list = readFailing<std::list<std::shared_ptr<Role>>>(ints({-3}), "InputStream std::list error", previousList);
+    auto list = readFailing<std::list<std::shared_ptr<Role>>>(ints({-3}), "InputStream std::list error",
+                                                              previousList);
     EXPECT_TRUE(list.empty());
 
     std::vector<std::shared_ptr<Role>> previousVector{std::make_shared<Role>(), nullptr};
-    auto vector = readFailing<std::vector<std::shared_ptr<Role>>>(ints({-1}), "std::vector error", previousVector);
+    auto vector =
+        readFailing<std::vector<std::shared_ptr<Role>>>(ints({-1}), "std::vector error", previousVector);
     EXPECT_EQ(2u, vector.size()) << "the vector reader keeps its elements when the count fails";
     readFailing<std::vector<std::shared_ptr<Role>>>(ints({5}), "std::vector error");
 }

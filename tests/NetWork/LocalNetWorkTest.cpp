@@ -12,9 +12,7 @@ namespace {
 
 class LocalNetWorkTest : public ::testing::Test {
 protected:
-    LocalNetWorkTest() {
-        ServerLogic::resetPID();
-    }
+    LocalNetWorkTest() { ServerLogic::resetPID(); }
     ~LocalNetWorkTest() override { ServerLogic::resetPID(); }
 
     std::shared_ptr<RecordingClient> client = std::make_shared<RecordingClient>();

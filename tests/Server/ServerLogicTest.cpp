@@ -5,12 +5,12 @@
 
 #include "Battle/Role.h"
 #include "Model/Events/Events.h"
+#include "ResTestFolder.h"
 #include "Server/AI.h"
 #include "Server/ISubSystem.h"
 #include "Server/Player.h"
 #include "Server/ServerFakes.h"
 #include "Server/ServerLogic.h"
-#include "ResTestFolder.h"
 
 namespace {
 

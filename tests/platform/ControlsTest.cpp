@@ -251,7 +251,8 @@ TEST_F(ControlsTest, ADragThatBeginsOnAButtonInAListStillScrolls) {
     EXPECT_EQ(view->getContentOffset(), Point(0, -550));
     screen->events.clear();
     tap(Point(200, 150));
-    EXPECT_EQ(screen->events, (std::vector<std::string>{"upInside"})) << "a plain tap still reaches the button";
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"upInside"}))
+        << "a plain tap still reaches the button";
     EXPECT_FALSE(view->isTouchMoved());
 }
 

@@ -52,8 +52,8 @@ inline std::shared_ptr<GameEvent> decode(const Bytes& frame) {
 // Little-endian int and concatenation, for spelling frames out.
 inline Bytes le(int value) {
     auto v = static_cast<unsigned int>(value);
-    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v >> 16),
-            static_cast<unsigned char>(v >> 24)};
+    return {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
 }
 
 inline Bytes id16(unsigned short id) {

@@ -25,7 +25,7 @@ void AddAttackToAction::exec(Creature* unit, SkillActionContex& ctx, int, int ta
         m_lastAdded = 0;
     } else {
         amount = truncated(static_cast<double>(base + m_value) + subject->getMaxHp() * m_maxHpRate -
-                                  subject->getDamage(0, 1.0f));
+                           subject->getDamage(0, 1.0f));
         if (amount <= 0) return;
         m_lastAdded = amount;
     }

@@ -50,6 +50,5 @@ std::string AddPropertyAction::getSkillEffDesc(int) {
 }
 
 int AddPropertyAction::getSkillEffValue(Creature*, SkillActionContex& ctx, int) {
-    return truncated(ctx.getAp() * m_apRate) + truncated(ctx.getAd() * m_adRate) +
-           std::atoi(m_value.c_str());
+    return truncated(ctx.getAp() * m_apRate) + truncated(ctx.getAd() * m_adRate) + std::atoi(m_value.c_str());
 }

@@ -23,9 +23,9 @@ void DamageAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetI
     if (!unit || !subject || !victim) return;
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
-    int amount = ActionTargets::stacks(ctx) * (truncated(ap * m_apRate) +
-                                               truncated(subject->getDamage(0, 1.0f) * m_tAdRate) +
-                                               m_value + truncated(ap * manaSum * m_manaRate));
+    int amount = ActionTargets::stacks(ctx) *
+                 (truncated(ap * m_apRate) + truncated(subject->getDamage(0, 1.0f) * m_tAdRate) + m_value +
+                  truncated(ap * manaSum * m_manaRate));
     victim->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), m_type, false);
 }
 
@@ -36,7 +36,6 @@ std::string DamageAction::getSkillEffDesc(int) {
 int DamageAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int) {
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
-    return ActionTargets::stacks(ctx) *
-           (truncated(ap * m_apRate) + truncated(ctx.getAd() * m_tAdRate) + m_value +
-            truncated(manaSum * ap * m_manaRate));
+    return ActionTargets::stacks(ctx) * (truncated(ap * m_apRate) + truncated(ctx.getAd() * m_tAdRate) +
+                                         m_value + truncated(manaSum * ap * m_manaRate));
 }

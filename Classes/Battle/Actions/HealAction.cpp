@@ -19,8 +19,7 @@ void HealAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetId,
     Creature* subject = ActionTargets::subject(unit, ctx, targetId, true);
     Creature* recipient = ActionTargets::byRagion(unit, subject, m_ragion);
     if (!unit || !subject || !recipient) return;
-    int amount = (truncated(subject->getMaxHp() * m_hpRate) +
-                  truncated(ctx.getAp() * m_apRate) + m_value) *
+    int amount = (truncated(subject->getMaxHp() * m_hpRate) + truncated(ctx.getAp() * m_apRate) + m_value) *
                  ActionTargets::stacks(ctx);
     recipient->heal(amount, unit->m_objectId, ctx.kind, ctx.getSkillIndex());
 }

@@ -14,7 +14,8 @@ void CBBInit::readFrom(InputStream& in) {
 }
 
 bool CBBInit::operator==(const CBBInit& other) const {
-    return std::memcmp(m_TID, other.m_TID, sizeof m_TID) == 0 && std::memcmp(m_OID, other.m_OID, sizeof m_OID) == 0;
+    return std::memcmp(m_TID, other.m_TID, sizeof m_TID) == 0 &&
+           std::memcmp(m_OID, other.m_OID, sizeof m_OID) == 0;
 }
 
 // Row by row, and per cell its type then its object id.

@@ -23,7 +23,7 @@
     GameEvent::call;
 #define HEADER_CUSTOM(call) \
     GameEvent::call;        \
-    STREAM * this;
+    STREAM* this;
 
 #define FIELD(type, name) STREAM name;
 #define NEW_FIELD(type, name) STREAM name;
@@ -31,7 +31,7 @@
 #define WIRE(name) STREAM name;
 
 #define STREAM out <<
-#define EVENT(Class, id, header, members, wire)   \
+#define EVENT(Class, id, header, members, wire)    \
     void Class::writeTo(OutputStream& out) const { \
         HEADER_##header(writeTo(out)) members wire \
     }
@@ -40,16 +40,18 @@
 #undef STREAM
 
 #define STREAM in >>
-#define EVENT(Class, id, header, members, wire) \
-    void Class::readFrom(InputStream& in) {     \
+#define EVENT(Class, id, header, members, wire)    \
+    void Class::readFrom(InputStream& in) {        \
         HEADER_##header(readFrom(in)) members wire \
     }
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT
 #undef STREAM
 
-#define EVENT(Class, id, header, members, wire)                                                \
-    bool Class::registerCreator() { return EventFactory::registerEvent(Class::create()); }     \
+#define EVENT(Class, id, header, members, wire)              \
+    bool Class::registerCreator() {                          \
+        return EventFactory::registerEvent(Class::create()); \
+    }                                                        \
     bool Class::m_initCreator_ = false;
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT

@@ -36,18 +36,18 @@ using CellPtr = std::shared_ptr<CCXYZTO>;
 #define NEW_FIELD(type, name) std::shared_ptr<type> name = std::make_shared<type>();
 #define MEMBER(type, name) type name{};
 #define WIRE(name)
-#define EVENT(Class, id, header, members, wire)                                             \
-    class Class : public GameEvent {                                                        \
-    public:                                                                                 \
-        static constexpr unsigned short s_eventId = id;                                     \
-        Class() : GameEvent(s_eventId) {}                                                   \
-        static std::shared_ptr<Class> create() { return std::make_shared<Class>(); }        \
-        std::shared_ptr<GameEvent> newEvent() const override { return create(); }           \
-        void writeTo(OutputStream& out) const override;                                     \
-        void readFrom(InputStream& in) override;                                            \
-        static bool registerCreator();                                                      \
-        static bool m_initCreator_;                                                         \
-        members                                                                             \
+#define EVENT(Class, id, header, members, wire)                                      \
+    class Class : public GameEvent {                                                 \
+    public:                                                                          \
+        static constexpr unsigned short s_eventId = id;                              \
+        Class() : GameEvent(s_eventId) {}                                            \
+        static std::shared_ptr<Class> create() { return std::make_shared<Class>(); } \
+        std::shared_ptr<GameEvent> newEvent() const override { return create(); }    \
+        void writeTo(OutputStream& out) const override;                              \
+        void readFrom(InputStream& in) override;                                     \
+        static bool registerCreator();                                               \
+        static bool m_initCreator_;                                                  \
+        members                                                                      \
     };
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT
