@@ -15,9 +15,9 @@
 
 using namespace engine;
 
-class SpecialNodesTest : public EngineTest {};
+class EffectNodesTest : public EngineTest {};
 
-TEST_F(SpecialNodesTest, RenderTextureCreationCanFail) {
+TEST_F(EffectNodesTest, RenderTextureCreationCanFail) {
     struct Case {
         const char* name;
         int width, height;
@@ -36,7 +36,7 @@ TEST_F(SpecialNodesTest, RenderTextureCreationCanFail) {
     }
 }
 
-TEST_F(SpecialNodesTest, RenderTextureRecordsWhatIsVisitedBetweenBeginAndEnd) {
+TEST_F(EffectNodesTest, RenderTextureRecordsWhatIsVisitedBetweenBeginAndEnd) {
     RenderTexture* target = RenderTexture::create(64, 32);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->getSprite()->getTexture()->getContentSize(), Size(64, 32));
@@ -56,7 +56,7 @@ TEST_F(SpecialNodesTest, RenderTextureRecordsWhatIsVisitedBetweenBeginAndEnd) {
     EXPECT_EQ(RenderTexture::getActive(), nullptr);
 }
 
-TEST_F(SpecialNodesTest, ProgressTimerKeepsItsSettingsAndClampsThePercentage) {
+TEST_F(EffectNodesTest, ProgressTimerKeepsItsSettingsAndClampsThePercentage) {
     Sprite* sprite = Sprite::createWithTexture(Texture2D::create(200, 20));
     ProgressTimer* bar = ProgressTimer::create(sprite);
     bar->setType(ProgressTimerType::Bar);
@@ -73,7 +73,7 @@ TEST_F(SpecialNodesTest, ProgressTimerKeepsItsSettingsAndClampsThePercentage) {
     EXPECT_EQ(bar->getContentSize(), Size(50, 5));
 }
 
-TEST_F(SpecialNodesTest, NineSliceSpriteTakesItsPreferredSize) {
+TEST_F(EffectNodesTest, NineSliceSpriteTakesItsPreferredSize) {
     writePng("shurukuang.png", 30, 30);
     Scale9Sprite* box = Scale9Sprite::create("shurukuang.png");
     ASSERT_NE(box, nullptr);
@@ -85,7 +85,7 @@ TEST_F(SpecialNodesTest, NineSliceSpriteTakesItsPreferredSize) {
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("none.png"), nullptr);
 }
 
-TEST_F(SpecialNodesTest, ParticleSystemFromCodeStopsAfterItsDurationAndRemovesItself) {
+TEST_F(EffectNodesTest, ParticleSystemFromCodeStopsAfterItsDurationAndRemovesItself) {
     Scene* scene = runScene();
     ParticleSystem* stars = ParticleSystem::createWithTotalParticles(80);
     ParticleSystem::Config& config = stars->config();
@@ -104,7 +104,7 @@ TEST_F(SpecialNodesTest, ParticleSystemFromCodeStopsAfterItsDurationAndRemovesIt
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
-TEST_F(SpecialNodesTest, ParticleSystemFromAFile) {
+TEST_F(EffectNodesTest, ParticleSystemFromAFile) {
     Scene* scene = runScene();
     writePng("effect/stars.png", 16, 16);
     writeFile("effect/explode.plist",
@@ -127,7 +127,7 @@ TEST_F(SpecialNodesTest, ParticleSystemFromAFile) {
     EXPECT_TRUE(log.contains("effect/none.plist not found"));
 }
 
-TEST_F(SpecialNodesTest, ClippingNodeStencilFollowsTheLifecycle) {
+TEST_F(EffectNodesTest, ClippingNodeStencilFollowsTheLifecycle) {
     Scene* scene = runScene();
     LayerColor* shade = LayerColor::create(Color4B{0, 0, 0, 120}, 960, 640);
     Node* stencil = Node::create();
