@@ -7,13 +7,15 @@ namespace {
 // next pipe of the same thread rather than freed and allocated again.
 constexpr size_t kKeptBlocks = 16;
 
+// Trivially destructible, so it can still be read while other thread-local
+// objects are destroyed after the pool.
+thread_local bool t_poolGone = false;
+
 struct BlockPool {
     std::vector<MyMemoryStream::MemoryCache*> blocks;
-    bool alive = true;
     ~BlockPool() {
-        alive = false;
+        t_poolGone = true;
         for (auto* block : blocks) delete block;
-        blocks.clear();
     }
 };
 
@@ -22,7 +24,7 @@ thread_local BlockPool t_pool;
 
 std::shared_ptr<MyMemoryStream::MemoryCache> MyMemoryStream::MemoryCache::createInstance() {
     MemoryCache* block = nullptr;
-    if (t_pool.blocks.empty()) {
+    if (t_poolGone || t_pool.blocks.empty()) {
         block = new MemoryCache();
     } else {
         block = t_pool.blocks.back();
@@ -32,7 +34,7 @@ std::shared_ptr<MyMemoryStream::MemoryCache> MyMemoryStream::MemoryCache::create
     }
     return std::shared_ptr<MemoryCache>(block, [](MemoryCache* drained) {
         // A pipe that outlives its thread's pool frees its blocks.
-        if (t_pool.alive && t_pool.blocks.size() < kKeptBlocks) {
+        if (!t_poolGone && t_pool.blocks.size() < kKeptBlocks) {
             t_pool.blocks.push_back(drained);
         } else {
             delete drained;
