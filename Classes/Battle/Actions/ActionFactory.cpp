@@ -32,69 +32,58 @@
 
 namespace {
 template <class Kind>
-void add(ActionFactory::Registry& registry) {
-    auto proto = std::make_shared<Kind>();
-    registry[proto->getName()] = proto;
+void add() {
+    ActionFactory::registerEvent(std::make_shared<Kind>());
 }
 }  // namespace
 
 // "DamageEnemyRole" exists but is not registered: no data can make it.
-void ActionFactory::registerKinds(Registry& registry) {
-    add<SommonAction>(registry);
-    add<DamageAction>(registry);
-    add<AddEffectAction>(registry);
-    add<AddTeamEffectAction>(registry);
-    add<AddPropertyAction>(registry);
-    add<AddAttackToAction>(registry);
-    add<AttackAction>(registry);
-    add<ChangeStoneAction>(registry);
-    add<DamageMasterAction>(registry);
-    add<TeamHealAction>(registry);
-    add<HealAction>(registry);
-    add<DamageAllAction>(registry);
-    add<ManaBurnAction>(registry);
-    add<ControlCreatureAction>(registry);
-    add<StealSkillAction>(registry);
-    add<RadomCastSpellAction>(registry);
-    add<ToCommonStoneAction>(registry);
-    add<ExplodeStoneAction>(registry);
-    add<GroupAttackAction>(registry);
-    add<AddAttackEffectAction>(registry);
-    add<AddKillEffectAction>(registry);
-    add<GetManaAction>(registry);
-    add<CleanDebuffAction>(registry);
-    add<RemoveFireResistAction>(registry);
-    add<ParticularCastSpellAction>(registry);
-    add<RemoveTeamOneDebuffAction>(registry);
-    add<AddRatePropertyAction>(registry);
-    add<ChangeSkillAction>(registry);
-    add<CheckUpgradeAction>(registry);
+void ActionFactory::registerKinds() {
+    add<SommonAction>();
+    add<DamageAction>();
+    add<AddEffectAction>();
+    add<AddTeamEffectAction>();
+    add<AddPropertyAction>();
+    add<AddAttackToAction>();
+    add<AttackAction>();
+    add<ChangeStoneAction>();
+    add<DamageMasterAction>();
+    add<TeamHealAction>();
+    add<HealAction>();
+    add<DamageAllAction>();
+    add<ManaBurnAction>();
+    add<ControlCreatureAction>();
+    add<StealSkillAction>();
+    add<RadomCastSpellAction>();
+    add<ToCommonStoneAction>();
+    add<ExplodeStoneAction>();
+    add<GroupAttackAction>();
+    add<AddAttackEffectAction>();
+    add<AddKillEffectAction>();
+    add<GetManaAction>();
+    add<CleanDebuffAction>();
+    add<RemoveFireResistAction>();
+    add<ParticularCastSpellAction>();
+    add<RemoveTeamOneDebuffAction>();
+    add<AddRatePropertyAction>();
+    add<ChangeSkillAction>();
+    add<CheckUpgradeAction>();
 }
 
 ActionFactory::Registry& ActionFactory::getInstance() {
-    static Registry s_registry = [] {
-        Registry registry;
-        registerKinds(registry);
-        return registry;
-    }();
+    static Registry s_registry(&registerKinds);
     return s_registry;
 }
 
 bool ActionFactory::registerEvent(const std::shared_ptr<SkillAction>& proto) {
-    if (!proto) return false;
-    getInstance()[proto->getName()] = proto;
-    return true;
+    return proto && getInstance().add(proto->getName(), proto);
 }
 
 std::shared_ptr<SkillAction> ActionFactory::createIns(const std::string& name) {
-    auto& registry = getInstance();
-    auto it = registry.find(name);
-    if (it == registry.end() || !it->second) return nullptr;
-    return it->second->create();
+    auto proto = getInstance().find(name);
+    return proto ? proto->create() : nullptr;
 }
 
 void ActionFactory::reset() {
-    auto& registry = getInstance();
-    registry.clear();
-    registerKinds(registry);
+    getInstance().reset();
 }

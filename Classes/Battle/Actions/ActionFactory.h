@@ -1,8 +1,9 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+
+#include "Model/PrototypeRegistry.h"
 
 class SkillAction;
 
@@ -10,7 +11,7 @@ class SkillAction;
 // first use.
 class ActionFactory {
 public:
-    using Registry = std::map<std::string, std::shared_ptr<SkillAction>>;
+    using Registry = PrototypeRegistry<std::string, SkillAction>;
 
     static Registry& getInstance();
     // False for an empty prototype; an earlier kind of that name is replaced.
@@ -21,5 +22,5 @@ public:
     static void reset();
 
 private:
-    static void registerKinds(Registry& registry);
+    static void registerKinds();
 };
