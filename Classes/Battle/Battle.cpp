@@ -209,6 +209,8 @@ void Battle::runTurnLoop(TurnStep step) {
 }
 
 bool Battle::advanceMove(TurnStep& step) {
+    // Once the winner is known nobody moves again.
+    if (m_ended) return false;
     auto role = getCurrentRole();
     if (!role || role->isDie() || !role->m_acted) return false;
     auto team = getCurrentTeam();

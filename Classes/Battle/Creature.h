@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Battle/PropertyOverrides.h"
 #include "Model/RegisteredObj.h"
 
 class Battle;
@@ -215,6 +216,8 @@ public:
     ActionList m_awakeActions;
     int m_blockedTotal = 0;
     bool m_dead = false;
+    // Chances set over the unit's properties by the actions that hold them.
+    PropertyOverrides m_rateOverrides;
 
 protected:
     // Runs an ability list as the unit's own (context kind 3).

@@ -144,8 +144,10 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
         }
     } else if (m_overkill > 0) {
         trigerEffect(39);
-        if (target->holdsDebuff()) damage = truncated(static_cast<float>(damage) * (1 + m_overkill / 100.0));
-        target->beAttack(m_objectId, damage, 0, 0, 0, deferDeath);
+        // Only the blow grows: life draw and life link below heal from the amount handed in.
+        int blow = damage;
+        if (target->holdsDebuff()) blow = truncated(static_cast<float>(damage) * (1 + m_overkill / 100.0));
+        target->beAttack(m_objectId, blow, 0, 0, 0, deferDeath);
     } else if (m_unBreakAble > 0 && m_attackable <= 0 && m_isStun <= 0 && !shivered && targetMaster) {
         trigerEffect(32);
         targetMaster->beAttack(m_objectId, damage, 0, 0, 0, false);
@@ -169,6 +171,8 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
 
 int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, int damageType,
                        bool deferDeath) {
+    // No hit lands on a unit whose death has been told.
+    if (m_dead) return 0;
     if (s_hitDepth >= kMaxHitDepth) {
         engine::log("beAttack: hit chain too deep at unit %d, hit dropped", m_objectId);
         return 0;

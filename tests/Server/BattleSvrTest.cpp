@@ -106,7 +106,8 @@ TEST_F(BattleSvrTest, RandomJoinTakesOnlyAnOpenDuelOfAnotherPlayer) {
     EXPECT_EQ(answers[0]->battleId, 0);
 
     create(host, 0);   // 1: against the computer
-    create(guest, 1);  // 2: the guest's own duel
+    create(guest, 1);  // 2: the guest's own duel, left for a new hero
+    guestHero = hero(guest);
     create(host, 1);   // 3: open
     create(host, 1);   // 4: open
     create(host, 1);   // 5: started below, so closed
@@ -127,6 +128,23 @@ TEST_F(BattleSvrTest, RandomJoinTakesOnlyAnOpenDuelOfAnotherPlayer) {
     hero(third);
     send(REQ_RandomJoinBattle::create(), third);
     EXPECT_EQ(all<RSP_JoinBattle>(third).back()->battleId, 3);
+}
+
+TEST_F(BattleSvrTest, PlayerWithABattleCannotJoinAnother) {
+    int host = enter();
+    int guest = enter();
+    hero(host);
+    auto guestHero = hero(guest);
+    create(host, 1);
+    create(guest, 1);  // the guest's own duel waits
+    m_network.sent.clear();
+    send(REQ_RandomJoinBattle::create(), guest);
+    auto answers = all<RSP_JoinBattle>(guest);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->result, -1);
+    EXPECT_EQ(answers[0]->battleId, 0);
+    EXPECT_TRUE(m_svr->findBattle(1)->getTeam(2)->m_roles.empty());
+    EXPECT_EQ(m_svr->findBattleWithPlayer(guest), m_svr->findBattle(2));
 }
 
 // ---- Start ----
