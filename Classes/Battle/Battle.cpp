@@ -248,7 +248,9 @@ bool Battle::beginRound(TurnStep& step, int& idleRounds) {
 
 bool Battle::offerTurn() {
     auto role = getCurrentRole();
-    if (!role) return false;
+    // The end of a turn or a round start can decide the battle (a master
+    // dying of its own effects): the loop then stops at its next step.
+    if (!role || m_ended) return false;
     if (!role->canAttack()) {
         role->m_acted = true;
         return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Battle/PropertyOverrides.h"
+#include "Model/Arithmetic.h"
 #include "Model/RegisteredObj.h"
 
 class Battle;
@@ -45,7 +46,7 @@ public:
     virtual void postEvent(const std::shared_ptr<GameEvent>& event);
     virtual void die();
     virtual int getDamage(int add, float mult) const;
-    int getHp() const { return m_hp + m_addHp; }
+    int getHp() const { return saturatedAdd(m_hp, m_addHp); }
     virtual int getMaxHp() const;
     virtual int getHpReg() const { return m_hpReg; }
     virtual int getHealRate() const { return m_healRate; }
