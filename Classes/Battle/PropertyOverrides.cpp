@@ -13,9 +13,8 @@ std::optional<std::string> PropertyOverrides::pop(const std::string& key, long l
     auto it = m_layers.find(key);
     if (it == m_layers.end()) return std::nullopt;
     auto& layers = it->second.byOwner;
-    auto newest = std::find_if(layers.rbegin(), layers.rend(), [owner](const auto& layer) {
-        return layer.first == owner;
-    });
+    auto newest = std::find_if(layers.rbegin(), layers.rend(),
+                               [owner](const auto& layer) { return layer.first == owner; });
     if (newest == layers.rend()) return std::nullopt;
     layers.erase(std::next(newest).base());
     if (!layers.empty()) return layers.back().second;

@@ -530,7 +530,8 @@ void Role::onNextRound() {
 void Role::useMana(int colour, int amount) {
     amount = std::min(amount, getCurrentMana(colour));
     m_mana[colour] = clampToInt(static_cast<long long>(m_mana[colour]) - amount);
-    if (m_manaMass > 0) beAttack(m_objectId, clampToInt(static_cast<long long>(amount) * m_manaMass), 2, 306, 3, false);
+    if (m_manaMass > 0)
+        beAttack(m_objectId, clampToInt(static_cast<long long>(amount) * m_manaMass), 2, 306, 3, false);
     int tiers = amount <= 2 ? 0 : amount <= 5 ? 1 : amount <= 8 ? 2 : 3;
     if (tiers == 0 || !m_battle) return;
     for (int side = 1; side <= 2; ++side) {

@@ -73,7 +73,6 @@ public:
 private:
     static int s_pid;
 
-    // Deliveries in progress; deferred turns run when it falls to 0.
     class Busy;
     void runDeferredTurns();
 
@@ -83,6 +82,7 @@ private:
     INetWork* m_network = nullptr;
     std::map<int, std::shared_ptr<Player>> m_players;
     std::map<std::string, std::shared_ptr<ISubSystem>> m_subSystems;
+    // Deliveries in progress; deferred turns run when it falls to 0.
     int m_busy = 0;
     std::deque<std::function<void()>> m_deferredTurns;
 };

@@ -181,10 +181,10 @@ TEST_F(AddPropertyTest, RateVariantOnAPropertyWithoutChanceStillAdds) {
 }
 
 TEST_F(AddPropertyTest, OverlappingRateEffectsGiveBackTheOriginalInAnyOrder) {
-    m_tables->addPlainEffect(81, 3, 1, 1,
-                             R"(<Active><AddRateProperty name="m_damage" value="0" activeRate="30"/></Active>)");
-    m_tables->addPlainEffect(82, 3, 1, 1,
-                             R"(<Active><AddRateProperty name="m_damage" value="0" activeRate="50"/></Active>)");
+    m_tables->addPlainEffect(
+        81, 3, 1, 1, R"(<Active><AddRateProperty name="m_damage" value="0" activeRate="30"/></Active>)");
+    m_tables->addPlainEffect(
+        82, 3, 1, 1, R"(<Active><AddRateProperty name="m_damage" value="0" activeRate="50"/></Active>)");
     struct Row {
         const char* name;
         int firstRemoved, rateBetween, secondRemoved;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Battle/Actions/SkillActionContex.h"
 #include "Battle/Skill.h"
 #include "Battle/Support/ActionRunner.h"
@@ -54,11 +56,13 @@ TEST_F(DeadUnitTest, DeadUnitIsNeitherHealedNorHit) {
     };
     const Row rows[] = {
         {"heal", [](const auto& dead) { dead->heal(30, 1, 0, 0); }},
-        {"heal action", [&](const auto& dead) {
+        {"heal action",
+         [&](const auto& dead) {
              makeAction(R"(<Heal value="30"/>)")->exec(m_hero1.get(), skill, 1, dead->m_objectId, false);
          }},
         {"hit", [](const auto& dead) { EXPECT_EQ(dead->beAttack(1, 30, 0, 0, 0, false), 0); }},
-        {"damage action", [&](const auto& dead) {
+        {"damage action",
+         [&](const auto& dead) {
              makeAction(R"(<Damage value="30"/>)")->exec(m_hero1.get(), skill, 1, dead->m_objectId, false);
          }},
     };

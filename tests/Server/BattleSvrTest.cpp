@@ -110,9 +110,9 @@ TEST_F(BattleSvrTest, RandomJoinTakesOnlyAnOpenDuelOfAnotherPlayer) {
     create(host, 0);   // 1: against the computer
     create(guest, 1);  // 2: the guest's own duel, left for a new hero
     guestHero = hero(guest);
-    create(host, 1);   // 3: open
-    create(host, 1);   // 4: open
-    create(host, 1);   // 5: started below, so closed
+    create(host, 1);  // 3: open
+    create(host, 1);  // 4: open
+    create(host, 1);  // 5: started below, so closed
     auto closed = m_svr->findBattle(5);
     closed->addRole(2, std::make_shared<Role>(), false);
     closed->initBattle();

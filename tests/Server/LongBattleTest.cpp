@@ -112,7 +112,8 @@ void onSmallStack(size_t bytes, const std::function<void()>& work) {
 class LongBattleTest : public ::testing::Test {
 protected:
     LongBattleTest() : m_res(VELMORA_RESOURCES) {
-        m_session.client->setObserver([this](const std::shared_ptr<GameEvent>& event) { m_watch.see(event); });
+        m_session.client->setObserver(
+            [this](const std::shared_ptr<GameEvent>& event) { m_watch.see(event); });
     }
     ~LongBattleTest() override { engine::Random::reset(); }
 

@@ -139,10 +139,11 @@ int main(int argc, char** argv) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     long events = client.received() - eventsBefore;
-    std::printf("%d battles on stage %d (seed %ld): %d won, %d lost, %d stalled; %ld moves out of step; "
-                "%ld events in %.3f s",
-                options.games, options.stage, options.seed, won, options.games - won, stalled,
-                client.movesOutOfStep(), events, seconds);
+    std::printf(
+        "%d battles on stage %d (seed %ld): %d won, %d lost, %d stalled; %ld moves out of step; "
+        "%ld events in %.3f s",
+        options.games, options.stage, options.seed, won, options.games - won, stalled,
+        client.movesOutOfStep(), events, seconds);
     if (seconds > 0)
         std::printf("; %.0f battles/s, %.0f events/s", options.games / seconds, events / seconds);
     std::printf("\n");
