@@ -265,3 +265,43 @@ TEST_F(DirectorTest, EndExitsTheSceneAtTheNextFrame) {
     EXPECT_EQ(g_journal, (Journal{"a.exitStart", "a.exit", "a.cleanup"}));
     EXPECT_TRUE(director()->isEnded());
 }
+
+TEST_F(DirectorTest, NeitherSceneTakesTouchesDuringATransition) {
+    struct Catcher : Layer {
+        std::vector<std::string> seen;
+        bool onTouchBegan(Touch*) override {
+            seen.push_back("began");
+            return true;
+        }
+        void onTouchEnded(Touch*) override { seen.push_back("ended"); }
+        void onTouchCancelled(Touch*) override { seen.push_back("cancelled"); }
+    };
+    auto withCatcher = [](Scene* scene) {
+        auto* layer = engine::create<Catcher>();
+        layer->setTouchEnabled(true);
+        scene->addChild(layer);
+        return layer;
+    };
+    Scene* a = runScene();
+    RefPtr<Catcher> outgoing(withCatcher(a));
+    Scene* b = Scene::create();
+    RefPtr<Catcher> incoming(withCatcher(b));
+    TouchDispatcher* touches = TouchDispatcher::getInstance();
+    touches->touchBegan(0, Point(10, 10));
+
+    director()->replaceScene(TransitionCrossFade::create(0.5f, b));
+    frames(1);
+    EXPECT_EQ(outgoing->seen, (std::vector<std::string>{"began", "cancelled"}))
+        << "a touch in flight is cancelled when the transition starts";
+    touches->touchEnded(0, Point(10, 10));
+    touches->tap(Point(10, 10));
+    touches->touchBegan(1, Point(10, 10));
+    frames(30);
+    touches->touchEnded(1, Point(10, 10));
+    EXPECT_EQ(outgoing->seen.size(), 2u);
+    EXPECT_TRUE(incoming->seen.empty()) << "nothing during the fade, not even the end of a touch begun in it";
+
+    frames(1);
+    touches->tap(Point(10, 10));
+    EXPECT_EQ(incoming->seen, (std::vector<std::string>{"began", "ended"}));
+}
