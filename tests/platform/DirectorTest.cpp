@@ -305,3 +305,45 @@ TEST_F(DirectorTest, NeitherSceneTakesTouchesDuringATransition) {
     touches->tap(Point(10, 10));
     EXPECT_EQ(incoming->seen, (std::vector<std::string>{"began", "ended"}));
 }
+
+TEST_F(DirectorTest, WindowPointsBecomeDesignPointsThroughThePolicy) {
+    struct Case {
+        const char* name;
+        Size frame;
+        ResolutionPolicy policy;
+        Point window, design;
+    };
+    const Case cases[] = {
+        {"same size", {960, 640}, ResolutionPolicy::ShowAll, {0, 0}, {0, 640}},
+        {"wide window, borders left and right",
+         {1136, 640},
+         ResolutionPolicy::ShowAll,
+         {568, 160},
+         {480, 480}},
+        {"twice the size", {1920, 1280}, ResolutionPolicy::ShowAll, {1920, 1280}, {960, 0}},
+        {"tall window, overflow cut", {960, 800}, ResolutionPolicy::NoBorder, {0, 80}, {96, 576}},
+        {"stretched", {480, 1280}, ResolutionPolicy::ExactFit, {240, 320}, {480, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->setFrameSize(c.frame.width, c.frame.height);
+        director()->setDesignResolutionSize(960, 640, c.policy);
+        Point design = director()->convertToGL(c.window);
+        EXPECT_NEAR(design.x, c.design.x, 1e-3);
+        EXPECT_NEAR(design.y, c.design.y, 1e-3);
+    }
+}
+
+TEST_F(DirectorTest, TheHostsFirstFrameAndTheFirstAfterResumeCountOneInterval) {
+    Scene* scene = runScene();
+    Node* mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(MoveBy::create(1, Point(60, 0)));
+    director()->mainLoop();
+    EXPECT_NEAR(mover->getPositionX(), 1, 1e-3);
+    director()->pause();
+    director()->mainLoop();
+    director()->resume();
+    director()->mainLoop();
+    EXPECT_NEAR(mover->getPositionX(), 2, 1e-3);
+}
