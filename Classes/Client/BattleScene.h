@@ -29,6 +29,9 @@ public:
     // The local player is using a stolen skill.
     bool m_stealMode = false;
 
+protected:
+    BattleScene() = default;
+
 private:
     std::shared_ptr<CBBInit> m_startBoard;
 };

@@ -90,9 +90,7 @@ std::shared_ptr<ClientLogic> DC() {
 }
 
 ClientLogic* ClientLogic::create() {
-    auto* logic = new ClientLogic();
-    logic->autorelease();
-    return logic;
+    return engine::createWith<ClientLogic>([](ClientLogic*) { return true; });
 }
 
 ClientLogic::~ClientLogic() = default;
@@ -243,7 +241,7 @@ std::string ClientLogic::getStartSound() const {
 void ClientLogic::changeBGM(const std::string& name) {
     if (name == m_currentMusic) return;
     m_currentMusic = name;
-    std::string file = engine::FileUtils::getInstance().fullPathForFilename("music/" + name + ".mp3");
+    std::string file = engine::FileUtils::getInstance()->fullPathForFilename("music/" + name + ".mp3");
     engine::Audio::getInstance()->playBackgroundMusic(file, true);
 }
 

@@ -28,6 +28,9 @@ public:
     // The flash layer of the card, named as the card layout names it.
     engine::Node* getColorBoard() const { return m_colorBoard; }
 
+protected:
+    CreatureCard() = default;
+
 private:
     std::shared_ptr<Creature> m_creature;
     std::shared_ptr<CardData> m_cardData;

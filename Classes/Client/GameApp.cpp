@@ -14,19 +14,14 @@
 #include "NetWork/P2PServer.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/Random.h"
+#include "platform/base/SharedRef.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
+#include "platform/textures/Texture2D.h"
 
 using engine::Director;
 
 GameApp* GameApp::m_app = nullptr;
-
-namespace {
-std::shared_ptr<ClientLogic> shareRef(ClientLogic* logic) {
-    logic->retain();
-    return std::shared_ptr<ClientLogic>(logic, [](ClientLogic* held) { held->release(); });
-}
-}  // namespace
 
 GameApp* App() {
     return GameApp::App();
@@ -55,13 +50,17 @@ bool GameApp::applicationDidFinishLaunching() {
     // Every launch plays other boards, tosses and draws.
     engine::Random::seed(static_cast<long>(std::random_device{}()));
     Director* director = Director::getInstance();
+    engine::Texture2D::PVRImagesHavePremultipliedAlpha(true);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::NoBorder);
     director->setDisplayStats(false);
     applyDesignResolution();
+    engine::TargetPlatform platform = getTargetPlatform();
+    if (platform != engine::TargetPlatform::IPad && platform != engine::TargetPlatform::IPhone)
+        engine::FileUtils::getInstance()->setPopupNotify(false);
     addSearchPaths();
     director->setAnimationInterval(1.0 / 60);
 
-    m_clientLogic = shareRef(ClientLogic::create());
+    m_clientLogic = engine::shareRef(ClientLogic::create());
     m_clientLogic->init();
     director->addTickable(this);
     useLocalNetWork();
@@ -88,10 +87,10 @@ void GameApp::applyDesignResolution() {
 }
 
 void GameApp::addSearchPaths() {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.addSearchPath(kResourceFolder);
-    files.addSearchPath(kLayoutFolder);
-    files.addSearchPath(std::string(kResourceFolder) + "\\" + kLayoutFolder);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->addSearchPath(kResourceFolder);
+    files->addSearchPath(kLayoutFolder);
+    files->addSearchPath(std::string(kResourceFolder) + "\\" + kLayoutFolder);
 }
 
 void GameApp::applicationDidEnterBackground() {

@@ -10,40 +10,41 @@
 #include "Client/PvPScene/PvP.h"
 #include "Client/TaskScene/TaskItem.h"
 #include "Client/TaskScene/TaskRewardItem.h"
-#include "platform/layout/LayerLoader.h"
-#include "platform/layout/SpriteLoader.h"
+#include "platform/layout.h"
 
 using engine::LayerLoader;
+using engine::LoaderOption;
 using engine::NodeLoader;
 using engine::NodeLoaderLibrary;
+using engine::registerClass;
 using engine::SpriteLoader;
 
 namespace {
 
 struct Row {
     const char* name;
-    void (*add)(const std::string& name, NodeLoaderLibrary* library);
+    void (*add)(const std::string& name, LoaderOption option, NodeLoaderLibrary* library);
 };
 
 // Names as the layouts spell them; "diffcultChose" and "newRegisterLogin"
 // are written so.
 const Row kRows[] = {
-    {"newRegisterLogin", &LayoutClasses::add<NewRegisterLogin, LayerLoader>},
-    {"ServerSelect", &LayoutClasses::add<ServerSelect, LayerLoader>},
-    {"PvP", &LayoutClasses::add<PvP, LayerLoader>},
-    {"MainScene", &LayoutClasses::add<MainScene, LayerLoader>},
-    {"DaylySign", &LayoutClasses::add<DaylySign, SpriteLoader>},
-    {"diffcultChose", &LayoutClasses::add<DiffcultyChose, SpriteLoader>},
-    {"FirstRecharge", &LayoutClasses::add<FirstRecharge, NodeLoader>},
-    {"Present", &LayoutClasses::add<Present, SpriteLoader>},
-    {"TaskItem", &LayoutClasses::add<TaskItem, SpriteLoader>},
-    {"TaskRewardItem", &LayoutClasses::add<TaskRewardItem, SpriteLoader>},
+    {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
+    {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
+    {"PvP", &registerClass<PvP, LayerLoader>},
+    {"MainScene", &registerClass<MainScene, LayerLoader>},
+    {"DaylySign", &registerClass<DaylySign, SpriteLoader>},
+    {"diffcultChose", &registerClass<DiffcultyChose, SpriteLoader>},
+    {"FirstRecharge", &registerClass<FirstRecharge, NodeLoader>},
+    {"Present", &registerClass<Present, SpriteLoader>},
+    {"TaskItem", &registerClass<TaskItem, SpriteLoader>},
+    {"TaskRewardItem", &registerClass<TaskRewardItem, SpriteLoader>},
 };
 
 }  // namespace
 
 void LayoutClasses::registerAll(NodeLoaderLibrary* library) {
-    for (const Row& row : kRows) row.add(row.name, library);
+    for (const Row& row : kRows) row.add(row.name, LoaderOption::None, library);
 }
 
 std::vector<std::string> LayoutClasses::names() {

@@ -25,6 +25,9 @@ public:
     void setEffDesc(const std::string& text);
     CreatureCard* getCard() const { return m_card.get(); }
 
+protected:
+    CardInfo() = default;
+
 private:
     int m_showType = 0;
     engine::WeakRef<CreatureCard> m_card;

@@ -7,4 +7,7 @@
 class ConfigScr : public engine::Layer {
 public:
     static ConfigScr* create();
+
+protected:
+    ConfigScr() = default;
 };

@@ -6,4 +6,7 @@
 class DiffcultyChose : public engine::Sprite {
 public:
     static DiffcultyChose* create();
+
+protected:
+    DiffcultyChose() = default;
 };

@@ -6,4 +6,7 @@
 class FirstRecharge : public engine::Node {
 public:
     static FirstRecharge* create();
+
+protected:
+    FirstRecharge() = default;
 };

@@ -15,6 +15,9 @@ public:
     // Tests: no code.
     static void reset() { s_inviteCode.clear(); }
 
+protected:
+    Present() = default;
+
 private:
     static std::string s_inviteCode;
 };

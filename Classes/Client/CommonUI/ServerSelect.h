@@ -6,4 +6,7 @@
 class ServerSelect : public engine::Layer {
 public:
     static ServerSelect* create();
+
+protected:
+    ServerSelect() = default;
 };

@@ -18,4 +18,7 @@ public:
     // The splash is over: with the client up to date (an empty update
     // address) the login screen fades in.
     void onSplashEnd();
+
+protected:
+    SplashScene() = default;
 };

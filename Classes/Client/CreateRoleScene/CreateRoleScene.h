@@ -12,4 +12,7 @@ class CreateRoleScene : public engine::Layer {
 public:
     static CreateRoleScene* create();
     static engine::Scene* scene();
+
+protected:
+    CreateRoleScene() = default;
 };

@@ -6,4 +6,7 @@
 class DaylySign : public engine::Sprite {
 public:
     static DaylySign* create();
+
+protected:
+    DaylySign() = default;
 };

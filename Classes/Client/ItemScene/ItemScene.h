@@ -22,6 +22,9 @@ public:
     // Tests: back to 20.
     static void reset() { s_itemAvailableSlot = kInitialSlots; }
 
+protected:
+    ItemScene() = default;
+
 private:
     static int s_itemAvailableSlot;
 };

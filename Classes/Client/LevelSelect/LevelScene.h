@@ -12,4 +12,7 @@ class LevelScene : public engine::Layer {
 public:
     static LevelScene* create();
     static engine::Scene* scene();
+
+protected:
+    LevelScene() = default;
 };

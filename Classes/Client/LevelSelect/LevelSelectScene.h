@@ -20,6 +20,9 @@ public:
     // Tests: no sweeps.
     static void reset() { s_reapAmount = 0; }
 
+protected:
+    LevelSelectScene() = default;
+
 private:
     int m_difficulty = 1;
     int m_scene = 1;

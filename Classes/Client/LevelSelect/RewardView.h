@@ -49,6 +49,9 @@ public:
     // Set when the view presented quests that the finished level opens.
     bool m_questsOpened = false;
 
+protected:
+    RewardView() = default;
+
 private:
     // The shared view, built in a new scene that replaces the running one.
     static RewardView* showShared();

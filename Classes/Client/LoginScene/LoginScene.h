@@ -14,4 +14,7 @@ public:
     static LoginScene* Load();
     // A new scene holding the login screen.
     static engine::Scene* scene();
+
+protected:
+    LoginScene() = default;
 };

@@ -6,4 +6,7 @@
 class NewRegisterLogin : public engine::Layer {
 public:
     static NewRegisterLogin* create();
+
+protected:
+    NewRegisterLogin() = default;
 };

@@ -1,9 +1,9 @@
 #include "Client/MainScene/MainScene.h"
 
 #include "Client/CommonUI/ConfigScr.h"
-#include "Client/LayoutClasses.h"
 #include "Client/StandInLog.h"
 #include "platform/layout/LayerLoader.h"
+#include "platform/layout/NodeLoaderFor.h"
 #include "platform/nodes/Scene.h"
 
 MainScene* MainScene::create() {
@@ -12,7 +12,7 @@ MainScene* MainScene::create() {
 
 MainScene* MainScene::Load() {
     StandInLog::record("MainScene::Load");
-    LayoutClasses::add<ConfigScr, engine::LayerLoader>("ConfigScr");
+    engine::registerClass<ConfigScr, engine::LayerLoader>("ConfigScr");
     return create();
 }
 

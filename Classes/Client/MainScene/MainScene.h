@@ -14,4 +14,7 @@ public:
     // settings popup can be read later, and makes the hub.
     static MainScene* Load();
     static engine::Scene* scene();
+
+protected:
+    MainScene() = default;
 };

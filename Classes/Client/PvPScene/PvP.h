@@ -20,6 +20,9 @@ public:
     void onEnter() override;
     void onExit() override;
 
+protected:
+    PvP() = default;
+
 private:
     static engine::WeakRef<PvP> s_pvp;
 };

@@ -15,6 +15,9 @@ public:
                           int couponPrice, int runestonePrice, int crystalPrice, int limit, int itemId);
     int getProductId() const { return m_productId; }
 
+protected:
+    ShopItemCheck() = default;
+
 private:
     int m_productId = 0;
 };

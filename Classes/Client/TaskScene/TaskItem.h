@@ -16,6 +16,9 @@ public:
     void setTask(std::shared_ptr<Task>& task, TaskScene* screen, bool flag);
     const std::shared_ptr<Task>& getTask() const { return m_task; }
 
+protected:
+    TaskItem() = default;
+
 private:
     std::shared_ptr<Task> m_task;
 };

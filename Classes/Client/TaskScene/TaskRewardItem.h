@@ -6,4 +6,7 @@
 class TaskRewardItem : public engine::Sprite {
 public:
     static TaskRewardItem* create();
+
+protected:
+    TaskRewardItem() = default;
 };

@@ -18,4 +18,7 @@ public:
     virtual void onDescOk(int skillId, int op);
     // The skill popup closed.
     virtual void onDescClosed();
+
+protected:
+    SkillScene() = default;
 };
