@@ -63,7 +63,7 @@ private:
     std::string m_old;
 };
 
-constexpr long kMay6 = 1399334400;             // 2014-05-06 00:00:00 UTC
+constexpr long kMay6 = 1399334400;          // 2014-05-06 00:00:00 UTC
 constexpr long kMay6At070809 = 1399360089;  // 2014-05-06 07:08:09 UTC
 
 TEST_F(ClientLogicTest, DatesAreReadAndWrittenAsUtcInEveryZone) {
@@ -108,9 +108,9 @@ TEST_F(ClientLogicTest, TimePassedIsToldInTheLargestUnitInEveryZone) {
         long ago;
         const char* text;
     } cases[] = {
-        {30, "1min ago"},         {-100, "1min ago"},     {59, "1min ago"},
-        {60, "1min ago"},         {5 * 60, "5min ago"},   {2 * 3600, "2h ago"},
-        {3 * 86400, "3d ago"},    {40 * 86400, "1mo ago"}, {400 * 86400, "1y ago"},
+        {30, "1min ago"},      {-100, "1min ago"},      {59, "1min ago"},
+        {60, "1min ago"},      {5 * 60, "5min ago"},    {2 * 3600, "2h ago"},
+        {3 * 86400, "3d ago"}, {40 * 86400, "1mo ago"}, {400 * 86400, "1y ago"},
     };
     for (const char* zone : {"UTC0", "CST-8"}) {
         TimeZone inZone(zone);
@@ -206,7 +206,8 @@ TEST_F(ClientLogicTest, TheSameMusicTwicePlaysOnce) {
     for (const std::string& call : audio->getCalls()) {
         if (call.rfind("play music", 0) == 0) plays.push_back(call);
     }
-    EXPECT_EQ(plays, (std::vector<std::string>{"play music music/fight.mp3 loop", "play music music/normal.mp3 loop"}));
+    EXPECT_EQ(plays, (std::vector<std::string>{"play music music/fight.mp3 loop",
+                                               "play music music/normal.mp3 loop"}));
     EXPECT_EQ(logic().getCurrentMusic(), "normal");
 }
 
@@ -252,8 +253,11 @@ TEST_F(ClientLogicTest, StoredKeysGoToTheirStoreAndAreFlushedAtOnce) {
     const struct {
         const char* key;
         bool secret;
-    } cases[] = {{"strBindGuid", true}, {"currentBinSid", true}, {"lastPsw", true},
-                 {"lastAccount", false}, {"svrLastUpdateTime", false}};
+    } cases[] = {{"strBindGuid", true},
+                 {"currentBinSid", true},
+                 {"lastPsw", true},
+                 {"lastAccount", false},
+                 {"svrLastUpdateTime", false}};
     for (const auto& c : cases) {
         std::string value = std::string("value-of-") + c.key;
         ClientSettings::setString(c.key, value);
@@ -379,13 +383,14 @@ TEST_F(ClientLogicTest, AShutdownWithABattleRunningAndARequestInFlightIsClean) {
     bool answered = false;
     engine::HttpRequest* request = engine::HttpRequest::create();
     request->setUrl("http://game.test/velmora.asmx/getUserData");
-    request->setResponseCallback(engine::HttpRequest::Callback(
-        std::function<void(engine::HttpClient*, engine::HttpResponse*)>([target, late, &answered](auto, auto) {
-            answered = true;
-            target->sentToServer(late);
-            target->notify(EV_ReceiveRoleData::create());
-            target->tick(16);
-        })));
+    request->setResponseCallback(
+        engine::HttpRequest::Callback(std::function<void(engine::HttpClient*, engine::HttpResponse*)>(
+            [target, late, &answered](auto, auto) {
+                answered = true;
+                target->sentToServer(late);
+                target->notify(EV_ReceiveRoleData::create());
+                target->tick(16);
+            })));
     engine::HttpClient::getInstance()->send(request);
 
     launched.shutDown();

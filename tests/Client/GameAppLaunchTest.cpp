@@ -50,8 +50,9 @@ TEST(GameAppLaunch, SetsUpTheEngineAsTheGameExpects) {
     std::string root = files->getResourceRoot();
     std::string parent = std::filesystem::path(root).parent_path().parent_path().string() + "/";
 
-    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{parent + "Resources/iphonehd/", root + "layout/",
-                                                                 parent + "Resources/iphonehd/layout/"}));
+    EXPECT_EQ(files->getSearchPaths(),
+              (std::vector<std::string>{parent + "Resources/iphonehd/", root + "layout/",
+                                        parent + "Resources/iphonehd/layout/"}));
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_TRUE(engine::Texture2D::isPVRImagesHavePremultipliedAlpha());

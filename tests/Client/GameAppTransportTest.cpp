@@ -18,7 +18,9 @@ protected:
 
     GameApp* app() { return launched.app(); }
     std::shared_ptr<ClientLogic> logic() { return launched.logic(); }
-    std::shared_ptr<LocalNetWork> local() { return std::dynamic_pointer_cast<LocalNetWork>(app()->getNetWork()); }
+    std::shared_ptr<LocalNetWork> local() {
+        return std::dynamic_pointer_cast<LocalNetWork>(app()->getNetWork());
+    }
 
     // The opening battle, entered: the server then sends every later notice.
     std::shared_ptr<Battle> enterOpeningBattle() {
@@ -59,7 +61,8 @@ TEST_F(GameAppTransport, DuelTransportsBecomeCurrentAtOnce) {
             EXPECT_TRUE(std::dynamic_pointer_cast<P2PServer>(app()->getNetWork())) << c.name;
         } else {
             EXPECT_TRUE(std::dynamic_pointer_cast<P2PClient>(app()->getNetWork())) << c.name;
-            EXPECT_FALSE(logic()->isPlayerEntered()) << "the joining device waits for the host's player enter";
+            EXPECT_FALSE(logic()->isPlayerEntered())
+                << "the joining device waits for the host's player enter";
         }
         EXPECT_FALSE(app()->getPendingNetWork()) << c.name;
     }

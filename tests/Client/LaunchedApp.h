@@ -43,7 +43,8 @@
 class LaunchedApp {
 public:
     explicit LaunchedApp(int width = 960, int height = 640,
-                         engine::TargetPlatform platform = engine::TargetPlatform::Android, bool launch = true) {
+                         engine::TargetPlatform platform = engine::TargetPlatform::Android,
+                         bool launch = true) {
         char pattern[] = "/tmp/velmora-client-XXXXXX";
         m_writable = std::string(::mkdtemp(pattern)) + "/";
         resetProcess();

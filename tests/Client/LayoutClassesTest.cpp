@@ -47,16 +47,19 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         const char* kind;
         bool (*is)(engine::Node*);
     } rows[] = {
-        {"newRegisterLogin", "layer", [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
+        {"newRegisterLogin", "layer",
+         [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
         {"PvP", "layer", [](engine::Node* n) { return dynamic_cast<PvP*>(n) != nullptr; }},
         {"MainScene", "layer", [](engine::Node* n) { return dynamic_cast<MainScene*>(n) != nullptr; }},
         {"DaylySign", "sprite", [](engine::Node* n) { return dynamic_cast<DaylySign*>(n) != nullptr; }},
-        {"diffcultChose", "sprite", [](engine::Node* n) { return dynamic_cast<DiffcultyChose*>(n) != nullptr; }},
+        {"diffcultChose", "sprite",
+         [](engine::Node* n) { return dynamic_cast<DiffcultyChose*>(n) != nullptr; }},
         {"FirstRecharge", "node", [](engine::Node* n) { return dynamic_cast<FirstRecharge*>(n) != nullptr; }},
         {"Present", "sprite", [](engine::Node* n) { return dynamic_cast<Present*>(n) != nullptr; }},
         {"TaskItem", "sprite", [](engine::Node* n) { return dynamic_cast<TaskItem*>(n) != nullptr; }},
-        {"TaskRewardItem", "sprite", [](engine::Node* n) { return dynamic_cast<TaskRewardItem*>(n) != nullptr; }},
+        {"TaskRewardItem", "sprite",
+         [](engine::Node* n) { return dynamic_cast<TaskRewardItem*>(n) != nullptr; }},
     };
     std::string body = "<node>";
     std::vector<std::string> names;
@@ -67,13 +70,15 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
     engine::Node* root = read("Shared", body + "</node>");
     ASSERT_TRUE(root);
     ASSERT_EQ(root->getChildrenCount(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_TRUE(rows[i].is(root->getChildren()[i])) << rows[i].name;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_TRUE(rows[i].is(root->getChildren()[i])) << rows[i].name;
     EXPECT_EQ(LayoutClasses::names(), names) << "registered in this order";
 }
 
 TEST_F(LayoutClassesTest, AClassWhoseInitialisationFailsGivesNoNode) {
     engine::registerClass<Refusing, engine::NodeLoader>("Refusing");
-    engine::Node* root = read("Refused", "<node><node class=\"Refusing\"/><sprite class=\"diffcultChose\"/></node>");
+    engine::Node* root =
+        read("Refused", "<node><node class=\"Refusing\"/><sprite class=\"diffcultChose\"/></node>");
     ASSERT_TRUE(root);
     ASSERT_EQ(root->getChildrenCount(), 1u);
     EXPECT_TRUE(dynamic_cast<DiffcultyChose*>(root->getChildren()[0]));

@@ -17,7 +17,8 @@ public:
         int pid;
     };
 
-    RemoteBusRecorder(std::initializer_list<unsigned short> ids, std::function<void(GameEvent*)> reaction = {})
+    RemoteBusRecorder(std::initializer_list<unsigned short> ids,
+                      std::function<void(GameEvent*)> reaction = {})
         : m_ids(ids), m_reaction(std::move(reaction)) {
         for (unsigned short id : m_ids) GameApp::App()->installRemoteEventHandle(registration(id));
     }
@@ -37,7 +38,9 @@ public:
     }
 
 private:
-    EventCallback registration(unsigned short id) { return EventCallback(id, EventHandler(this, &RemoteBusRecorder::onEvent)); }
+    EventCallback registration(unsigned short id) {
+        return EventCallback(id, EventHandler(this, &RemoteBusRecorder::onEvent));
+    }
     void onEvent(GameEvent* event) {
         seen.push_back({event->getEventId(), event->pid});
         if (m_reaction) m_reaction(event);

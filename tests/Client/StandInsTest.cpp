@@ -34,9 +34,7 @@ protected:
 
 TEST_F(StandIns, TheBagSlotsStartAtTwentyAndOnlyRise) {
     EXPECT_EQ(ItemScene::getItemAvailableSlot(), 20);
-    const struct {
-        int given, kept;
-    } cases[] = {{15, 20}, {20, 20}, {35, 35}, {30, 35}, {40, 40}};
+    const struct { int given, kept; } cases[] = {{15, 20}, {20, 20}, {35, 35}, {30, 35}, {40, 40}};
     for (const auto& c : cases) {
         ItemScene::setItemAvailableSlot(c.given);
         EXPECT_EQ(ItemScene::getItemAvailableSlot(), c.kept) << c.given;
@@ -50,9 +48,10 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
-    EXPECT_EQ(StandInLog::calls(),
-              (std::vector<std::string>{"SplashScene::scene", "ShopVipPage::setVipRecord 1500",
-                                        "LevelSelectScene::setReapAmount 3", "Present::setInviteCode AB12CD"}));
+    EXPECT_EQ(
+        StandInLog::calls(),
+        (std::vector<std::string>{"SplashScene::scene", "ShopVipPage::setVipRecord 1500",
+                                  "LevelSelectScene::setReapAmount 3", "Present::setInviteCode AB12CD"}));
 }
 
 TEST_F(StandIns, TheOrderPollerAsksForOpenOrdersEveryTenThousandMillisecondsOfFrames) {
@@ -79,7 +78,8 @@ TEST_F(StandIns, TheActivityManagerKeepsTheActivitiesTheTableKnows) {
     ActivityManager activities;
     activities.loadActivitys(
         "<activitys><PVPActivity id=\"2\"/><BossActivity id=\"4\"/><PVPActivity id=\"99\"/></activitys>");
-    EXPECT_EQ(activities.getActivities(), (std::map<int, std::string>{{2, "PVPActivity"}, {4, "BossActivity"}}));
+    EXPECT_EQ(activities.getActivities(),
+              (std::map<int, std::string>{{2, "PVPActivity"}, {4, "BossActivity"}}));
     activities.loadActivitys("not xml");
     EXPECT_EQ(activities.getActivities().size(), 2u);
 
@@ -140,14 +140,14 @@ TEST_F(StandIns, TheMatchmakingPopupIsOpenWhileItIsInTheRunningScene) {
 }
 
 TEST_F(StandIns, TheCardDetailShowsACardAndForgetsItWhenItGoes) {
-    CardInfo* popup = CardInfo::Load();
+    engine::RefPtr<CardInfo> popup(CardInfo::Load());
     popup->setVisible(false);
-    CardInfo::_onShow(nullptr, popup, nullptr, engine::Selector<>(), "");
+    CardInfo::_onShow(nullptr, popup.get(), nullptr, engine::Selector<>(), "");
     EXPECT_FALSE(popup->isVisible()) << "nothing for no card";
 
     engine::RefPtr<CreatureCard> card(CreatureCard::Load());
     ASSERT_TRUE(card->getColorBoard());
-    CardInfo::_onShow(nullptr, popup, card.get(), engine::Selector<>(), "");
+    CardInfo::_onShow(nullptr, popup.get(), card.get(), engine::Selector<>(), "");
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->getCard(), card.get());
     card = nullptr;

@@ -27,7 +27,8 @@ extern "C" {
 JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_LaunchProbe_report(JNIEnv* env, jclass) {
     engine::Director* director = engine::Director::getInstance();
     GameApp* app = GameApp::App();
-    std::string report = "frame=" + size(director->getFrameSize()) + " design=" + size(director->getWinSize());
+    std::string report =
+        "frame=" + size(director->getFrameSize()) + " design=" + size(director->getWinSize());
     report += " app=" + std::to_string(reinterpret_cast<uintptr_t>(app));
     if (!app) return engine::JniBridge::stringToJstring(env, report);
     auto local = std::dynamic_pointer_cast<LocalNetWork>(app->getNetWork());
