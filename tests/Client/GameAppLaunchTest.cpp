@@ -59,6 +59,7 @@ TEST(GameAppLaunch, SetsUpTheEngineAsTheGameExpects) {
     EXPECT_FALSE(files->isPopupNotify()) << "no missing-file pop-up on Android";
     EXPECT_EQ(launched.app()->getName(), "App");
     EXPECT_TRUE(GameRes::resFindRoleData(11)) << "the resource tables are loaded";
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->size() > 0) << "the UI sheets are loaded";
 }
 
 TEST(GameAppLaunch, TheFirstFrameMakesTheInProcessTransportCurrentAndShowsTheSplash) {
