@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/layout/MemberAssigner.h"
+#include "platform/layout/NodeLoaderFor.h"
+#include "platform/layout/SpriteLoader.h"
+#include "platform/nodes/Sprite.h"
+#include "platform/text/LabelTTF.h"
+
+// A plain message panel that layouts may embed (registered as
+// "VelmoraMessageBox"): a sprite with its "message" label.
+class MyMessageBox : public engine::Sprite, public engine::MemberAssigner {
+public:
+    static MyMessageBox* create();
+
+    engine::LabelTTF* getMessageLabel() const { return m_message.get(); }
+
+    bool assignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
+
+private:
+    engine::RefPtr<engine::LabelTTF> m_message;
+};
+
+class MyMessageBoxLoader : public engine::NodeLoaderFor<MyMessageBox, engine::SpriteLoader> {
+public:
+    static MyMessageBoxLoader* loader() { return engine::create<MyMessageBoxLoader>(); }
+};

@@ -1,0 +1,89 @@
+#include "WidgetTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Client/CommonUI/ExitBox.h"
+#include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/MyMessageBox.h"
+#include "Client/CommonUI/Transferring.h"
+#include "Client/CommonUI/UrlOpener.h"
+#include "Model/GameRes.h"
+#include "platform/audio/Audio.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/director/Director.h"
+#include "platform/files/FileUtils.h"
+#include "platform/layout/NodeLoaderLibrary.h"
+#include "platform/nodes/Scene.h"
+#include "platform/textures/SpriteFrameCache.h"
+#include "platform/textures/TextureCache.h"
+#include "platform/touch/TouchDispatcher.h"
+
+using namespace engine;
+
+void WidgetTest::SetUp() {
+    char pattern[] = "/tmp/widget-test-XXXXXX";
+    m_folder = std::string(mkdtemp(pattern)) + "/";
+    resetEngine();
+    FileUtils& files = FileUtils::getInstance();
+    files.setWritablePath(m_folder);
+    files.setSearchPaths(
+        {m_folder, std::string(VELMORA_RESOURCES), std::string(VELMORA_RESOURCES) + "layout/"});
+    GameRes::loadRes(true);
+    NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
+    library->registerNodeLoader("Transferring", TransferringLoader::loader());
+    library->registerNodeLoader("MessageBox2", MessageBox2Loader::loader());
+    library->registerNodeLoader("ExitBox", ExitBoxLoader::loader());
+    library->registerNodeLoader("VelmoraMessageBox", MyMessageBoxLoader::loader());
+    IClientLogic::setInstance(this);
+    UrlOpener::setOpener([this](const std::string& url) {
+        m_opened.push_back(url);
+        return true;
+    });
+    m_scene = Scene::create();
+    m_screen = Layer::create();
+    m_scene->addChild(m_screen);
+    Director::getInstance()->runWithScene(m_scene);
+    frames(1);
+}
+
+void WidgetTest::TearDown() {
+    Transferring::reset();
+    IClientLogic::setInstance(nullptr);
+    UrlOpener::reset();
+    resetEngine();
+    GameRes::reset();
+    std::filesystem::remove_all(m_folder);
+}
+
+void WidgetTest::resetEngine() {
+    Director::getInstance()->reset();
+    NodeLoaderLibrary::reset();
+    SpriteFrameCache::getInstance()->reset();
+    TextureCache::getInstance()->reset();
+    AutoreleasePool::getInstance().drain();
+    FileUtils::getInstance().reset();
+    Audio::getInstance()->reset();
+}
+
+void WidgetTest::tap(Node* node) {
+    ASSERT_TRUE(node);
+    const Size& size = node->getContentSize();
+    Point middle = node->convertToWorldSpace(Point(size.width / 2, size.height / 2));
+    TouchDispatcher::getInstance()->tap(middle);
+}
+
+void WidgetTest::tapAt(float x, float y) {
+    TouchDispatcher::getInstance()->tap(Point(x, y));
+}
+
+void WidgetTest::frames(int count) {
+    Director::getInstance()->step(count);
+}
+
+std::vector<std::string> WidgetTest::takeEffects() {
+    const std::vector<std::string>& played = Audio::getInstance()->getPlayedEffects();
+    std::vector<std::string> fresh(played.begin() + static_cast<long>(m_effectsSeen), played.end());
+    m_effectsSeen = played.size();
+    return fresh;
+}
