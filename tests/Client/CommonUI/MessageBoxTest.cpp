@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
+#include "platform/actions/CallFuncN.h"
 #include "platform/controls/ControlButton.h"
+#include "platform/nodes/Scene.h"
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
@@ -116,6 +119,123 @@ TEST_F(MessageBoxTest, BoxClaimsEveryTouchBelowItsButton) {
     tap(button);
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(boxes().size(), 1u) << "a touch outside the button does not close the box";
+}
+
+}  // namespace
+
+namespace {
+
+// The screen under a two-button box, whose OK action reads what the box
+// stored.
+class AskingScreen : public Layer {
+public:
+    static AskingScreen* create() { return engine::create<AskingScreen>(); }
+    void onConfirmed(Node* node) {
+        ++m_confirmed;
+        m_ranOn = node;
+    }
+    int m_confirmed = 0;
+    Node* m_ranOn = nullptr;
+};
+
+class TwoButtonBoxTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        m_asking = AskingScreen::create();
+        m_screen->addChild(m_asking);
+    }
+    MessageBox3* open(const std::string& link = "", bool withEntry = false) {
+        Action* action = CallFuncN::create(m_asking, &AskingScreen::onConfirmed);
+        return MessageBox3::onSetMessage("Sure?", m_asking, true, action, link, withEntry);
+    }
+    std::vector<MessageBox3*> boxes() { return childrenOf<MessageBox3>(m_asking); }
+
+    AskingScreen* m_asking = nullptr;
+};
+
+TEST_F(TwoButtonBoxTest, MessageWrapsToFourHundredFortyWide) {
+    MessageBox3* box = open();
+    // The headless font measure: an ASCII character is half the font size wide.
+    float fontSize = box->getMessageLabel()->getFontSize();
+    int lineHeight = static_cast<int>(fontSize * 1.2f);
+    struct Case {
+        float oneLineWidth;
+        int lines;
+    };
+    for (const Case& c : {Case{440, 2}, Case{880, 3}}) {
+        SCOPED_TRACE(c.oneLineWidth);
+        box->setMessage(std::string(static_cast<size_t>(c.oneLineWidth / (fontSize / 2)), 'x'));
+        const Size& dimensions = box->getMessageLabel()->getDimensions();
+        EXPECT_EQ(dimensions.width, MessageBox3::kWrapWidth);
+        EXPECT_EQ(dimensions.height, static_cast<float>(c.lines * lineHeight));
+        EXPECT_EQ(box->getMessageLabel()->getHorizontalAlignment(), TextAlignment::Center);
+    }
+}
+
+TEST_F(TwoButtonBoxTest, OkRunsTheActionOnTheParentAndCloses) {
+    MessageBox3* box = open();
+    EXPECT_EQ(box->getZOrder(), MessageBox3::kZOrder);
+    tap(box->getOkButton());
+    EXPECT_EQ(m_asking->m_confirmed, 1);
+    EXPECT_EQ(m_asking->m_ranOn, m_asking);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(TwoButtonBoxTest, CancelClosesWithoutTheAction) {
+    MessageBox3* box = open("https://example.org/");
+    takeEffects();
+    tap(box->getCancelButton());
+    EXPECT_EQ(m_asking->m_confirmed, 0);
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{PopupSupport::kButtonSound});
+}
+
+TEST_F(TwoButtonBoxTest, OkOpensOnlyWebLinks) {
+    struct Case {
+        const char* link;
+        bool opensAndStays;
+    };
+    for (const Case& c : {Case{"https://example.org/rate", true}, Case{"intent://x#Intent;end", false}}) {
+        SCOPED_TRACE(c.link);
+        m_opened.clear();
+        MessageBox3* box = open(c.link);
+        tap(box->getOkButton());
+        EXPECT_EQ(m_opened.size(), c.opensAndStays ? 1u : 0u);
+        EXPECT_EQ(boxes().size(), c.opensAndStays ? 1u : 0u);
+        m_asking->removeAllChildren();
+    }
+    EXPECT_EQ(m_asking->m_confirmed, 2) << "the action runs whatever the link";
+}
+
+TEST_F(TwoButtonBoxTest, EntryShowsOnlyWhenAskedAndGoesWithTheBox) {
+    MessageBox3* plain = open();
+    ASSERT_TRUE(plain->getEntry());
+    EXPECT_EQ(plain->getEntry()->getParent(), m_scene) << "the entry lives in the running scene";
+    EXPECT_FALSE(plain->getEntry()->isVisible());
+    EXPECT_FALSE(plain->getEntry()->isEnabled());
+    EXPECT_FALSE(plain->getChatMark()->isVisible());
+    RefPtr<EditBox> plainEntry(plain->getEntry());
+    tap(plain->getCancelButton());
+    EXPECT_EQ(plainEntry->getParent(), nullptr);
+
+    MessageBox3* asking = open("", true);
+    EditBox* entry = asking->getEntry();
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_TRUE(entry->isEnabled());
+    EXPECT_TRUE(asking->getChatMark()->isVisible());
+    EXPECT_EQ(entry->getMaxLength(), 25);
+    EXPECT_EQ(entry->getTouchPriority(), MessageBox3::kButtonPriority);
+    EXPECT_EQ(entry->getZOrder(), MessageBox3::kEntryZOrder);
+    EXPECT_EQ(entry->getPlaceHolder(), GameRes::resGetUIMessage("ChatPlaceHolder"));
+    ASSERT_TRUE(entry->typeText(std::string(30, 'a')));
+    EXPECT_EQ(entry->getText(), std::string(25, 'a')) << "more than 25 characters cannot be typed";
+
+    RefPtr<EditBox> keptEntry(entry);
+    m_asking->removeChild(asking);
+    frames(1);
+    EXPECT_EQ(keptEntry->getParent(), nullptr) << "the entry outlived its box";
 }
 
 }  // namespace

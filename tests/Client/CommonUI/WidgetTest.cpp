@@ -5,6 +5,7 @@
 
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/UrlOpener.h"
@@ -33,6 +34,7 @@ void WidgetTest::SetUp() {
     NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
     library->registerNodeLoader("Transferring", TransferringLoader::loader());
     library->registerNodeLoader("MessageBox2", MessageBox2Loader::loader());
+    library->registerNodeLoader("MessageBox3", MessageBox3Loader::loader());
     library->registerNodeLoader("ExitBox", ExitBoxLoader::loader());
     library->registerNodeLoader("VelmoraMessageBox", MyMessageBoxLoader::loader());
     IClientLogic::setInstance(this);
