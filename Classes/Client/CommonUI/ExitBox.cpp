@@ -3,6 +3,7 @@
 #include "Client/CommonUI/PopupSupport.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
+#include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 
 namespace {
@@ -16,7 +17,7 @@ ExitBox* ExitBox::create() {
 }
 
 ExitBox* ExitBox::Load() {
-    return PopupSupport::readLayout<ExitBox>("ExitBox");
+    return engine::LayoutReader::read<ExitBox>("ExitBox");
 }
 
 bool ExitBox::init() {

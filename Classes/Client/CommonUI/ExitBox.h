@@ -4,10 +4,8 @@
 
 #include "platform/base/WeakRef.h"
 #include "platform/controls/ControlButton.h"
-#include "platform/layout/LayerLoader.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
-#include "platform/layout/NodeLoaderFor.h"
 #include "platform/layout/SelectorResolver.h"
 #include "platform/nodes/Layer.h"
 #include "platform/text/LabelBMFont.h"
@@ -46,6 +44,9 @@ public:
     engine::ControlButton* getOkButton() const { return m_ok.get(); }
     engine::ControlButton* getCancelButton() const { return m_cancel.get(); }
 
+protected:
+    ExitBox() = default;
+
 private:
     // Takes the open box off its parent, when it is still attached.
     static void closeOpenBox();
@@ -59,9 +60,4 @@ private:
     engine::RefPtr<engine::LabelBMFont> m_labBMBtnCancel;
 
     static engine::WeakRef<ExitBox> s_exitBox;
-};
-
-class ExitBoxLoader : public engine::NodeLoaderFor<ExitBox, engine::LayerLoader> {
-public:
-    static ExitBoxLoader* loader() { return engine::create<ExitBoxLoader>(); }
 };

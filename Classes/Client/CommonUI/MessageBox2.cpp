@@ -5,6 +5,7 @@
 #include "Model/GameEvent.h"
 #include "Model/GameRes.h"
 #include "Model/IClientLogic.h"
+#include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 
 namespace {
@@ -16,7 +17,7 @@ MessageBox2* MessageBox2::create() {
 }
 
 MessageBox2* MessageBox2::Load() {
-    return PopupSupport::readLayout<MessageBox2>("MessageBox2");
+    return engine::LayoutReader::read<MessageBox2>("MessageBox2");
 }
 
 bool MessageBox2::init() {

@@ -4,10 +4,8 @@
 #include <string>
 
 #include "platform/controls/ControlButton.h"
-#include "platform/layout/LayerLoader.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
-#include "platform/layout/NodeLoaderFor.h"
 #include "platform/layout/SelectorResolver.h"
 #include "platform/nodes/Layer.h"
 #include "platform/text/LabelBMFont.h"
@@ -52,6 +50,9 @@ public:
 
     void onOk(engine::Ref* sender);
 
+protected:
+    MessageBox2() = default;
+
 private:
     engine::RefPtr<engine::LabelTTF> m_message;
     engine::RefPtr<engine::ControlButton> m_ok;
@@ -59,9 +60,4 @@ private:
 
     std::string m_link;
     std::shared_ptr<GameEvent> m_okEvent;
-};
-
-class MessageBox2Loader : public engine::NodeLoaderFor<MessageBox2, engine::LayerLoader> {
-public:
-    static MessageBox2Loader* loader() { return engine::create<MessageBox2Loader>(); }
 };

@@ -4,6 +4,7 @@
 #include "Client/CommonUI/UrlOpener.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
+#include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 #include "platform/layout/SpriteLoader.h"
 #include "platform/nodes/Scale9Sprite.h"
@@ -24,7 +25,7 @@ MessageBox3* MessageBox3::create() {
 }
 
 MessageBox3* MessageBox3::Load() {
-    return PopupSupport::readLayout<MessageBox3>("MessageBox3");
+    return engine::LayoutReader::read<MessageBox3>("MessageBox3");
 }
 
 MessageBox3::~MessageBox3() {

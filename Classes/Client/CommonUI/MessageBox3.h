@@ -5,10 +5,8 @@
 #include "platform/actions/Action.h"
 #include "platform/controls/ControlButton.h"
 #include "platform/controls/EditBox.h"
-#include "platform/layout/LayerLoader.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
-#include "platform/layout/NodeLoaderFor.h"
 #include "platform/layout/SelectorResolver.h"
 #include "platform/nodes/Layer.h"
 #include "platform/nodes/Sprite.h"
@@ -61,6 +59,9 @@ public:
     void onOk(engine::Ref* sender);
     void onCancle(engine::Ref* sender);
 
+protected:
+    MessageBox3() = default;
+
 private:
     void createEntry();
     void dropEntry();
@@ -77,9 +78,4 @@ private:
     bool m_entryEnabled = false;
     // Lives in the running scene, not in the box; removed with the box.
     engine::RefPtr<engine::EditBox> m_entry;
-};
-
-class MessageBox3Loader : public engine::NodeLoaderFor<MessageBox3, engine::LayerLoader> {
-public:
-    static MessageBox3Loader* loader() { return engine::create<MessageBox3Loader>(); }
 };

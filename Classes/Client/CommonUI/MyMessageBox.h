@@ -3,8 +3,6 @@
 #include <string>
 
 #include "platform/layout/MemberAssigner.h"
-#include "platform/layout/NodeLoaderFor.h"
-#include "platform/layout/SpriteLoader.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/text/LabelTTF.h"
 
@@ -18,11 +16,9 @@ public:
 
     bool assignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
 
+protected:
+    MyMessageBox() = default;
+
 private:
     engine::RefPtr<engine::LabelTTF> m_message;
-};
-
-class MyMessageBoxLoader : public engine::NodeLoaderFor<MyMessageBox, engine::SpriteLoader> {
-public:
-    static MyMessageBoxLoader* loader() { return engine::create<MyMessageBoxLoader>(); }
 };

@@ -1,24 +1,14 @@
 #pragma once
 
-#include <string>
-
-#include "platform/layout/LayoutReader.h"
 #include "platform/nodes/Node.h"
 
-// What every popup of the game does the same way: read its layout, sit in
-// the middle of the window, attach to the node it was given or to that
-// node's parent, and play the opening and button sounds.
+// What every popup of the game does the same way: sit in the middle of the
+// window, attach to the node it was given or to that node's parent, and
+// play the opening and button sounds.
 class PopupSupport {
 public:
     static constexpr const char* kOpenSound = "soundeff/soundeff_0003.mp3";
     static constexpr const char* kButtonSound = "soundeff/soundeff_0001.mp3";
-
-    // The layout's root when it is a T; null (and nothing kept) otherwise.
-    template <class T>
-    static T* readLayout(const std::string& baseName) {
-        engine::LayoutReader* reader = engine::LayoutReader::create();
-        return dynamic_cast<T*>(reader->readNodeGraphFromFile(baseName));
-    }
 
     // Places the popup at ((window width - width) / 2, (window height -
     // height) / 2).

@@ -7,6 +7,7 @@
 #include "platform/actions/RepeatForever.h"
 #include "platform/actions/RotateBy.h"
 #include "platform/base/Log.h"
+#include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 #include "platform/layout/SpriteLoader.h"
 
@@ -32,7 +33,7 @@ Transferring* Transferring::create() {
 }
 
 Transferring* Transferring::Load() {
-    return PopupSupport::readLayout<Transferring>("Transferring");
+    return engine::LayoutReader::read<Transferring>("Transferring");
 }
 
 bool Transferring::init() {

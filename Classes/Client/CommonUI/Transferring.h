@@ -3,10 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/layout/LayerLoader.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
-#include "platform/layout/NodeLoaderFor.h"
 #include "platform/nodes/Layer.h"
 #include "platform/nodes/Sprite.h"
 
@@ -55,6 +53,9 @@ public:
     // Tests: no overlay open, tickets from the start.
     static void reset();
 
+protected:
+    Transferring() = default;
+
 private:
     static void close(bool ok);
     // A sprite of the picture at the place of "waiting".
@@ -67,9 +68,4 @@ private:
     // Holds one reference.
     static Transferring* s_transferring;
     static int s_lastTicket;
-};
-
-class TransferringLoader : public engine::NodeLoaderFor<Transferring, engine::LayerLoader> {
-public:
-    static TransferringLoader* loader() { return engine::create<TransferringLoader>(); }
 };

@@ -14,7 +14,9 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
-#include "platform/layout/NodeLoaderLibrary.h"
+#include "platform/layout/LayerLoader.h"
+#include "platform/layout/NodeLoaderFor.h"
+#include "platform/layout/SpriteLoader.h"
 #include "platform/nodes/Scene.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
@@ -26,17 +28,16 @@ void WidgetTest::SetUp() {
     char pattern[] = "/tmp/widget-test-XXXXXX";
     m_folder = std::string(mkdtemp(pattern)) + "/";
     resetEngine();
-    FileUtils& files = FileUtils::getInstance();
-    files.setWritablePath(m_folder);
-    files.setSearchPaths(
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(m_folder);
+    files->setSearchPaths(
         {m_folder, std::string(VELMORA_RESOURCES), std::string(VELMORA_RESOURCES) + "layout/"});
     GameRes::loadRes(true);
-    NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
-    library->registerNodeLoader("Transferring", TransferringLoader::loader());
-    library->registerNodeLoader("MessageBox2", MessageBox2Loader::loader());
-    library->registerNodeLoader("MessageBox3", MessageBox3Loader::loader());
-    library->registerNodeLoader("ExitBox", ExitBoxLoader::loader());
-    library->registerNodeLoader("VelmoraMessageBox", MyMessageBoxLoader::loader());
+    registerClass<Transferring, LayerLoader>("Transferring");
+    registerClass<MessageBox2, LayerLoader>("MessageBox2");
+    registerClass<MessageBox3, LayerLoader>("MessageBox3");
+    registerClass<ExitBox, LayerLoader>("ExitBox");
+    registerClass<MyMessageBox, SpriteLoader>("VelmoraMessageBox");
     IClientLogic::setInstance(this);
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
@@ -60,11 +61,11 @@ void WidgetTest::TearDown() {
 
 void WidgetTest::resetEngine() {
     Director::getInstance()->reset();
-    NodeLoaderLibrary::reset();
+    NodeLoaderLibrary::getInstance()->reset();
     SpriteFrameCache::getInstance()->reset();
     TextureCache::getInstance()->reset();
-    AutoreleasePool::getInstance().drain();
-    FileUtils::getInstance().reset();
+    AutoreleasePool::getInstance()->drain();
+    FileUtils::getInstance()->reset();
     Audio::getInstance()->reset();
 }
 
