@@ -142,6 +142,8 @@ void Director::startScene(Scene* incoming, Scene* outgoing, bool cleanupOutgoing
     m_transition = transition;
     m_transitionFinished = false;
     m_running = transition->getInScene();
+    // Neither scene takes touches while the picture changes.
+    getTouchDispatcher()->setDispatchEvents(false);
     transition->begin(outgoing, cleanupOutgoing);
 }
 
@@ -152,6 +154,7 @@ void Director::completeTransition() {
     auto found = std::find(m_stack.begin(), m_stack.end(), transition.get());
     if (found != m_stack.end()) *found = transition->getInScene();
     transition->complete();
+    getTouchDispatcher()->setDispatchEvents(true);
 }
 
 void Director::finishTransition(TransitionScene* transition) {
@@ -185,7 +188,7 @@ void Director::shutDown() {
 void Director::mainLoop(float dt) {
     if (m_ended) return;
     applyPendingChange();
-    MainThreadQueue::getInstance().drain();
+    MainThreadQueue::getInstance()->drain();
     std::vector<std::shared_ptr<TickableEntry>> tickables = m_tickables;
     for (auto& entry : tickables) {
         if (!entry->removed) entry->tickable->tick(16);
@@ -194,7 +197,7 @@ void Director::mainLoop(float dt) {
         m_scheduler->update(dt);
         m_actionManager->update(dt);
     }
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
     ++m_totalFrames;
 }
 
@@ -208,14 +211,14 @@ void Director::reset() {
     m_running = RefPtr<Scene>();
     m_next = RefPtr<Scene>();
     m_stack.clear();
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
     m_scheduler->reset();
     m_actionManager->reset();
     TouchDispatcher::getInstance()->reset();
     KeypadDispatcher::getInstance()->reset();
     for (auto& entry : m_tickables) entry->removed = true;
     m_tickables.clear();
-    MainThreadQueue::getInstance().reset();
+    MainThreadQueue::getInstance()->reset();
     m_cleanupPending = m_endPending = m_transitionFinished = false;
     m_frameSize = m_designSize = Size(960, 640);
     m_policy = ResolutionPolicy::ShowAll;

@@ -53,7 +53,9 @@ enum class ResolutionPolicy {
 //             duration, outgoing onExit and cleanup, then incoming
 //             onEnterTransitionDidFinish.
 // getRunningScene() is the incoming scene from the moment a transition
-// starts, so nodes added to "the running scene" during a fade stay.
+// starts, so nodes added to "the running scene" during a fade stay. From a
+// transition's start to its end touch dispatch is off
+// (TouchDispatcher::setDispatchEvents): neither scene takes touches.
 //
 // pause() stops timers, updates and actions; touches and tickables go on.
 class Director {

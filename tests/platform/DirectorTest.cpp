@@ -223,7 +223,7 @@ TEST_F(DirectorTest, TickableRemovedDuringTheTickListIsNotTicked) {
 
 TEST_F(DirectorTest, WorkPostedFromAnotherThreadRunsInsideTheNextFrame) {
     int ran = 0;
-    std::thread worker([&] { MainThreadQueue::getInstance().post([&] { ++ran; }); });
+    std::thread worker([&] { MainThreadQueue::getInstance()->post([&] { ++ran; }); });
     worker.join();
     EXPECT_EQ(ran, 0);
     frames(1);

@@ -11,7 +11,7 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderWithWindowsSeparatorsAccepted) {
     writeFile("first/layout/Battle.xml", "1");
     writeFile("second/layout/Battle.xml", "2");
     writeFile("second/only.txt", "x");
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     files.setSearchPaths({folder() + "first", folder() + "second\\"});
     EXPECT_EQ(files.getSearchPaths()[1], folder() + "second/");
     EXPECT_EQ(files.fullPathForFilename("layout\\Battle.xml").empty(), false);
@@ -25,7 +25,7 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderWithWindowsSeparatorsAccepted) {
 }
 
 TEST_F(FileUtilsTest, WritableFolderEndsInSlashAndMkdirAcceptsAnExistingFolder) {
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     files.setWritablePath(folder() + "save");
     EXPECT_EQ(files.getWritablePath(), folder() + "save/");
     EXPECT_TRUE(files.createDirectory(files.getWritablePath()));

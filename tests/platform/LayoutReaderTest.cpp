@@ -131,7 +131,7 @@ class LayoutReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance()->reset();
-        FileUtils::getInstance().setSearchPaths({std::string(VELMORA_RESOURCES) + "layout/test/"});
+        FileUtils::getInstance()->setSearchPaths({std::string(VELMORA_RESOURCES) + "layout/test/"});
         NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
         registerLoader<TestScreenLoader>(library, "TestScreen");
         registerLoader<TestPanelLoader>(library, "TestPanel");
@@ -140,15 +140,15 @@ protected:
         s_loaded.clear();
         s_pressed.clear();
         m_owner = engine::create<TestOwner>();
-        AutoreleasePool::getInstance().drain();
+        AutoreleasePool::getInstance()->drain();
     }
     void TearDown() override {
         m_owner = nullptr;
         Director::getInstance()->reset();
-        NodeLoaderLibrary::reset();
+        NodeLoaderLibrary::getInstance()->reset();
         TextureCache::getInstance()->reset();
-        FileUtils::getInstance().reset();
-        AutoreleasePool::getInstance().drain();
+        FileUtils::getInstance()->reset();
+        AutoreleasePool::getInstance()->drain();
     }
 
     TestScreen* read(const std::string& file, LayoutReader* reader = nullptr) {
