@@ -31,9 +31,12 @@ bool refused(const std::string& name) {
 }  // namespace
 
 bool CTexture2DCache::isSafeName(const std::string& name) {
+    const FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> folders = files->getSearchPaths();
+    if (!files->getResourceRoot().empty()) folders.push_back(files->getResourceRoot());
     std::string rest = name;
     // Callers may pass a name the file utilities already resolved.
-    for (const auto& folder : FileUtils::getInstance().getSearchPaths()) {
+    for (const auto& folder : folders) {
         if (rest.compare(0, folder.size(), folder) == 0) {
             rest = rest.substr(folder.size());
             break;

@@ -23,7 +23,7 @@ public:
 
     // Picture names come from downloaded tables and duel hosts: a name is
     // loaded only when it stays inside the resource folders, that is, it
-    // is relative or lies under a search path, and has no ".." part.
+    // is relative or lies under a search path or the resource root, and has no ".." part.
     static bool isSafeName(const std::string& name);
 
 private:

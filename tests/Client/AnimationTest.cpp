@@ -141,7 +141,7 @@ TEST_F(AnimationTest, FixAnimRunsTheTimelineOfTheLayoutThatHoldsTheNode) {
     AnimationManager* timelines = AnimationManager::create();
     timelines->setRootNode(root);
     timelines->addTimeline(Timeline("burst", 1.0f));
-    root->setUserObject(timelines);
+    root->setAnimationManager(timelines);
     Node* inner = Node::create();
     root->addChild(inner);
     scene->addChild(root);

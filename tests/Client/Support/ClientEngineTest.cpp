@@ -42,7 +42,7 @@ void ClientEngineTest::resetEngine() {
     TextureCache::getInstance()->reset();
     Director::getInstance()->reset();
     TouchDispatcher::getInstance()->reset();
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
     g_Texture2DCache.clear();
     SpriteFrameCache::getInstance()->reset();
     TextureCache::getInstance()->reset();
