@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Client/CTexture2DCache.h"
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/MyMessageBox.h"
+#include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/UrlOpener.h"
+#include "Client/GameAnimationManager.h"
 #include "Model/GameRes.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/AutoreleasePool.h"
@@ -24,6 +27,18 @@
 
 using namespace engine;
 
+namespace {
+// A PNG signature and header chunk: all the headless engine reads.
+std::string pngHeader(int width, int height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (int value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    return bytes;
+}
+}  // namespace
+
 void WidgetTest::SetUp() {
     char pattern[] = "/tmp/widget-test-XXXXXX";
     m_folder = std::string(mkdtemp(pattern)) + "/";
@@ -32,12 +47,14 @@ void WidgetTest::SetUp() {
     files->setWritablePath(m_folder);
     files->setSearchPaths(
         {m_folder, std::string(VELMORA_RESOURCES), std::string(VELMORA_RESOURCES) + "layout/"});
+    GameAnimationManager::installLoadHook();
     GameRes::loadRes(true);
     registerClass<Transferring, LayerLoader>("Transferring");
     registerClass<MessageBox2, LayerLoader>("MessageBox2");
     registerClass<MessageBox3, LayerLoader>("MessageBox3");
     registerClass<ExitBox, LayerLoader>("ExitBox");
     registerClass<MyMessageBox, SpriteLoader>("VelmoraMessageBox");
+    registerClass<SmallHead, NodeLoader>("SmallHead");
     IClientLogic::setInstance(this);
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
@@ -56,11 +73,14 @@ void WidgetTest::TearDown() {
     UrlOpener::reset();
     resetEngine();
     GameRes::reset();
+    GameRes::setLoadedHook(nullptr);
     std::filesystem::remove_all(m_folder);
 }
 
 void WidgetTest::resetEngine() {
     Director::getInstance()->reset();
+    g_Texture2DCache.clear();
+    GameAnimationManager::getInstance().reset();
     NodeLoaderLibrary::getInstance()->reset();
     SpriteFrameCache::getInstance()->reset();
     TextureCache::getInstance()->reset();
@@ -82,6 +102,13 @@ void WidgetTest::tapAt(float x, float y) {
 
 void WidgetTest::frames(int count) {
     Director::getInstance()->step(count);
+}
+
+std::string WidgetTest::writePicture(const std::string& name, int width, int height) const {
+    std::filesystem::path path = m_folder + name;
+    std::filesystem::create_directories(path.parent_path());
+    FileUtils::getInstance()->writeFileAtomically(path.string(), pngHeader(width, height));
+    return name;
 }
 
 std::vector<std::string> WidgetTest::takeEffects() {

@@ -28,6 +28,9 @@ protected:
     void tap(engine::Node* node);
     void tapAt(float x, float y);
     void frames(int count);
+    // A picture file of the given size in the test's own folder (found
+    // before the game's resources); returns its name.
+    std::string writePicture(const std::string& name, int width = 81, int height = 81) const;
     // The children of the node that are a T, in order.
     template <class T>
     std::vector<T*> childrenOf(engine::Node* node) const {
