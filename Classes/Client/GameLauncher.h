@@ -6,7 +6,8 @@
 #include "platform/director/Application.h"
 
 // Starts the application when the Java renderer has its first surface. The
-// client core registers the factory of its application object; the first
+// library registers the factory of its application object when Java loads
+// it (JNI_OnLoad); the first
 // surface sets the window size, creates the application and runs it (its
 // launch handler). The director's view records that the start happened:
 // later surfaces (a re-created GL context) change nothing. Without a
