@@ -1,9 +1,15 @@
 #include "Client/LayoutClasses.h"
 
 #include "Client/CommonUI/DiffcultyChose.h"
+#include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/MessageBox3.h"
+#include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/ServerSelect.h"
+#include "Client/CommonUI/SmallHead.h"
+#include "Client/CommonUI/Transferring.h"
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LoginScene/NewRegisterLogin.h"
 #include "Client/MainScene/MainScene.h"
@@ -29,6 +35,12 @@ struct Row {
 // Names as the layouts spell them; "diffcultChose" and "newRegisterLogin"
 // are written so.
 const Row kRows[] = {
+    {"SmallHead", &registerClass<SmallHead, NodeLoader>},
+    {"VelmoraMessageBox", &registerClass<MyMessageBox, SpriteLoader>},
+    {"MessageBox2", &registerClass<MessageBox2, LayerLoader>},
+    {"MessageBox3", &registerClass<MessageBox3, LayerLoader>},
+    {"ExitBox", &registerClass<ExitBox, LayerLoader>},
+    {"Transferring", &registerClass<Transferring, LayerLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
     {"PvP", &registerClass<PvP, LayerLoader>},

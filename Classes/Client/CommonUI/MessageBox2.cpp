@@ -1,10 +1,10 @@
 #include "Client/CommonUI/MessageBox2.h"
 
+#include "Client/ClientLogic.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/CommonUI/UrlOpener.h"
 #include "Model/GameEvent.h"
 #include "Model/GameRes.h"
-#include "Model/IClientLogic.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 
@@ -55,7 +55,7 @@ void MessageBox2::onMessageOk() {
     if (m_okEvent) {
         std::shared_ptr<GameEvent> event = std::move(m_okEvent);
         m_okEvent.reset();
-        if (IClientLogic* logic = IClientLogic::getInstance()) logic->notifyLocal(event);
+        if (std::shared_ptr<ClientLogic> logic = DC()) logic->notify(event);
     }
     if (UrlOpener::openIfWebLink(m_link)) return;
     removeFromParentAndCleanup(true);

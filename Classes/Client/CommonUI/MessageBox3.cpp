@@ -2,6 +2,7 @@
 
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/CommonUI/UrlOpener.h"
+#include "Client/LevelSelect/RewardView.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
 #include "platform/layout/LayoutReader.h"
@@ -19,6 +20,8 @@ constexpr const char* kEntryFont = "SimHei";
 constexpr float kEntryFontSize = 22;
 
 }  // namespace
+
+std::string MessageBox3::s_enteredText;
 
 MessageBox3* MessageBox3::create() {
     return engine::create<MessageBox3>();
@@ -77,6 +80,8 @@ void MessageBox3::setMessage(const std::string& text) {
 void MessageBox3::onOk(engine::Ref*) {
     engine::RefPtr<MessageBox3> keep(this);
     PopupSupport::playButtonSound();
+    // Before the action, which reads it.
+    if (m_entryEnabled && m_entry) s_enteredText = m_entry->getText();
     if (getParent() && m_action) {
         m_action->startWithTarget(getParent());
         m_action->update(1);
@@ -88,6 +93,10 @@ void MessageBox3::onOk(engine::Ref*) {
 void MessageBox3::onCancle(engine::Ref*) {
     engine::RefPtr<MessageBox3> keep(this);
     PopupSupport::playButtonSound();
+    // The result view's question about rewards that do not fit sends the
+    // player to the bag.
+    RewardView* view = dynamic_cast<RewardView*>(getParent());
+    if (view && !view->m_ratingShown) view->switchToItemScene();
     onMessageOk();
 }
 

@@ -41,6 +41,11 @@ public:
     void setMessage(const std::string& text);
     // Closes the box with its entry.
     void onMessageOk();
+    // The text of the last entry confirmed with OK; the client logic holds
+    // no slot for it yet.
+    static const std::string& getEnteredText() { return s_enteredText; }
+    // Tests: no text entered.
+    static void reset() { s_enteredText.clear(); }
 
     engine::LabelTTF* getMessageLabel() const { return m_message.get(); }
     engine::ControlButton* getOkButton() const { return m_ok.get(); }
@@ -78,4 +83,6 @@ private:
     bool m_entryEnabled = false;
     // Lives in the running scene, not in the box; removed with the box.
     engine::RefPtr<engine::EditBox> m_entry;
+
+    static std::string s_enteredText;
 };

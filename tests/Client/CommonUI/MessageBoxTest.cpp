@@ -3,6 +3,8 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
+#include "Client/LevelSelect/RewardView.h"
+#include "Client/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
@@ -17,17 +19,26 @@ namespace {
 
 class MessageBoxTest : public WidgetTest {
 protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        recordLocal({EV_UpdateReBattleFin::s_eventId});
+    }
+    // An event kept alive by the test, told apart by its kind.
     std::shared_ptr<GameEvent> event(int kind) {
         auto raised = EV_UpdateReBattleFin::create();
         raised->kind = kind;
+        m_events.push_back(raised);
         return raised;
     }
     std::vector<MessageBox2*> boxes() { return childrenOf<MessageBox2>(m_screen); }
     std::vector<int> raisedKinds() {
         std::vector<int> kinds;
-        for (auto& raised : m_raised) kinds.push_back(static_cast<EV_UpdateReBattleFin&>(*raised).kind);
+        for (const GameEvent* raised : m_raised)
+            kinds.push_back(static_cast<const EV_UpdateReBattleFin*>(raised)->kind);
         return kinds;
     }
+
+    std::vector<std::shared_ptr<GameEvent>> m_events;
 };
 
 TEST_F(MessageBoxTest, OneButtonBoxShowsItsTextCaptionAndSound) {
@@ -133,9 +144,11 @@ public:
     void onConfirmed(Node* node) {
         ++m_confirmed;
         m_ranOn = node;
+        m_textSeen = MessageBox3::getEnteredText();
     }
     int m_confirmed = 0;
     Node* m_ranOn = nullptr;
+    std::string m_textSeen;
 };
 
 class TwoButtonBoxTest : public WidgetTest {
@@ -236,6 +249,33 @@ TEST_F(TwoButtonBoxTest, EntryShowsOnlyWhenAskedAndGoesWithTheBox) {
     m_asking->removeChild(asking);
     frames(1);
     EXPECT_EQ(keptEntry->getParent(), nullptr) << "the entry outlived its box";
+}
+
+TEST_F(TwoButtonBoxTest, OkStoresTheTypedTextBeforeTheActionRuns) {
+    MessageBox3::reset();
+    MessageBox3* box = open("", true);
+    box->getEntry()->typeText(std::string(30, 'g'));
+    tap(box->getOkButton());
+    EXPECT_EQ(m_asking->m_textSeen, std::string(25, 'g'));
+    EXPECT_EQ(MessageBox3::getEnteredText(), std::string(25, 'g'));
+
+    MessageBox3* plain = open();
+    tap(plain->getOkButton());
+    EXPECT_EQ(MessageBox3::getEnteredText(), std::string(25, 'g')) << "a box without entry stores nothing";
+}
+
+TEST_F(TwoButtonBoxTest, CancelOnTheResultViewSendsThePlayerToTheBagUntilTheRatingWasShown) {
+    for (bool ratingShown : {false, true}) {
+        SCOPED_TRACE(ratingShown ? "rating shown" : "rating not shown");
+        StandInLog::reset();
+        RewardView* view = RewardView::create();
+        view->m_ratingShown = ratingShown;
+        showScreen(view);
+        MessageBox3* box = MessageBox3::onSetMessage("No room", view, true, nullptr, "", false);
+        tap(box->getCancelButton());
+        EXPECT_TRUE(childrenOf<MessageBox3>(view).empty());
+        EXPECT_EQ(StandInLog::contains("ItemScene::scene"), !ratingShown);
+    }
 }
 
 }  // namespace

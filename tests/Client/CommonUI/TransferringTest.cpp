@@ -18,15 +18,26 @@ constexpr int kTimeOutFrames = 1800;
 
 class TransferringTest : public WidgetTest {
 protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        recordLocal({EV_UpdateReBattleFin::s_eventId});
+    }
+    // A retry event, kept alive by the test so that what the bus raised
+    // can be told by identity.
     std::shared_ptr<GameEvent> retry(int kind) {
         auto event = EV_UpdateReBattleFin::create();
         event->kind = kind;
+        m_retries.push_back(event);
         return event;
     }
     std::vector<Transferring*> overlays() { return childrenOf<Transferring>(m_screen); }
     std::vector<MessageBox2*> boxes() { return childrenOf<MessageBox2>(m_screen); }
     void pressOk(MessageBox2* box) { tap(box->getOkButton()); }
-    int raisedKind(size_t index) { return static_cast<EV_UpdateReBattleFin&>(*m_raised.at(index)).kind; }
+    int raisedKind(size_t index) {
+        return static_cast<const EV_UpdateReBattleFin&>(*m_raised.at(index)).kind;
+    }
+
+    std::vector<std::shared_ptr<GameEvent>> m_retries;
 };
 
 TEST_F(TransferringTest, OverlappingRequestsCloseOnlyTheirOwnOverlay) {

@@ -4,23 +4,23 @@
 #include <filesystem>
 
 #include "Client/CTexture2DCache.h"
-#include "Client/CommonUI/ExitBox.h"
-#include "Client/CommonUI/MessageBox2.h"
+#include "Client/ClientLogic.h"
 #include "Client/CommonUI/MessageBox3.h"
-#include "Client/CommonUI/MyMessageBox.h"
-#include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/UrlOpener.h"
 #include "Client/GameAnimationManager.h"
+#include "Client/GameApp.h"
+#include "Client/StandInLog.h"
 #include "Model/GameRes.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
-#include "platform/layout/LayerLoader.h"
-#include "platform/layout/NodeLoaderFor.h"
-#include "platform/layout/SpriteLoader.h"
+#include "platform/layout/NodeLoaderLibrary.h"
+#include "platform/net/HttpClient.h"
 #include "platform/nodes/Scene.h"
+#include "platform/store/SecureStore.h"
+#include "platform/store/UserDefault.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
 #include "platform/touch/TouchDispatcher.h"
@@ -28,6 +28,7 @@
 using namespace engine;
 
 namespace {
+
 // A PNG signature and header chunk: all the headless engine reads.
 std::string pngHeader(int width, int height) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
@@ -37,6 +38,7 @@ std::string pngHeader(int width, int height) {
     bytes += std::string("\x08\x06\0\0\0", 5);
     return bytes;
 }
+
 }  // namespace
 
 void WidgetTest::SetUp() {
@@ -45,31 +47,27 @@ void WidgetTest::SetUp() {
     resetEngine();
     FileUtils* files = FileUtils::getInstance();
     files->setWritablePath(m_folder);
-    files->setSearchPaths(
-        {m_folder, std::string(VELMORA_RESOURCES), std::string(VELMORA_RESOURCES) + "layout/"});
-    GameAnimationManager::installLoadHook();
-    GameRes::loadRes(true);
-    registerClass<Transferring, LayerLoader>("Transferring");
-    registerClass<MessageBox2, LayerLoader>("MessageBox2");
-    registerClass<MessageBox3, LayerLoader>("MessageBox3");
-    registerClass<ExitBox, LayerLoader>("ExitBox");
-    registerClass<MyMessageBox, SpriteLoader>("VelmoraMessageBox");
-    registerClass<SmallHead, NodeLoader>("SmallHead");
-    IClientLogic::setInstance(this);
+    files->setResourceRoot(VELMORA_RESOURCES);
+    files->setSearchPaths({m_folder, VELMORA_RESOURCES});
+    m_web = std::make_shared<ScriptedHttpBackend>();
+    HttpClient::getInstance()->setBackend(m_web);
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
         return true;
     });
-    m_scene = Scene::create();
-    m_screen = Layer::create();
-    m_scene->addChild(m_screen);
-    Director::getInstance()->runWithScene(m_scene);
+    GameAnimationManager::installLoadHook();
+
+    m_app = std::make_unique<GameApp>();
+    m_app->run();
     frames(1);
+    Layer* screen = Layer::create();
+    showScreen(screen);
 }
 
 void WidgetTest::TearDown() {
     Transferring::reset();
-    IClientLogic::setInstance(nullptr);
+    MessageBox3::reset();
+    m_app.reset();
     UrlOpener::reset();
     resetEngine();
     GameRes::reset();
@@ -79,6 +77,7 @@ void WidgetTest::TearDown() {
 
 void WidgetTest::resetEngine() {
     Director::getInstance()->reset();
+    HttpClient::getInstance()->reset();
     g_Texture2DCache.clear();
     GameAnimationManager::getInstance().reset();
     NodeLoaderLibrary::getInstance()->reset();
@@ -86,7 +85,18 @@ void WidgetTest::resetEngine() {
     TextureCache::getInstance()->reset();
     AutoreleasePool::getInstance()->drain();
     FileUtils::getInstance()->reset();
+    UserDefault::getInstance()->reset();
+    SecureStore::getInstance()->reset();
     Audio::getInstance()->reset();
+    StandInLog::reset();
+}
+
+void WidgetTest::showScreen(Layer* screen) {
+    m_scene = Scene::create();
+    m_screen = screen;
+    m_scene->addChild(m_screen);
+    Director::getInstance()->replaceScene(m_scene);
+    frames(1);
 }
 
 void WidgetTest::tap(Node* node) {
@@ -116,4 +126,15 @@ std::vector<std::string> WidgetTest::takeEffects() {
     std::vector<std::string> fresh(played.begin() + static_cast<long>(m_effectsSeen), played.end());
     m_effectsSeen = played.size();
     return fresh;
+}
+
+void WidgetTest::recordLocal(std::initializer_list<unsigned short> eventIds) {
+    for (unsigned short id : eventIds) {
+        DC()->installLocalEventHandle(EventCallback(id, EventHandler(this, &WidgetTest::onLocalEvent)));
+    }
+}
+
+void WidgetTest::onLocalEvent(GameEvent* event) {
+    m_raised.push_back(event);
+    m_raisedIds.push_back(event->getEventId());
 }
