@@ -6,6 +6,7 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/MyMessageBox.h"
+#include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SmallHead.h"
@@ -45,6 +46,7 @@ const Row kRows[] = {
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
     {"PvP", &registerClass<PvP, LayerLoader>},
     {"MainScene", &registerClass<MainScene, LayerLoader>},
+    {"OperationNotice", &registerClass<OperationNotice, SpriteLoader>},
     {"DaylySign", &registerClass<DaylySign, SpriteLoader>},
     {"diffcultChose", &registerClass<DiffcultyChose, SpriteLoader>},
     {"FirstRecharge", &registerClass<FirstRecharge, NodeLoader>},
