@@ -1,5 +1,6 @@
 #include "Client/LayoutClasses.h"
 
+#include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/DiffcultyChose.h"
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
@@ -53,6 +54,7 @@ const Row kRows[] = {
     {"Present", &registerClass<Present, SpriteLoader>},
     {"TaskItem", &registerClass<TaskItem, SpriteLoader>},
     {"TaskRewardItem", &registerClass<TaskRewardItem, SpriteLoader>},
+    {"Config", &registerClass<Config, SpriteLoader>},
 };
 
 }  // namespace

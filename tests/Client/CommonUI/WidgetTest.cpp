@@ -5,6 +5,7 @@
 
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
+#include "Client/CommonUI/ConfigScr.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/UrlOpener.h"
@@ -39,6 +40,16 @@ std::string pngHeader(int width, int height) {
     return bytes;
 }
 
+// A JPEG start of image and frame header.
+std::string jpegHeader(int width, int height) {
+    std::string bytes("\xFF\xD8\xFF\xC0\x00\x11\x08", 7);
+    for (int value : {height, width}) {
+        bytes += static_cast<char>((value >> 8) & 0xFF);
+        bytes += static_cast<char>(value & 0xFF);
+    }
+    return bytes + std::string(10, '\0');
+}
+
 }  // namespace
 
 void WidgetTest::SetUp() {
@@ -67,6 +78,7 @@ void WidgetTest::SetUp() {
 void WidgetTest::TearDown() {
     Transferring::reset();
     MessageBox3::reset();
+    ConfigScr::reset();
     m_app.reset();
     UrlOpener::reset();
     resetEngine();
@@ -117,7 +129,9 @@ void WidgetTest::frames(int count) {
 std::string WidgetTest::writePicture(const std::string& name, int width, int height) const {
     std::filesystem::path path = m_folder + name;
     std::filesystem::create_directories(path.parent_path());
-    FileUtils::getInstance()->writeFileAtomically(path.string(), pngHeader(width, height));
+    bool jpeg = path.extension() == ".jpg";
+    FileUtils::getInstance()->writeFileAtomically(
+        path.string(), jpeg ? jpegHeader(width, height) : pngHeader(width, height));
     return name;
 }
 
