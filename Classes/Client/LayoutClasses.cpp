@@ -9,6 +9,7 @@
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
@@ -42,6 +43,7 @@ const Row kRows[] = {
     {"MessageBox2", &registerClass<MessageBox2, LayerLoader>},
     {"MessageBox3", &registerClass<MessageBox3, LayerLoader>},
     {"ExitBox", &registerClass<ExitBox, LayerLoader>},
+    {"RoleInfoView", &registerClass<RoleInfoView, SpriteLoader>},
     {"Transferring", &registerClass<Transferring, LayerLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
