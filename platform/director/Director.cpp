@@ -201,6 +201,34 @@ void Director::mainLoop(float dt) {
     ++m_totalFrames;
 }
 
+void Director::mainLoop() {
+    auto now = std::chrono::steady_clock::now();
+    double dt = m_animationInterval;
+    if (m_lastHostFrame != std::chrono::steady_clock::time_point{}) {
+        double elapsed = std::chrono::duration<double>(now - m_lastHostFrame).count();
+        if (elapsed > 0 && elapsed <= kLongestFrame) dt = elapsed;
+    }
+    m_lastHostFrame = now;
+    mainLoop(static_cast<float>(dt));
+}
+
+void Director::resume() {
+    m_paused = false;
+    m_lastHostFrame = {};
+}
+
+Point Director::convertToGL(const Point& windowPoint) const {
+    float scaleX = m_designSize.width > 0 ? m_frameSize.width / m_designSize.width : 1;
+    float scaleY = m_designSize.height > 0 ? m_frameSize.height / m_designSize.height : 1;
+    if (m_policy == ResolutionPolicy::ShowAll) scaleX = scaleY = std::min(scaleX, scaleY);
+    if (m_policy == ResolutionPolicy::NoBorder) scaleX = scaleY = std::max(scaleX, scaleY);
+    if (scaleX <= 0 || scaleY <= 0) return windowPoint;
+    // The design area is centred in the window (borders or overflow alike).
+    float left = (m_frameSize.width - m_designSize.width * scaleX) / 2;
+    float top = (m_frameSize.height - m_designSize.height * scaleY) / 2;
+    return Point((windowPoint.x - left) / scaleX, m_designSize.height - (windowPoint.y - top) / scaleY);
+}
+
 void Director::step(int frames) {
     for (int i = 0; i < frames; ++i) mainLoop(static_cast<float>(m_animationInterval));
 }
@@ -226,6 +254,7 @@ void Director::reset() {
     m_animationInterval = 1.0 / 60;
     m_displayStats = m_paused = m_ended = false;
     m_totalFrames = 0;
+    m_lastHostFrame = {};
 }
 
 }  // namespace engine
