@@ -164,7 +164,7 @@ TEST_F(DuelLoopbackTest, KilledClientGivesTheHostControl2AfterTheRelaysTimeout) 
     joiner.reset();  // gone without a word, as a dead process
     ASSERT_TRUE(pumpUntil([&] { return hostClient->enemyLost == 1; }));
     EXPECT_EQ(host.getPlayers().size(), 1u);
-    EXPECT_TRUE(relay.logged("lost Velmora"));
+    EXPECT_TRUE(relay.logged("lost \"Velmora\""));
 }
 
 TEST_F(DuelLoopbackTest, ClientInARoomWithoutHostIsToldThereIsNone) {
