@@ -2,8 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstdlib>
-
 #include "Model/CardData.h"
 #include "Model/XmlRead.h"
 
@@ -22,7 +20,7 @@ bool readChildInt(const TiXmlElement* element, const char* name, int& field) {
     const TiXmlElement* child = element->FirstChildElement(name);
     if (!child) return false;
     const char* text = child->GetText();
-    field = text ? std::atoi(text) : 0;
+    field = text ? clampedAtoi(text) : 0;
     return true;
 }
 

@@ -2,14 +2,26 @@
 
 #include <tinyxml.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "Model/Arithmetic.h"
 
 // Attribute readers of the data-file and server elements: an absent
 // attribute leaves the field as it was.
 namespace xml {
 
+// As TinyXML's integer read (leading number, the rest ignored; no number
+// leaves the field as it was), but a number outside the int range is
+// clamped instead of overflowing.
 inline bool readInt(const TiXmlElement* element, const char* name, int& field) {
-    return element->QueryIntAttribute(name, &field) == TIXML_SUCCESS;
+    const char* value = element->Attribute(name);
+    if (!value) return false;
+    char* end = nullptr;
+    long long number = std::strtoll(value, &end, 10);
+    if (end == value) return false;
+    field = clampToInt(number);
+    return true;
 }
 
 inline bool readDouble(const TiXmlElement* element, const char* name, double& field) {
