@@ -261,7 +261,8 @@ std::string ClientLogic::CreateHex() {
     std::string guid;
     for (int i = 0; i < 8; ++i) {
         char part[16];
-        std::snprintf(part, sizeof part, "%0*x", 4, static_cast<unsigned>(entropy.GenerateWord32(0, 0x7fffffff)));
+        std::snprintf(part, sizeof part, "%0*x", 4,
+                      static_cast<unsigned>(entropy.GenerateWord32(0, 0x7fffffff)));
         guid += part;
     }
     return guid;

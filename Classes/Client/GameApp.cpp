@@ -125,7 +125,8 @@ void GameApp::sentToServer(const std::shared_ptr<GameEvent>& event) {
 
 void GameApp::receiveServerEvent(GameEvent* event) {
     if (!event) return;
-    if (m_clientLogic && m_clientLogic->isHotSeat() && event->pid != m_clientLogic->getLocalPlayerId()) return;
+    if (m_clientLogic && m_clientLogic->isHotSeat() && event->pid != m_clientLogic->getLocalPlayerId())
+        return;
     m_remoteBus.notify(event);
 }
 

@@ -2,10 +2,10 @@
 
 #include "Client/ClientLogic.h"
 #include "Client/LoginScene/LoginScene.h"
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
 #include "platform/director/Director.h"
 #include "platform/director/TransitionCrossFade.h"
-#include "platform/nodes/Scene.h"
 
 SplashScene* SplashScene::create() {
     return engine::create<SplashScene>();
@@ -13,9 +13,7 @@ SplashScene* SplashScene::create() {
 
 engine::Scene* SplashScene::scene() {
     StandInLog::record("SplashScene::scene");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return screenScene(create());
 }
 
 void SplashScene::onSplashEnd() {

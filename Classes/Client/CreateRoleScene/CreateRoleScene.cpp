@@ -1,7 +1,7 @@
 #include "Client/CreateRoleScene/CreateRoleScene.h"
 
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
-#include "platform/nodes/Scene.h"
 
 CreateRoleScene* CreateRoleScene::create() {
     return engine::create<CreateRoleScene>();
@@ -9,7 +9,5 @@ CreateRoleScene* CreateRoleScene::create() {
 
 engine::Scene* CreateRoleScene::scene() {
     StandInLog::record("CreateRoleScene::scene");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return screenScene(create());
 }

@@ -13,7 +13,7 @@ class DaylyManager {
 public:
     // The entry of a daily table row with rules, for the user's rules.
     static std::shared_ptr<DaylyData> CreateDaylyDataByRule(int id, const TiXmlElement* tableRules,
-                                                             const TiXmlElement* userRules);
+                                                            const TiXmlElement* userRules);
 
     std::list<std::shared_ptr<DaylyData>> m_daylys;
     int m_vip = 0;

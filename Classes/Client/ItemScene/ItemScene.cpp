@@ -1,7 +1,7 @@
 #include "Client/ItemScene/ItemScene.h"
 
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
-#include "platform/nodes/Scene.h"
 
 int ItemScene::s_itemAvailableSlot = ItemScene::kInitialSlots;
 
@@ -11,9 +11,7 @@ ItemScene* ItemScene::create() {
 
 engine::Scene* ItemScene::scene() {
     StandInLog::record("ItemScene::scene");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return screenScene(create());
 }
 
 void ItemScene::setItemAvailableSlot(int slots) {

@@ -1,7 +1,7 @@
 #include "Client/LevelSelect/LevelScene.h"
 
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
-#include "platform/nodes/Scene.h"
 
 LevelScene* LevelScene::create() {
     return engine::create<LevelScene>();
@@ -9,7 +9,5 @@ LevelScene* LevelScene::create() {
 
 engine::Scene* LevelScene::scene() {
     StandInLog::record("LevelScene::scene");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return screenScene(create());
 }

@@ -16,8 +16,8 @@ LevelSelectScene* LevelSelectScene::Load() {
 }
 
 void LevelSelectScene::selectScene(int difficulty, int scene, int level) {
-    StandInLog::record("LevelSelectScene::selectScene " + std::to_string(difficulty) + " " + std::to_string(scene) +
-                       " " + std::to_string(level));
+    StandInLog::record("LevelSelectScene::selectScene " + std::to_string(difficulty) + " " +
+                       std::to_string(scene) + " " + std::to_string(level));
     m_difficulty = difficulty;
     m_scene = scene;
     m_level = level;

@@ -4,10 +4,10 @@
 
 #include "Client/ClientLogic.h"
 #include "Client/ItemScene/ItemScene.h"
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
 #include "Model/Reward.h"
 #include "platform/director/Director.h"
-#include "platform/nodes/Scene.h"
 
 engine::RefPtr<RewardView> RewardView::s_rewardView;
 
@@ -29,14 +29,12 @@ bool RewardView::init() {
 
 RewardView* RewardView::showShared() {
     s_rewardView = Load();
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(s_rewardView.get());
-    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director::getInstance()->replaceScene(screenScene(s_rewardView.get()));
     return s_rewardView.get();
 }
 
-void RewardView::onSetReward(std::shared_ptr<Reward> reward, engine::Node*, bool won, int score, int glory, int,
-                             int, int scoreAdd, int, int, int, int) {
+void RewardView::onSetReward(std::shared_ptr<Reward> reward, engine::Node*, bool won, int score, int glory,
+                             int, int, int scoreAdd, int, int, int, int) {
     StandInLog::record("RewardView::onSetReward " + std::to_string(reward ? reward->m_type : 0) + " " +
                        std::to_string(reward ? reward->m_value : 0) + " " + (won ? "won" : "lost") + " " +
                        std::to_string(score) + " " + std::to_string(glory) + " " + std::to_string(scoreAdd));

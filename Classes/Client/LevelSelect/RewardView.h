@@ -19,9 +19,9 @@ public:
     bool init() override;
 
     // Callers pass -1 for the values they do not know.
-    static void onSetReward(std::shared_ptr<Reward> reward, engine::Node* parent, bool won, int score, int glory,
-                            int unknown1, int unknown2, int scoreAdd, int spireCouponGain, int spireRank,
-                            int spireRanking, int spireFriendCard);
+    static void onSetReward(std::shared_ptr<Reward> reward, engine::Node* parent, bool won, int score,
+                            int glory, int unknown1, int unknown2, int scoreAdd, int spireCouponGain,
+                            int spireRank, int spireRanking, int spireFriendCard);
     // The view of a lost battle (or a duel's end); nothing while a shared
     // view exists.
     static void onSetFailed(engine::Node* parent, bool won, int score);

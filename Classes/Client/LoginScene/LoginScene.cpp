@@ -1,7 +1,7 @@
 #include "Client/LoginScene/LoginScene.h"
 
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
-#include "platform/nodes/Scene.h"
 
 LoginScene* LoginScene::create() {
     return engine::create<LoginScene>();
@@ -14,7 +14,5 @@ LoginScene* LoginScene::Load() {
 
 engine::Scene* LoginScene::scene() {
     StandInLog::record("LoginScene::scene");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(Load());
-    return scene;
+    return screenScene(Load());
 }

@@ -1,10 +1,10 @@
 #include "Client/MainScene/MainScene.h"
 
 #include "Client/CommonUI/ConfigScr.h"
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
 #include "platform/layout/LayerLoader.h"
 #include "platform/layout/NodeLoaderFor.h"
-#include "platform/nodes/Scene.h"
 
 MainScene* MainScene::create() {
     return engine::create<MainScene>();
@@ -18,7 +18,5 @@ MainScene* MainScene::Load() {
 
 engine::Scene* MainScene::scene() {
     StandInLog::record("MainScene::scene");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(Load());
-    return scene;
+    return screenScene(Load());
 }

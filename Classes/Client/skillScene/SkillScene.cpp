@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
-#include "platform/nodes/Scene.h"
 
 SkillScene* SkillScene::create() {
     return engine::create<SkillScene>();
@@ -16,9 +16,7 @@ SkillScene* SkillScene::Load() {
 
 engine::Scene* SkillScene::scene() {
     StandInLog::record("SkillScene::scene");
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(Load());
-    return scene;
+    return screenScene(Load());
 }
 
 void SkillScene::onDescOk(int skillId, int op) {
