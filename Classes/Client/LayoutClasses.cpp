@@ -11,6 +11,7 @@
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
+#include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/Dayly/DaylySign.h"
@@ -54,6 +55,7 @@ const Row kRows[] = {
     {"diffcultChose", &registerClass<DiffcultyChose, SpriteLoader>},
     {"FirstRecharge", &registerClass<FirstRecharge, NodeLoader>},
     {"Present", &registerClass<Present, SpriteLoader>},
+    {"SkillDesc", &registerClass<SkillDesc, SpriteLoader>},
     {"TaskItem", &registerClass<TaskItem, SpriteLoader>},
     {"TaskRewardItem", &registerClass<TaskRewardItem, SpriteLoader>},
     {"Config", &registerClass<Config, SpriteLoader>},

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Battle/Actions/ActionFactory.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/ConfigScr.h"
@@ -12,7 +13,9 @@
 #include "Client/GameAnimationManager.h"
 #include "Client/GameApp.h"
 #include "Client/StandInLog.h"
+#include "Model/EventFactory.h"
 #include "Model/GameRes.h"
+#include "Model/SerializableObjFactory.h"
 #include "platform/audio/Audio.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/director/Director.h"
@@ -80,6 +83,11 @@ void WidgetTest::TearDown() {
     MessageBox3::reset();
     ConfigScr::reset();
     m_app.reset();
+    // The application's shutdown empties the registries for good; the next
+    // test's application needs them full.
+    EventFactory::getInstance().reset();
+    SerializableObjFactory::getInstance().reset();
+    ActionFactory::reset();
     UrlOpener::reset();
     resetEngine();
     GameRes::reset();
