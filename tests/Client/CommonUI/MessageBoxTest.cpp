@@ -99,7 +99,7 @@ TEST_F(MessageBoxTest, OkOpensOnlyWebLinksAndThenStaysOpen) {
         } else {
             EXPECT_TRUE(m_opened.empty());
             EXPECT_TRUE(boxes().empty()) << "a refused link closes as with no link";
-            EXPECT_TRUE(m_log.contains(std::string("link refused, not a web link: ") + c.link));
+            EXPECT_TRUE(m_log->contains(std::string("link refused, not a web link: ") + c.link));
         }
     }
 }

@@ -1,9 +1,7 @@
 #include "WidgetTest.h"
 
-#include <cstdlib>
 #include <filesystem>
 
-#include "Battle/Actions/ActionFactory.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/ConfigScr.h"
@@ -11,22 +9,14 @@
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/UrlOpener.h"
 #include "Client/GameAnimationManager.h"
-#include "Client/GameApp.h"
-#include "Client/StandInLog.h"
-#include "Model/EventFactory.h"
+#include "Client/GameLauncher.h"
 #include "Model/GameRes.h"
-#include "Model/SerializableObjFactory.h"
 #include "platform/audio/Audio.h"
-#include "platform/base/AutoreleasePool.h"
+#include "platform/director/Application.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
-#include "platform/layout/NodeLoaderLibrary.h"
 #include "platform/net/HttpClient.h"
 #include "platform/nodes/Scene.h"
-#include "platform/store/SecureStore.h"
-#include "platform/store/UserDefault.h"
-#include "platform/textures/SpriteFrameCache.h"
-#include "platform/textures/TextureCache.h"
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
@@ -56,59 +46,32 @@ std::string jpegHeader(int width, int height) {
 }  // namespace
 
 void WidgetTest::SetUp() {
-    char pattern[] = "/tmp/widget-test-XXXXXX";
-    m_folder = std::string(mkdtemp(pattern)) + "/";
-    resetEngine();
-    FileUtils* files = FileUtils::getInstance();
-    files->setWritablePath(m_folder);
-    files->setResourceRoot(VELMORA_RESOURCES);
-    files->setSearchPaths({m_folder, VELMORA_RESOURCES});
     m_web = std::make_shared<ScriptedHttpBackend>();
+    m_launched = std::make_unique<LaunchedApp>(960, 640, TargetPlatform::Android, false);
+    // The animation table loads with the tables at launch.
+    GameAnimationManager::installLoadHook();
     HttpClient::getInstance()->setBackend(m_web);
+    FileUtils::getInstance()->addSearchPath(m_launched->writable());
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
         return true;
     });
-    GameAnimationManager::installLoadHook();
-
-    m_app = std::make_unique<GameApp>();
-    m_app->run();
+    GameLauncher::onSurfaceCreated(960, 640);
     frames(1);
-    Layer* screen = Layer::create();
-    showScreen(screen);
+    showScreen(Layer::create());
+    m_log = std::make_unique<LogCapture>();
 }
 
 void WidgetTest::TearDown() {
     Transferring::reset();
     MessageBox3::reset();
     ConfigScr::reset();
-    m_app.reset();
-    // The application's shutdown empties the registries for good; the next
-    // test's application needs them full.
-    EventFactory::getInstance().reset();
-    SerializableObjFactory::getInstance().reset();
-    ActionFactory::reset();
-    UrlOpener::reset();
-    resetEngine();
-    GameRes::reset();
-    GameRes::setLoadedHook(nullptr);
-    std::filesystem::remove_all(m_folder);
-}
-
-void WidgetTest::resetEngine() {
-    Director::getInstance()->reset();
-    HttpClient::getInstance()->reset();
+    m_log.reset();
+    m_launched.reset();
     g_Texture2DCache.clear();
     GameAnimationManager::getInstance().reset();
-    NodeLoaderLibrary::getInstance()->reset();
-    SpriteFrameCache::getInstance()->reset();
-    TextureCache::getInstance()->reset();
-    AutoreleasePool::getInstance()->drain();
-    FileUtils::getInstance()->reset();
-    UserDefault::getInstance()->reset();
-    SecureStore::getInstance()->reset();
-    Audio::getInstance()->reset();
-    StandInLog::reset();
+    GameRes::setLoadedHook(nullptr);
+    UrlOpener::reset();
 }
 
 void WidgetTest::showScreen(Layer* screen) {
@@ -135,7 +98,7 @@ void WidgetTest::frames(int count) {
 }
 
 std::string WidgetTest::writePicture(const std::string& name, int width, int height) const {
-    std::filesystem::path path = m_folder + name;
+    std::filesystem::path path = m_launched->writable() + name;
     std::filesystem::create_directories(path.parent_path());
     bool jpeg = path.extension() == ".jpg";
     FileUtils::getInstance()->writeFileAtomically(

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Client/GameApp.h"
+#include "Client/LaunchedApp.h"
 #include "Model/GameEvent.h"
 #include "platform/base/Log.h"
 #include "platform/net/ScriptedHttpBackend.h"
@@ -17,11 +17,12 @@ class Node;
 class Scene;
 }  // namespace engine
 
-// The shared widgets as a player meets them: the real application object
-// and client logic launched over the game's resources and layouts, a
-// scripted web back end, a running scene with a screen layer, taps at the
-// laid-out buttons and stepped frames. What the widgets raise on the client
-// logic's local bus is recorded.
+// The shared widgets as a player meets them: the application launched as
+// the Java side starts it, over the game's resources and layouts, with the
+// animation table loaded, a scripted web back end, a running scene with a
+// screen layer, taps at the laid-out buttons and stepped frames. Pictures
+// the test writes are found first. What the widgets raise on the client
+// logic's local bus is recorded, and links they open are seen.
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -52,7 +53,7 @@ protected:
     void recordLocal(std::initializer_list<unsigned short> eventIds);
     void onLocalEvent(GameEvent* event);
 
-    std::unique_ptr<GameApp> m_app;
+    std::unique_ptr<LaunchedApp> m_launched;
     std::shared_ptr<engine::ScriptedHttpBackend> m_web;
     engine::Scene* m_scene = nullptr;
     // The screen the widgets open over, in the running scene.
@@ -61,11 +62,10 @@ protected:
     std::vector<const GameEvent*> m_raised;
     std::vector<unsigned short> m_raisedIds;
     std::vector<std::string> m_opened;
-    engine::LogCapture m_log;
+    // The log from the screen on (the launch's lines stay out).
+    std::unique_ptr<engine::LogCapture> m_log;
 
 private:
-    void resetEngine();
-    std::string m_folder;
     size_t m_effectsSeen = 0;
     std::vector<unsigned short> m_recorded;
 };
