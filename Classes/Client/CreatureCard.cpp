@@ -27,3 +27,15 @@ void CreatureCard::initCreature(std::shared_ptr<Creature> creature, BattleScene*
 void CreatureCard::updatePentacle() {
     StandInLog::record("CreatureCard::updatePentacle");
 }
+
+void CreatureCard::updateRare() {
+    StandInLog::record("CreatureCard::updateRare");
+}
+
+void CreatureCard::updateStamina() {
+    StandInLog::record("CreatureCard::updateStamina");
+}
+
+void CreatureCard::updateForce() {
+    StandInLog::record("CreatureCard::updateForce");
+}

@@ -20,8 +20,12 @@ public:
     // Binds a unit; no battle screen outside battles.
     void initCreature(std::shared_ptr<Creature> creature, BattleScene* scene, bool mirrored);
     const std::shared_ptr<Creature>& getCreature() const { return m_creature; }
-    // The half-star row of the card record.
+    // The card-list decorations of the card record: half-stars, rarity,
+    // stamina and battle power.
     void updatePentacle();
+    void updateRare();
+    void updateStamina();
+    void updateForce();
 
     const std::shared_ptr<CardData>& getCardData() const { return m_cardData; }
     void setCardData(std::shared_ptr<CardData> card) { m_cardData = std::move(card); }
