@@ -3,9 +3,6 @@
 // game server and decodes every form field it receives.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -23,6 +20,7 @@
 #include "Model/EventCallback.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
+#include "RefusingPort.h"
 #include "platform/nodes/Scene.h"
 #include "platform/text/LabelTTF.h"
 
@@ -57,19 +55,6 @@ Fields decodeForm(const std::string& body) {
         start = end + 1;
     }
     return fields;
-}
-
-// A port on which nothing listens.
-int refusingPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 class LoginLoopbackTest : public ::testing::Test {
@@ -243,7 +228,8 @@ TEST_F(LoginLoopbackTest, FromTheVersionCheckToThePlayerDataRequests) {
     logic.loginByUid("acc-1");
     mark = received().size();
     logic.realLoginByUid();
-    ASSERT_TRUE(runUntil([&] { return !Transferring::getTransferring(); })) << "the answer closes its overlay";
+    ASSERT_TRUE(runUntil([&] { return !Transferring::getTransferring(); }))
+        << "the answer closes its overlay";
     EXPECT_EQ(logic.getUserId(), "10001");
     EXPECT_EQ(received().size(), mark + 1);
 
