@@ -122,6 +122,8 @@ SmallHead* CardManager::CreateSmallHeadByData(const std::shared_ptr<CardData>& c
     if (card->m_star < creature->m_rank) {
         creature->m_star = creature->m_rank;
         card->m_star = creature->m_rank;
+        // The star raises the maximum.
+        creature->recover(-1);
     }
     SmallHead* head = SmallHead::Load();
     if (head) head->InitHead(creature, card->m_slot, flip, false);
