@@ -61,31 +61,34 @@ std::string playerData() {
     cards += "</Cards>";
     std::string items = "<Items>";
     for (int i = 0; i < kItems; ++i)
-        items += "<Item itemIndex=\"" + std::to_string(1 + i) + "\" num=\"" + std::to_string(1 + i % 9) + "\"/>";
+        items +=
+            "<Item itemIndex=\"" + std::to_string(1 + i) + "\" num=\"" + std::to_string(1 + i % 9) + "\"/>";
     items += "</Items>";
     std::string equipment = "<Equipments>";
     for (int part = 0; part < 3; ++part) {
-        equipment += "<Equipment part=\"" + std::to_string(part) +
-                     "\" level=\"4\" power=\"2\"><gems><gem slot=\"1\"><Item itemIndex=\"1001\" itemGUID=\"g" +
-                     std::to_string(part) + "\" num=\"1\"/></gem></gems></Equipment>";
+        equipment +=
+            "<Equipment part=\"" + std::to_string(part) +
+            "\" level=\"4\" power=\"2\"><gems><gem slot=\"1\"><Item itemIndex=\"1001\" itemGUID=\"g" +
+            std::to_string(part) + "\" num=\"1\"/></gem></gems></Equipment>";
     }
     equipment += "</Equipments>";
     std::string quests = "<Quests>";
     for (int i = 0; i < kQuests; ++i) {
         int id = kQuestIds[i % (sizeof kQuestIds / sizeof kQuestIds[0])];
-        quests += "<Quest m_id=\"" + std::to_string(id) + "\"><tasks><task m_isDone=\"False\"/></tasks></Quest>";
+        quests +=
+            "<Quest m_id=\"" + std::to_string(id) + "\"><tasks><task m_isDone=\"False\"/></tasks></Quest>";
     }
     quests += "</Quests>";
 
-    std::string table = column("tutorialStep", "70") + column("party", "2") + column("name", "Bench") +
-                        column("lv", "30") + column("exp", "100") + column("money", "99999") +
-                        column("diamond", "500") + column("equipSkill1", "101") + column("equipSkill2", "201") +
-                        column("leader", "40") + column("glory", "1200") + column("item", escaped(items)) +
-                        column("equipment", escaped(equipment)) + column("card", escaped(cards)) +
-                        column("equipCard1", "1") + column("equipCard2", "2") + column("equipCard3", "3") +
-                        column("equipCard4", "4") + column("quest", escaped(quests)) +
-                        column("vipRecord", "100") + column("itemAvailableSlot", "60") +
-                        column("inviteCode", "BENCH") + column("reap", "2");
+    std::string table =
+        column("tutorialStep", "70") + column("party", "2") + column("name", "Bench") + column("lv", "30") +
+        column("exp", "100") + column("money", "99999") + column("diamond", "500") +
+        column("equipSkill1", "101") + column("equipSkill2", "201") + column("leader", "40") +
+        column("glory", "1200") + column("item", escaped(items)) + column("equipment", escaped(equipment)) +
+        column("card", escaped(cards)) + column("equipCard1", "1") + column("equipCard2", "2") +
+        column("equipCard3", "3") + column("equipCard4", "4") + column("quest", escaped(quests)) +
+        column("vipRecord", "100") + column("itemAvailableSlot", "60") + column("inviteCode", "BENCH") +
+        column("reap", "2");
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><NewDataSet>" + column("Table", table) +
            column("LastUpdateTime", "2014-05-06 07:08:09") + "</NewDataSet>";
 }
@@ -135,7 +138,8 @@ void BM_PlayerDataAnswer(benchmark::State& state) {
     }
     logic->uninstallLocalEventHandle(
         EventCallback(EV_ReceiveRoleData::s_eventId, EventHandler(&counter, &RoleDataCounter::heard)));
-    if (counter.count != static_cast<int>(state.iterations())) state.SkipWithError("an answer was not applied");
+    if (counter.count != static_cast<int>(state.iterations()))
+        state.SkipWithError("an answer was not applied");
     state.counters["cards"] = static_cast<double>(kCards);
 }
 BENCHMARK(BM_PlayerDataAnswer)->UseManualTime()->Unit(benchmark::kMillisecond);

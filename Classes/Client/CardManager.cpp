@@ -47,10 +47,12 @@ std::shared_ptr<CardData> CardManager::FindLocalCard(int slot) const {
     return nullptr;
 }
 
-std::shared_ptr<CardData> CardManager::FindLocalCard2(int cardId, int star, const std::list<int>* excluded) const {
+std::shared_ptr<CardData> CardManager::FindLocalCard2(int cardId, int star,
+                                                      const std::list<int>* excluded) const {
     for (const auto& card : m_cards) {
         if (card->m_cardIndex != cardId || card->m_star != star) continue;
-        if (excluded && std::find(excluded->begin(), excluded->end(), card->m_slot) != excluded->end()) continue;
+        if (excluded && std::find(excluded->begin(), excluded->end(), card->m_slot) != excluded->end())
+            continue;
         return card;
     }
     return nullptr;

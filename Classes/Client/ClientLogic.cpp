@@ -97,7 +97,8 @@ ClientLogic* ClientLogic::create() {
 }
 
 ClientLogic::ClientLogic()
-    : m_cardManager(std::make_shared<CardManager>()), m_activityManager(std::make_shared<ActivityManager>()) {}
+    : m_cardManager(std::make_shared<CardManager>()),
+      m_activityManager(std::make_shared<ActivityManager>()) {}
 
 ClientLogic::~ClientLogic() = default;
 

@@ -60,7 +60,8 @@ TEST_F(CardManagerTest, CardsAreFoundAndRemovedBySlot) {
 
 TEST_F(CardManagerTest, TheSecondFinderMatchesCreatureAndStarOutsideTheExcludedSlots) {
     CardManager cards;
-    for (auto c : {card(1, 2003, 2), card(2, 2003, 3), card(3, 2003, 2), card(4, 2001, 2)}) cards.appendCard(c);
+    for (auto c : {card(1, 2003, 2), card(2, 2003, 3), card(3, 2003, 2), card(4, 2001, 2)})
+        cards.appendCard(c);
     const std::list<int> firstTaken{1};
     const std::list<int> bothTaken{1, 3};
     const struct {
@@ -69,9 +70,9 @@ TEST_F(CardManagerTest, TheSecondFinderMatchesCreatureAndStarOutsideTheExcludedS
         const std::list<int>* excluded;
         int slot;
     } cases[] = {
-        {"no exclusions", 2003, 2, nullptr, 1},  {"first excluded", 2003, 2, &firstTaken, 3},
+        {"no exclusions", 2003, 2, nullptr, 1},    {"first excluded", 2003, 2, &firstTaken, 3},
         {"both excluded", 2003, 2, &bothTaken, 0}, {"other star", 2003, 3, &bothTaken, 2},
-        {"no such star", 2001, 5, nullptr, 0},   {"no such creature", 2099, 2, nullptr, 0},
+        {"no such star", 2001, 5, nullptr, 0},     {"no such creature", 2099, 2, nullptr, 0},
     };
     for (const auto& c : cases) {
         std::shared_ptr<CardData> found = cards.FindLocalCard2(c.cardId, c.star, c.excluded);
@@ -146,9 +147,7 @@ TEST_F(CardManagerTest, DrawOffersComeFromTheRandomCardTable) {
 
 // Creature 2007 has base star 3.
 TEST_F(CardManagerTest, AHeadShowsTheCardAndRaisesItsStarToTheCreaturesBase) {
-    const struct {
-        int star, shown;
-    } cases[] = {{1, 3}, {3, 3}, {5, 5}};
+    const struct { int star, shown; } cases[] = {{1, 3}, {3, 3}, {5, 5}};
     for (const auto& c : cases) {
         auto record = card(12, 2007, c.star, 9);
         record->m_awake = 2;
@@ -174,10 +173,12 @@ TEST_F(CardManagerTest, ACardWidgetKeepsTheRecordAndShowsStatsOnlyWhenAsked) {
         bool stats;
         std::vector<std::string> calls;
     } cases[] = {
-        {false, {"CreatureCard::Load", "CreatureCard::initCreature", "CreatureCard::updatePentacle",
-                 "CreatureCard::updateRare"}},
-        {true, {"CreatureCard::Load", "CreatureCard::initCreature", "CreatureCard::updatePentacle",
-                "CreatureCard::updateRare", "CreatureCard::updateStamina", "CreatureCard::updateForce"}},
+        {false,
+         {"CreatureCard::Load", "CreatureCard::initCreature", "CreatureCard::updatePentacle",
+          "CreatureCard::updateRare"}},
+        {true,
+         {"CreatureCard::Load", "CreatureCard::initCreature", "CreatureCard::updatePentacle",
+          "CreatureCard::updateRare", "CreatureCard::updateStamina", "CreatureCard::updateForce"}},
     };
     for (const auto& c : cases) {
         auto record = card(14, 2010, 4, 12);

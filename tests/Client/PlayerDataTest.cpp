@@ -62,12 +62,12 @@ TEST_F(PlayerDataTest, TheColumnsBecomeANewOwnRole) {
         int got;
         int sent;
     } columns[] = {
-        {"party", r.m_party, 3},        {"type", r.m_type, 3},          {"lv", r.m_level, 12},
-        {"skillPoint", r.m_skillPoint, 7}, {"exp", r.m_exp, 640},      {"enegy", r.m_enegy, 45},
-        {"money", r.m_money, 12000},    {"diamond", r.m_diamond, 340},  {"coupon", r.m_coupon, 15},
-        {"runestone", r.m_runestone, 8}, {"crystal", r.m_crystal, 22}, {"mag_w", r.m_mag_w, 3},
-        {"mag_r", r.m_mag_r, 4},        {"mag_b", r.m_mag_b, 5},        {"mag_g", r.m_mag_g, 6},
-        {"mag_bk", r.m_mag_bk, 7},      {"leader", r.m_leader, 25},     {"glory", r.m_glory, 320},
+        {"party", r.m_party, 3},           {"type", r.m_type, 3},         {"lv", r.m_level, 12},
+        {"skillPoint", r.m_skillPoint, 7}, {"exp", r.m_exp, 640},         {"enegy", r.m_enegy, 45},
+        {"money", r.m_money, 12000},       {"diamond", r.m_diamond, 340}, {"coupon", r.m_coupon, 15},
+        {"runestone", r.m_runestone, 8},   {"crystal", r.m_crystal, 22},  {"mag_w", r.m_mag_w, 3},
+        {"mag_r", r.m_mag_r, 4},           {"mag_b", r.m_mag_b, 5},       {"mag_g", r.m_mag_g, 6},
+        {"mag_bk", r.m_mag_bk, 7},         {"leader", r.m_leader, 25},    {"glory", r.m_glory, 320},
     };
     for (const auto& c : columns) EXPECT_EQ(c.got, c.sent) << c.column;
     EXPECT_EQ(r.m_name, "Ayla & Co");
@@ -92,8 +92,8 @@ TEST_F(PlayerDataTest, ThePictureFollowsTheClassUnlessTheRatingMakesEveryoneTheF
         int rating;
         const char* picture;
     } cases[] = {
-        {"1", 0, "monster/datianshi"}, {"2", 0, "monster/meimo"},  {"3", 2, "monster/renyu"},
-        {"4", 0, "monster/yaojing"},   {"5", 0, "monster/youling"}, {"9", 0, "monster/datianshi"},
+        {"1", 0, "monster/datianshi"}, {"2", 0, "monster/meimo"},     {"3", 2, "monster/renyu"},
+        {"4", 0, "monster/yaojing"},   {"5", 0, "monster/youling"},   {"9", 0, "monster/datianshi"},
         {"2", 3, "monster/datianshi"}, {"5", 9, "monster/datianshi"},
     };
     for (const auto& c : cases) {
@@ -166,7 +166,7 @@ TEST_F(PlayerDataTest, TheTutorialStepRestartsAtTwentyAndTheCardsAreSortedPastSi
         int step;
         std::vector<int> order;
     } cases[] = {
-        {"5", 20, arrival}, {"0", 20, arrival}, {"19", 20, arrival},
+        {"5", 20, arrival},  {"0", 20, arrival},  {"19", 20, arrival},
         {"25", 25, arrival}, {"65", 65, arrival}, {"66", 66, sorted},
     };
     for (const auto& c : cases) {
@@ -198,7 +198,8 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     for (const auto& task : role().m_tasks) quests.push_back(task->m_id);
     EXPECT_EQ(quests, (std::vector<int>{1, 11}));
     EXPECT_EQ(role().m_sceneQuests, (std::list<int>{21, 22})) << "quest 0 is left out";
-    EXPECT_EQ(logic().getActivityManager()->getActivities(), (std::map<int, std::string>{{2, "PVPActivity"}}));
+    EXPECT_EQ(logic().getActivityManager()->getActivities(),
+              (std::map<int, std::string>{{2, "PVPActivity"}}));
 }
 
 TEST_F(PlayerDataTest, TheRootsOwnChildrenSetTheTimesAndTheRegistration) {
@@ -215,8 +216,8 @@ TEST_F(PlayerDataTest, TheRootsOwnChildrenSetTheTimesAndTheRegistration) {
     EXPECT_EQ(logic().getRegistTime2week(), "2014-05-15 10:00:00");
     EXPECT_EQ(heardIds(), (std::vector<unsigned short>{EV_ReceiveRoleData::s_eventId}));
 
-    receivePlayerData(replaced(answer("getUserData.xml"), "<NewRegister>0</NewRegister>",
-                               "<NewRegister>1</NewRegister>"));
+    receivePlayerData(
+        replaced(answer("getUserData.xml"), "<NewRegister>0</NewRegister>", "<NewRegister>1</NewRegister>"));
     EXPECT_TRUE(logic().isNewRegister());
 }
 
@@ -293,7 +294,8 @@ TEST_F(PlayerDataTest, AnAnswerThatIsNoDocumentKeepsTheRecordsAndFailsTheLoading
         EXPECT_EQ(logic().getOwnRole(), kept) << c.name;
         EXPECT_FALSE(logic().isOpeningBattleRunning()) << c.name;
         EXPECT_FALSE(overlayOpen()) << c.name;
-        EXPECT_EQ(boxTexts(), (std::vector<std::string>{GameRes::resGetUIMessage("TransferringError1")})) << c.name;
+        EXPECT_EQ(boxTexts(), (std::vector<std::string>{GameRes::resGetUIMessage("TransferringError1")}))
+            << c.name;
         for (unsigned short id : heardIds()) EXPECT_NE(id, EV_ReceiveRoleData::s_eventId) << c.name;
         for (MessageBox2* box : boxes()) box->removeFromParentAndCleanup(true);
     }
@@ -304,8 +306,9 @@ TEST_F(PlayerDataTest, TheLoginsPlayerDataLeavesTheLoadingOverlayToTheScreenChan
     EXPECT_TRUE(overlayOpen());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(role().m_level, 12);
-    EXPECT_EQ(heardIds(), (std::vector<unsigned short>{EV_ReceiveRoleData::s_eventId, EV_ReceiveDaylyData::s_eventId,
-                                                       EV_ReceiveSceneData::s_eventId}));
+    EXPECT_EQ(heardIds(),
+              (std::vector<unsigned short>{EV_ReceiveRoleData::s_eventId, EV_ReceiveDaylyData::s_eventId,
+                                           EV_ReceiveSceneData::s_eventId}));
 }
 
 // A refresh that opened no overlay closes none: neither a closed loading
@@ -313,7 +316,8 @@ TEST_F(PlayerDataTest, TheLoginsPlayerDataLeavesTheLoadingOverlayToTheScreenChan
 TEST_F(PlayerDataTest, AFailedRefreshClosesNoOtherOverlay) {
     logIn();
     Transferring::onTransferringClosed(true);
-    int other = Transferring::onTransferring(engine::Director::getInstance()->getRunningScene(), true, nullptr);
+    int other =
+        Transferring::onTransferring(engine::Director::getInstance()->getRunningScene(), true, nullptr);
     for (const Refresh* refresh : {&kRole, &kDayly, &kScene, &kTraining, &kEnergy}) {
         reply(*refresh, kFails);
         EXPECT_TRUE(overlayOpen()) << refresh->method;

@@ -15,8 +15,8 @@ const PlayerRecordsTest::Refresh PlayerRecordsTest::kEnergy{"getUserEnegy", "vel
 const std::string PlayerRecordsTest::kFails = "(the exchange fails)";
 
 PlayerRecordsTest::PlayerRecordsTest() {
-    recordLocal({EV_ReceiveRoleData::s_eventId, EV_ReceiveSceneData::s_eventId, EV_ReceiveDaylyData::s_eventId,
-                 EV_UserLevelUp::s_eventId, EV_UpdateDiamend::s_eventId});
+    recordLocal({EV_ReceiveRoleData::s_eventId, EV_ReceiveSceneData::s_eventId,
+                 EV_ReceiveDaylyData::s_eventId, EV_UserLevelUp::s_eventId, EV_UpdateDiamend::s_eventId});
 }
 
 std::string PlayerRecordsTest::url(const std::string& method, const std::string& service) const {
@@ -61,7 +61,8 @@ namespace {
 
 bool isFor(const engine::ScriptedHttpBackend::Sent& sent, const std::string& method) {
     const std::string tail = "/" + method;
-    return sent.url.size() >= tail.size() && sent.url.compare(sent.url.size() - tail.size(), tail.size(), tail) == 0;
+    return sent.url.size() >= tail.size() &&
+           sent.url.compare(sent.url.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ struct Daily {
     int baseTime;
     std::vector<int> vipAdd;
     bool operator==(const Daily& o) const {
-        return id == o.id && times == o.times && icon == o.icon && baseTime == o.baseTime && vipAdd == o.vipAdd;
+        return id == o.id && times == o.times && icon == o.icon && baseTime == o.baseTime &&
+               vipAdd == o.vipAdd;
     }
 };
 
@@ -99,7 +100,8 @@ TEST_F(PlayerRefreshTest, TheSceneRecordAnswerUpdatesTheProgress) {
     EXPECT_EQ(logic().getFinished(3), 0);
     EXPECT_EQ(logic().getFinished(4), 0);
     EXPECT_EQ(record.m_evaluate, (std::map<int, int>{{10101, 3}, {10102, 2}}));
-    EXPECT_EQ(record.m_count, (std::map<int, int>{{10101, 2}, {10102, 0}})) << "a level without count plays 0";
+    EXPECT_EQ(record.m_count, (std::map<int, int>{{10101, 2}, {10102, 0}}))
+        << "a level without count plays 0";
     EXPECT_EQ(record.m_reset, (std::map<int, int>{{10101, 1}, {10102, 0}}));
     ASSERT_EQ(record.m_starReward.size(), 2u);
     EXPECT_EQ(record.m_starReward.at(1)->m_boxState1, 2);

@@ -116,7 +116,8 @@ TEST_F(PurchaseTest, TheStoreConfirmationIsSignedAndItsSecretsStayOutOfTheLog) {
     ASSERT_FALSE(web().sent().empty());
     const auto& sent = web().sent().back();
     const std::string body = std::string("uid=10001&snId=") + kOrder + "&purchaseInfo=" + kPurchaseForm +
-                             "&signature=" + kSignature + "&signature2=" + kSignature2 + "&plantfrom=vovizovo6";
+                             "&signature=" + kSignature + "&signature2=" + kSignature2 +
+                             "&plantfrom=vovizovo6";
     EXPECT_EQ(sent.url, confirm);
     EXPECT_TRUE(sent.post);
     EXPECT_EQ(sent.body, body);
@@ -167,7 +168,15 @@ TEST_F(PurchaseTest, AnOrderAnswerCreditsSettlesOrLeavesTheOrder) {
         State state;
     } cases[] = {
         {"credited", answer("getOrderState-credited.xml"), 980, 60, 1, 2, {980}, 1, OrderManager::kSettled},
-        {"only diamonds", answer("getOrderState-diamonds.xml"), 640, 30, 0, 0, {640}, 1, OrderManager::kSettled},
+        {"only diamonds",
+         answer("getOrderState-diamonds.xml"),
+         640,
+         30,
+         0,
+         0,
+         {640},
+         1,
+         OrderManager::kSettled},
         {"failed", answer("getOrderState-failed.xml"), 10, 30, 0, 0, {}, 0, OrderManager::kSettled},
         {"still open", answer("getOrderState-open.xml"), 10, 30, 0, 0, {}, 0, OrderManager::kOpen},
         {"no order id", answer("getOrderState-no-order.xml"), 10, 30, 0, 0, {}, 0, OrderManager::kOpen},
@@ -252,7 +261,8 @@ TEST_F(PurchaseTest, TheOlderStoresReportSendsItsFieldsAndLogsNoReceipt) {
     logic().appStroePurches("SN-9", "gem_pack_1", "receipt+data/==");
     frames(1);
     EXPECT_EQ(web().sent().back().url, url("PurchaseItem", "ItemService.asmx"));
-    EXPECT_EQ(web().sent().back().body, "uid=10001&snId=SN-9&itemID=gem_pack_1&receiptData=receipt%2Bdata%2F%3D%3D");
+    EXPECT_EQ(web().sent().back().body,
+              "uid=10001&snId=SN-9&itemID=gem_pack_1&receiptData=receipt%2Bdata%2F%3D%3D");
     EXPECT_FALSE(lineContains("receipt"));
 }
 

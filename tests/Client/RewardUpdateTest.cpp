@@ -42,7 +42,8 @@ protected:
     }
     ~RewardUpdateTest() override {
         for (unsigned short id : {EV_ReceiveRoleData::s_eventId, EV_UserLevelUp::s_eventId})
-            logic().uninstallLocalEventHandle(EventCallback(id, EventHandler(this, &RewardUpdateTest::heard)));
+            logic().uninstallLocalEventHandle(
+                EventCallback(id, EventHandler(this, &RewardUpdateTest::heard)));
     }
 
     ClientLogic& logic() { return *launched.logic(); }
@@ -68,12 +69,9 @@ TEST_F(RewardUpdateTest, EachKnownTypeChangesItsRecordAndEveryRewardTellsTheScre
         int money, diamonds, crystals, items;
         size_t cards;
     } cases[] = {
-        {"gold", reward(2, 150), 650, 20, 3, 0, 0},
-        {"item", reward(3, 2, 7), 650, 20, 3, 2, 0},
-        {"card", cardReward, 650, 20, 3, 2, 1},
-        {"diamonds", reward(5, 30), 650, 50, 3, 2, 1},
-        {"crystals", reward(8, 4), 650, 50, 7, 2, 1},
-        {"unknown", reward(6, 999), 650, 50, 7, 2, 1},
+        {"gold", reward(2, 150), 650, 20, 3, 0, 0},    {"item", reward(3, 2, 7), 650, 20, 3, 2, 0},
+        {"card", cardReward, 650, 20, 3, 2, 1},        {"diamonds", reward(5, 30), 650, 50, 3, 2, 1},
+        {"crystals", reward(8, 4), 650, 50, 7, 2, 1},  {"unknown", reward(6, 999), 650, 50, 7, 2, 1},
         {"no type", reward(0, 999), 650, 50, 7, 2, 1},
     };
     for (const auto& c : cases) {

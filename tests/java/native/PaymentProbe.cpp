@@ -46,7 +46,8 @@ JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_test_PaymentProbe_install(JNIEn
 // The server list answered and the tutorial past step 69; the choices the
 // payment-channel popup would queue, oldest first ('1' card payment, '0'
 // the store).
-JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_test_PaymentProbe_queue(JNIEnv* env, jclass, jstring choices) {
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_test_PaymentProbe_queue(JNIEnv* env, jclass,
+                                                                         jstring choices) {
     engine::Director* director = engine::Director::getInstance();
     director->step(1);
     std::shared_ptr<ClientLogic> logic = GameApp::DC();

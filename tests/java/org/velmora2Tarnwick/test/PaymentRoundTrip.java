@@ -1,5 +1,7 @@
 package org.velmora2Tarnwick.test;
 
+import java.util.ArrayList;
+import java.util.List;
 import org.velmora2Tarnwick.example.GameRenderer;
 import org.velmora2Tarnwick.example.velmora2;
 
@@ -9,18 +11,6 @@ import org.velmora2Tarnwick.example.velmora2;
  * Arguments: the game library, then the probe library.
  */
 public final class PaymentRoundTrip {
-    private static int passed;
-    private static int failed;
-
-    private static void check(boolean ok, String what) {
-        if (ok) {
-            passed++;
-        } else {
-            failed++;
-            System.err.println("FAILED: " + what);
-        }
-    }
-
     public static void main(String[] args) {
         System.load(args[0]);
         System.load(args[1]);
@@ -28,15 +18,18 @@ public final class PaymentRoundTrip {
         PaymentProbe.install();
         GameRenderer.nativeInit(960, 640);
         PaymentProbe.queue("10");
-        check(velmora2.isUseMyCard() == 1, "the card payment queued first");
-        String left = PaymentProbe.pending();
-        check(left.equals("server=3 pending=0"), "the store choice is left: " + left);
-        check(velmora2.isUseMyCard() == 0, "then the store");
-        check(velmora2.isUseMyCard() == 0, "nothing pending: the store");
-        left = PaymentProbe.pending();
-        check(left.equals("server=3 pending="), "nothing left: " + left);
+        List<String> seen = new ArrayList<>();
+        seen.add(velmora2.isUseMyCard() + " " + PaymentProbe.pending());
+        seen.add(velmora2.isUseMyCard() + " " + PaymentProbe.pending());
+        seen.add(velmora2.isUseMyCard() + " " + PaymentProbe.pending());
 
-        System.out.println("PaymentRoundTrip: " + passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
+        // The card payment queued first, then the store; nothing pending is the store.
+        List<String> expected = List.of("1 server=3 pending=0", "0 server=3 pending=", "0 server=3 pending=");
+        boolean ok = seen.equals(expected);
+        if (!ok) {
+            System.err.println("FAILED: " + seen);
+        }
+        System.out.println("PaymentRoundTrip: " + (ok ? "passed" : "failed"));
+        System.exit(ok ? 0 : 1);
     }
 }
