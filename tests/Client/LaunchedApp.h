@@ -38,10 +38,11 @@
 #include "platform/textures/TextureCache.h"
 
 // The application as the Java side starts it: the first surface of the
-// given size launches GameApp, with the sample resources as the resource
-// root, a fresh writable folder and a scripted web back end (web()) that
-// answers what a test adds and fails everything else. Destroying the object shuts the
-// application down and puts every process-wide piece back.
+// given size launches GameApp, on the build's resource folder (the sample
+// data and the listed pictures) with a fresh writable folder and a
+// scripted web back end (web()) that answers what a test adds and fails
+// everything else. Destroying the object shuts the application down and
+// puts every process-wide piece back.
 class LaunchedApp {
 public:
     explicit LaunchedApp(int width = 960, int height = 640,
@@ -50,9 +51,7 @@ public:
         char pattern[] = "/tmp/velmora-client-XXXXXX";
         m_writable = std::string(::mkdtemp(pattern)) + "/";
         resetProcess();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(VELMORA_RESOURCES);
-        files->setWritablePath(m_writable);
+        engine::FileUtils::getInstance()->setWritablePath(m_writable);
         engine::Application::setTargetPlatform(platform);
         engine::HttpClient::getInstance()->setBackend(m_web);
         GameLauncher::setFactory([] { return std::make_unique<GameApp>(); });
@@ -73,6 +72,9 @@ public:
     std::shared_ptr<ClientLogic> logic() const { return GameApp::DC(); }
     const std::string& writable() const { return m_writable; }
     engine::ScriptedHttpBackend& web() const { return *m_web; }
+    // What was logged since the launch began (outside the test's own
+    // captures).
+    const engine::LogCapture& log() const { return m_quiet; }
 
     // Frames at 1/60 s: the tickables (the application), timers, actions.
     static void frames(int count = 1) { engine::Director::getInstance()->step(count); }
