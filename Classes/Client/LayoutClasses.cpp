@@ -10,6 +10,7 @@
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SkillDesc.h"
@@ -48,6 +49,7 @@ const Row kRows[] = {
     {"RoleInfoView", &registerClass<RoleInfoView, SpriteLoader>},
     {"Transferring", &registerClass<Transferring, LayerLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
+    {"RewardItem", &registerClass<RewardItem, LayerLoader>},
     {"ItemTips", &registerClass<ItemTips, SpriteLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
     {"PvP", &registerClass<PvP, LayerLoader>},

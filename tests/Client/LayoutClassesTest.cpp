@@ -13,6 +13,7 @@
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SkillDesc.h"
@@ -68,6 +69,7 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         {"Transferring", "layer", [](engine::Node* n) { return dynamic_cast<Transferring*>(n) != nullptr; }},
         {"newRegisterLogin", "layer",
          [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
+        {"RewardItem", "layer", [](engine::Node* n) { return dynamic_cast<RewardItem*>(n) != nullptr; }},
         {"ItemTips", "sprite", [](engine::Node* n) { return dynamic_cast<ItemTips*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
         {"PvP", "layer", [](engine::Node* n) { return dynamic_cast<PvP*>(n) != nullptr; }},
