@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Client/BattleScene/IBattleWidgetHost.h"
+#include "EngineTest.h"
+#include "platform/nodes/Layer.h"
+
+class Battle;
+class CardInfo;
+class Creature;
+class CreatureCard;
+class Role;
+
+// The battle screen as the widgets see it: every call recorded as a line
+// ("endAttack", "roleBeAttack 7 25 0 ''", ...), the local side answered
+// from one number.
+class RecordingHost : public IBattleWidgetHost {
+public:
+    engine::Node* getHostNode() override { return m_screen; }
+    CardInfo* getCardInfo() override { return m_cardInfo; }
+    void updateRoleInfo(const std::shared_ptr<Role>& role) override;
+    void refreshBuff(const std::shared_ptr<Role>& role) override;
+    void roleActiveLock(const std::shared_ptr<Role>& role) override;
+    void roleHideLock(const std::shared_ptr<Role>& role) override;
+    void roleBeAttack(const std::shared_ptr<Role>& role, int damage, int hitAnimation,
+                      const std::string& hitSound) override;
+    void roleAttack(const std::shared_ptr<Role>& role) override;
+    void roleDie(const std::shared_ptr<Creature>& creature) override;
+    void effAction(const std::shared_ptr<Creature>& creature, int animationId) override;
+    int getMySide(const std::shared_ptr<Creature>& creature) override;
+    void endCastSpell() override { m_calls.push_back("endCastSpell"); }
+    void endAttack() override { m_calls.push_back("endAttack"); }
+    void preUseSkill(const std::shared_ptr<Skill>& skill) override;
+    void viewSkill(const std::shared_ptr<Skill>& skill, int side) override;
+    bool checkSummonSlot() override { return m_slotsFull; }
+    void onSetAutoArrowTips(const engine::Point& point, int kind) override;
+
+    int count(const std::string& call) const;
+
+    engine::Node* m_screen = nullptr;
+    CardInfo* m_cardInfo = nullptr;
+    int m_localSide = 1;
+    bool m_slotsFull = false;
+    std::vector<std::string> m_calls;
+    std::vector<engine::Point> m_arrowTips;
+};
+
+// The engine with the game's data tables, layouts and the pictures they
+// name, the widget classes registered, and a running scene whose layer
+// stands for the battle screen.
+class WidgetTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A card read from its layout, placed on the screen layer.
+    CreatureCard* addCard(const engine::Point& position);
+    // A battle of two sides with one hero each (object ids 1 and 2).
+    std::shared_ptr<Battle> twoSideBattle();
+    std::shared_ptr<Creature> creature(int objectId, int side);
+
+    engine::Layer* m_screen = nullptr;
+    RecordingHost m_host;
+};
