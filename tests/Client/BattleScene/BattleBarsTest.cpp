@@ -30,11 +30,6 @@ protected:
         return dynamic_cast<T*>(LayoutReader::create()->readNodeGraphFromFile(layout));
     }
 
-    static bool shows(const Sprite* sprite, const std::string& picture) {
-        const std::string& path = sprite->getTexture() ? sprite->getTexture()->getPath() : "";
-        return path.size() >= picture.size() && path.compare(path.size() - picture.size(), picture.size(), picture) == 0;
-    }
-
     // Frames of 1/60 s until the bar stops changing, at most `limit`.
     static int framesUntilSettled(HpBar* bar, float main, float loss, int limit = 200) {
         for (int frame = 1; frame <= limit; ++frame) {
@@ -96,7 +91,7 @@ TEST_F(BattleBarsTest, HeroBarColourFollowsTheThresholds) {
     HpBar* bar = heroBar(true, false);
     for (const Case& c : cases) {
         bar->setPercent(c.percent);
-        EXPECT_TRUE(shows(bar->getMainBar()->getSprite(), c.picture)) << c.percent;
+        EXPECT_TRUE(showsPicture(bar->getMainBar()->getSprite(), c.picture)) << c.percent;
     }
 }
 
@@ -181,7 +176,7 @@ TEST_F(BattleBarsTest, BuffCountShowsFromTwoStacks) {
         if (c.shown) EXPECT_EQ(view->getStackLabel()->getString(), c.text);
         EXPECT_EQ(view->getStackLabel()->getScale(), 2);
     }
-    EXPECT_TRUE(view->getTexture() && view->getTexture()->getPath().find("buff/buff_2.png") != std::string::npos);
+    EXPECT_TRUE(showsPicture(view, "buff/buff_2.png"));
 }
 
 TEST_F(BattleBarsTest, BuffDescriptionOnlyInsideTheCardDetails) {

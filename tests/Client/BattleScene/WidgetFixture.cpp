@@ -85,6 +85,22 @@ const Frames kEffectFrames[] = {
 
 }  // namespace
 
+bool showsPicture(const Sprite* sprite, const std::string& picture) {
+    if (!sprite || !sprite->getTexture()) return false;
+    const std::string& path = sprite->getTexture()->getPath();
+    return path.size() >= picture.size() &&
+           path.compare(path.size() - picture.size(), picture.size(), picture) == 0 &&
+           (path.size() == picture.size() || path[path.size() - picture.size() - 1] == '/');
+}
+
+int framesUntil(const std::function<bool()>& condition, int limit) {
+    for (int frame = 1; frame <= limit; ++frame) {
+        Director::getInstance()->step(1);
+        if (condition()) return frame;
+    }
+    return -1;
+}
+
 void RecordingHost::updateRoleInfo(const std::shared_ptr<Role>& role) {
     m_calls.push_back("updateRoleInfo " + describe(role));
 }
@@ -216,6 +232,8 @@ std::shared_ptr<Creature> WidgetTest::creature(int objectId, int side) {
     unit->m_side = side;
     unit->m_name = "Wolf";
     unit->m_pic = "monster/lang";
-    unit->m_hp = unit->m_baseHp = 100;
+    unit->m_hp = 100;
+    // Without a card's growth the maximum is the added maximum alone.
+    unit->m_maxHpAdd = 100;
     return unit;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "Client/BattleScene/IBattleWidgetHost.h"
 #include "EngineTest.h"
 #include "platform/nodes/Layer.h"
+#include "platform/nodes/Sprite.h"
 
 class Battle;
 class CardInfo;
@@ -47,6 +49,12 @@ public:
     std::vector<std::string> m_calls;
     std::vector<engine::Point> m_arrowTips;
 };
+
+// Whether the sprite shows the picture file of that name.
+bool showsPicture(const engine::Sprite* sprite, const std::string& picture);
+
+// Steps frames until the condition holds; the frame count, or -1 after the limit.
+int framesUntil(const std::function<bool()>& condition, int limit = 600);
 
 // The engine with the game's data tables, layouts and the pictures they
 // name, the widget classes registered, and a running scene whose layer
