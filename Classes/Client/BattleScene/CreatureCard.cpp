@@ -15,7 +15,6 @@
 #include "Client/BattleScene/HpBar.h"
 #include "Client/BattleScene/IBattleWidgetHost.h"
 #include "Client/BattleScene/WidgetDeps.h"
-#include "platform/layout/MemberBinding.h"
 #include "Client/CommonUI/StrokeLabel.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
@@ -34,6 +33,7 @@
 #include "platform/actions/Spawn.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/layout/MemberBinding.h"
 
 using namespace engine;
 
@@ -64,7 +64,7 @@ struct ClassPictures {
 };
 // Index: class - 1; any class outside 1-5 shows the first row.
 const ClassPictures kClasses[] = {
-    {"pai_huang.png", "taiyang.png"}, {"pai_hong.png", "huo.png"},   {"pai_lan.png", "shuidi.png"},
+    {"pai_huang.png", "taiyang.png"}, {"pai_hong.png", "huo.png"}, {"pai_lan.png", "shuidi.png"},
     {"pai_lv.png", "shuye.png"},      {"pai_zi.png", "kulou.png"},
 };
 constexpr const char* kCardBack = "huangdi.png";
@@ -75,8 +75,8 @@ struct RarityPictures {
     const char* lvBarDi;
 };
 const RarityPictures kRarities[] = {
-    {"baika.png", "n_Pz_hui.png", "n_Pz1_hui.png"},    {"lvka.png", "n_Pz_lve.png", "n_Pz1_lve.png"},
-    {"lanka.png", "n_Pz_lan.png", "n_Pz1_lan.png"},    {"zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
+    {"baika.png", "n_Pz_hui.png", "n_Pz1_hui.png"},     {"lvka.png", "n_Pz_lve.png", "n_Pz1_lve.png"},
+    {"lanka.png", "n_Pz_lan.png", "n_Pz1_lan.png"},     {"zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
     {"chengka.png", "n_Pz_chen.png", "n_Pz1_chen.png"},
 };
 const char* const kRareValues[] = {"1", "1.2", "1.5", "2", "3"};
@@ -100,8 +100,8 @@ Action* call(std::function<void()> function) {
 
 // Ends an action sequence by taking its node out of the scene.
 Action* removeSelf() {
-    return CallFuncN::create(
-        Selector<Node*>(std::function<void(Node*)>([](Node* node) { node->removeFromParentAndCleanup(true); })));
+    return CallFuncN::create(Selector<Node*>(
+        std::function<void(Node*)>([](Node* node) { node->removeFromParentAndCleanup(true); })));
 }
 
 Point centreOf(const Node* node) {
@@ -168,9 +168,11 @@ bool CreatureCard::assignMember(Ref*, const std::string& memberName, Node* node)
     }
     for (int i = 0; i < kPips; ++i) {
         const std::string index = std::to_string(i + 1);
-        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardPentacleBack" + index).c_str(), m_pentacleBack[i]);
+        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardPentacleBack" + index).c_str(),
+                           m_pentacleBack[i]);
         ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardPentacle" + index).c_str(), m_pentacle[i]);
-        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardStaminaBack" + index).c_str(), m_staminaBack[i]);
+        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardStaminaBack" + index).c_str(),
+                           m_staminaBack[i]);
         ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardStamina" + index).c_str(), m_stamina[i]);
     }
     return false;
@@ -182,13 +184,26 @@ void CreatureCard::reportMissingNodes() const {
         bool bound;
     };
     const Named nodes[] = {
-        {"kapaiDI", m_kapaiDI.get()},     {"kuang", m_kuang.get()},           {"pai", m_pai.get()},
-        {"role", m_role.get()},           {"labHp", m_labHp.get()},           {"labAttack", m_labAttack.get()},
-        {"labLv", m_labLv.get()},         {"hpBar", m_hpBar.get()},           {"race", m_race.get()},
-        {"race_up", m_raceUp.get()},      {"LvBar", m_lvBar.get()},           {"LvBarDi", m_lvBarDi.get()},
-        {"nameBar", m_nameBar.get()},     {"magicCast", m_magicCast.get()},   {"colorBoard", m_colorBoard.get()},
-        {"xueFrame", m_xueFrame.get()},   {"spHp", m_spHp.get()},             {"spAttack", m_spAttack.get()},
-        {"labBMRare", m_labBMRare.get()}, {"labBMRareNum", m_labBMRareNum.get()},
+        {"kapaiDI", m_kapaiDI.get()},
+        {"kuang", m_kuang.get()},
+        {"pai", m_pai.get()},
+        {"role", m_role.get()},
+        {"labHp", m_labHp.get()},
+        {"labAttack", m_labAttack.get()},
+        {"labLv", m_labLv.get()},
+        {"hpBar", m_hpBar.get()},
+        {"race", m_race.get()},
+        {"race_up", m_raceUp.get()},
+        {"LvBar", m_lvBar.get()},
+        {"LvBarDi", m_lvBarDi.get()},
+        {"nameBar", m_nameBar.get()},
+        {"magicCast", m_magicCast.get()},
+        {"colorBoard", m_colorBoard.get()},
+        {"xueFrame", m_xueFrame.get()},
+        {"spHp", m_spHp.get()},
+        {"spAttack", m_spAttack.get()},
+        {"labBMRare", m_labBMRare.get()},
+        {"labBMRareNum", m_labBMRareNum.get()},
         {"labBMName", m_labBMName.get()},
     };
     for (const Named& node : nodes) {
@@ -268,7 +283,8 @@ void CreatureCard::initCreature(const std::shared_ptr<Creature>& creature, IBatt
     setShown(m_pai.get(), true);
     setOpacity(0);
     if (m_role) m_role->updatyBody(creature->m_pic + ".png", mirrored);
-    if (m_hpBar) m_hpBar->initHpBar("n_kapaixue.png", mirrored, mirrored, "n_kapaixuehong.png", "n_kapaixueqing.png");
+    if (m_hpBar)
+        m_hpBar->initHpBar("n_kapaixue.png", mirrored, mirrored, "n_kapaixuehong.png", "n_kapaixueqing.png");
     updateCreatureInfo();
     updateClass(creature->m_type);
     refreshBuff();
@@ -334,8 +350,8 @@ void CreatureCard::updateAwake() {
     if (!m_role) return;
     GameAnimationManager::HideLightEffect(m_role.get());
     if (!m_creature || m_creature->m_awake < 1 || m_creature->m_awake > 3) return;
-    GameAnimationManager::LightEffectOnBack(kAwakeGlows[m_creature->m_awake - 1], m_role.get(), kAwakeGlowScale,
-                                            -1);
+    GameAnimationManager::LightEffectOnBack(kAwakeGlows[m_creature->m_awake - 1], m_role.get(),
+                                            kAwakeGlowScale, -1);
 }
 
 void CreatureCard::refreshBuff() {
@@ -369,8 +385,8 @@ void CreatureCard::activeSelect() {
     m_aimArrow->setPosition(centre);
     m_aimArrow->setVisible(true);
     reorderChild(m_aimArrow.get(), kAimZ);
-    m_aimArrow->runAction(RepeatForever::create(
-        Sequence::create(ScaleTo::create(0.15f, 2), ScaleTo::create(0.15f, kAimScale), DelayTime::create(0.7f))));
+    m_aimArrow->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.15f, 2), ScaleTo::create(0.15f, kAimScale), DelayTime::create(0.7f))));
     m_aimArrow->runAction(RepeatForever::create(RotateBy::create(kAimTurnSeconds, 90)));
 }
 
@@ -444,7 +460,8 @@ void CreatureCard::updateStamina() {
 void CreatureCard::updateRare() {
     const int rarity = m_creature ? m_creature->m_star : m_cardData ? m_cardData->m_star : 0;
     if (m_labBMRareNum) {
-        m_labBMRareNum->setString(std::string("X") + (rarity >= 1 && rarity <= 5 ? kRareValues[rarity - 1] : ""));
+        m_labBMRareNum->setString(std::string("X") +
+                                  (rarity >= 1 && rarity <= 5 ? kRareValues[rarity - 1] : ""));
         m_labBMRareNum->setVisible(true);
     }
     setShown(m_labBMRare.get(), true);
@@ -479,11 +496,11 @@ void CreatureCard::showFloatingText(const std::string& text) {
     addChild(label);
     const float wait = kFloatingTextInterval * m_floatingTextCount;
     ++m_floatingTextCount;
-    label->runAction(Sequence::create(
-        FadeOut::create(0), DelayTime::create(wait), FadeIn::create(0),
-        Spawn::create(MoveBy::create(0.15f, Point(0, 3)), ScaleTo::create(0.15f, 1.44f)),
-        Spawn::create(MoveBy::create(0.85f, Point(0, 17)), ScaleTo::create(0.15f, 1.2f)),
-        CallFuncN::create(this, &CreatureCard::onFloatingTextDone)));
+    label->runAction(
+        Sequence::create(FadeOut::create(0), DelayTime::create(wait), FadeIn::create(0),
+                         Spawn::create(MoveBy::create(0.15f, Point(0, 3)), ScaleTo::create(0.15f, 1.44f)),
+                         Spawn::create(MoveBy::create(0.85f, Point(0, 17)), ScaleTo::create(0.15f, 1.2f)),
+                         CallFuncN::create(this, &CreatureCard::onFloatingTextDone)));
 }
 
 void CreatureCard::onFloatingTextDone(Node* label) {
@@ -500,8 +517,8 @@ Sprite* CreatureCard::addEffectSprite(int z, bool flipped) {
 }
 
 void CreatureCard::playOnceAndRemove(Sprite* sprite, int animationId) {
-    Action* animation = GameAnimationManager::getInstance()->getAnimation(animationId, m_animationManager.get(),
-                                                                         sprite, nullptr);
+    Action* animation = GameAnimationManager::getInstance()->getAnimation(
+        animationId, m_animationManager.get(), sprite, nullptr);
     sprite->runAction(Sequence::create(animation, removeSelf()));
 }
 
@@ -511,8 +528,8 @@ void CreatureCard::spellBeforeAttack(const NTF_UseSkill& use) {
     Action* animation = DelayTime::create(0);
     if (skill) {
         if (skill->m_beginAnimation > 0)
-            animation = GameAnimationManager::getInstance()->getAnimation(skill->m_beginAnimation,
-                                                                         m_animationManager.get(), sprite, nullptr);
+            animation = GameAnimationManager::getInstance()->getAnimation(
+                skill->m_beginAnimation, m_animationManager.get(), sprite, nullptr);
         if (!skill->m_beginsoundeff.empty()) playBattleEffect(skill->m_beginsoundeff);
         if (!m_creature->isRole()) showFloatingText(skill->m_name);
     }
@@ -575,9 +592,10 @@ void CreatureCard::attackWithSkill(CreatureCard* target, const EV_Attack& ev, No
     }
     auto* sprite = static_cast<Sprite*>(projectile->getChildren().front());
     sprite->setFlipX(m_mirrored);
-    Action* flight = GameAnimationManager::getInstance()->getAnimation(skill->m_fireAnimation,
-                                                                      m_animationManager.get(), sprite, nullptr);
-    if (auto* interval = dynamic_cast<ActionInterval*>(flight)) sprite->runAction(RepeatForever::create(interval));
+    Action* flight = GameAnimationManager::getInstance()->getAnimation(
+        skill->m_fireAnimation, m_animationManager.get(), sprite, nullptr);
+    if (auto* interval = dynamic_cast<ActionInterval*>(flight))
+        sprite->runAction(RepeatForever::create(interval));
 
     const Size size = target->getContentSize();
     Point aim = target->getPosition();
@@ -592,8 +610,9 @@ void CreatureCard::attackWithSkill(CreatureCard* target, const EV_Attack& ev, No
     RefPtr<CreatureCard> self(this);
     RefPtr<CreatureCard> hit(target);
     RefPtr<Node> held(projectile);
-    projectile->runAction(Sequence::create(MoveTo::create(kProjectileSeconds, aim),
-                                           call([self, hit, held] { self->finishAttack(hit.get(), held.get()); })));
+    projectile->runAction(Sequence::create(MoveTo::create(kProjectileSeconds, aim), call([self, hit, held] {
+                                               self->finishAttack(hit.get(), held.get());
+                                           })));
 }
 
 void CreatureCard::attackWithEffect(CreatureCard* target, const EV_Attack& ev, Node* projectile) {
@@ -611,8 +630,8 @@ void CreatureCard::attackInMelee(CreatureCard* target, const EV_Attack& ev, Node
     if (ev.damage > 0) {
         Sprite* blow = target->addEffectSprite(0, m_mirrored);
         RefPtr<Sprite> held(blow);
-        Action* strike =
-            GameAnimationManager::getInstance()->getAnimation(kMeleeHit, m_animationManager.get(), blow, nullptr);
+        Action* strike = GameAnimationManager::getInstance()->getAnimation(
+            kMeleeHit, m_animationManager.get(), blow, nullptr);
         blow->runAction(Sequence::create(DelayTime::create(kMeleeSeconds), strike,
                                          call([held] { held->removeFromParentAndCleanup(true); })));
     }
@@ -684,9 +703,9 @@ void CreatureCard::startDamageText() {
     number->setPosition(Point(size.width * 0.5f * getScaleX(), size.height * 0.4f * getScaleY()));
     addChild(number, 3);
     number->runAction(Sequence::create(
-        Sequence::create(ScaleTo::create(0.15f, 2), ScaleTo::create(0.3f, 1)), MoveBy::create(0.5f, Point(0, 50)),
-        Spawn::create(MoveBy::create(0.3f, Point(0, 30)), FadeOut::create(0.3f)),
-        removeSelf()));
+        Sequence::create(ScaleTo::create(0.15f, 2), ScaleTo::create(0.3f, 1)),
+        MoveBy::create(0.5f, Point(0, 50)),
+        Spawn::create(MoveBy::create(0.3f, Point(0, 30)), FadeOut::create(0.3f)), removeSelf()));
 }
 
 void CreatureCard::effAction(int animationId) {
@@ -696,8 +715,8 @@ void CreatureCard::effAction(int animationId) {
     if (m_effectAnimations.count(animationId)) return;
     Sprite* sprite = addEffectSprite(1, m_mirrored);
     bool loop = false;
-    Action* animation =
-        GameAnimationManager::getInstance()->getAnimation(animationId, m_animationManager.get(), sprite, &loop);
+    Action* animation = GameAnimationManager::getInstance()->getAnimation(
+        animationId, m_animationManager.get(), sprite, &loop);
     auto* interval = dynamic_cast<ActionInterval*>(animation);
     if (loop && interval) {
         sprite->setTag(animationId);

@@ -21,8 +21,8 @@ public:
 
     // mirrored: grows from the right; flipped: the pictures are flipped
     // horizontally. An empty loss or gain picture leaves that bar out.
-    void initHpBar(const std::string& mainPicture, bool mirrored, bool flipped, const std::string& lossPicture,
-                   const std::string& gainPicture);
+    void initHpBar(const std::string& mainPicture, bool mirrored, bool flipped,
+                   const std::string& lossPicture, const std::string& gainPicture);
     // The main picture from the share `threshold` downwards, until a lower
     // threshold takes over.
     void addBarColor(int threshold, const std::string& picture);

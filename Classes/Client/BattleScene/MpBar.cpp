@@ -19,8 +19,8 @@ struct SlotName {
     int glow;
 };
 const SlotName kSlotNames[5] = {
-    {"sp_w", "mana_w", Role::s_white, 20001}, {"sp_r", "mana_r", Role::s_red, 20002},
-    {"sp_b", "mana_b", Role::s_blue, 20003},  {"sp_g", "mana_g", Role::s_green, 20004},
+    {"sp_w", "mana_w", Role::s_white, 20001},  {"sp_r", "mana_r", Role::s_red, 20002},
+    {"sp_b", "mana_b", Role::s_blue, 20003},   {"sp_g", "mana_g", Role::s_green, 20004},
     {"sp_bk", "mana_bk", Role::s_dark, 20005},
 };
 }  // namespace

@@ -12,9 +12,7 @@ class Role;
 
 // A hero's five mana counters. Their icons glow, and gained mana flies to
 // the counters' positions (getManaIconPosition).
-class MpBar : public engine::Sprite,
-              public engine::MemberAssigner,
-              public engine::NodeLoadedListener {
+class MpBar : public engine::Sprite, public engine::MemberAssigner, public engine::NodeLoadedListener {
 public:
     // The position of a colour the bar has no counter for; the screen shows
     // no mana flight for an x below -1000.

@@ -39,7 +39,8 @@ void SelectControl::reset() {
 
 ActiveSelection* SelectControl::findSelection(int typeMask, int side, int index) const {
     for (ActiveSelection* widget : m_selections) {
-        if ((widget->getSelectionType() & typeMask) && widget->getSide() == side && widget->getIndex() == index)
+        if ((widget->getSelectionType() & typeMask) && widget->getSide() == side &&
+            widget->getIndex() == index)
             return widget;
     }
     return nullptr;

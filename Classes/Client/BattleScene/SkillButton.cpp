@@ -5,10 +5,10 @@
 #include "Client/BattleScene/BattleSound.h"
 #include "Client/BattleScene/IBattleWidgetHost.h"
 #include "Client/BattleScene/WidgetDeps.h"
-#include "platform/layout/MemberBinding.h"
 #include "Model/Events/Events.h"
 #include "platform/actions/RepeatForever.h"
 #include "platform/actions/RotateBy.h"
+#include "platform/layout/MemberBinding.h"
 
 using namespace engine;
 
@@ -103,7 +103,8 @@ void SkillButton::showIcon(const std::string& suffix) {
     }
 }
 
-void SkillButton::initSkill(const std::shared_ptr<Skill>& skill, int side, int slot, IBattleWidgetHost* host) {
+void SkillButton::initSkill(const std::shared_ptr<Skill>& skill, int side, int slot,
+                            IBattleWidgetHost* host) {
     m_host = host;
     if (!skill) return;
     m_skill = skill;
@@ -118,7 +119,8 @@ void SkillButton::initSkill(const std::shared_ptr<Skill>& skill, int side, int s
     showIcon("_an.png");
     forShownCosts([&](int i, int colour, int amount) {
         if (m_manaIco[i]) {
-            if (SpriteFrame* frame = findFrame(getStonePic(colour, false))) m_manaIco[i]->setDisplayFrame(frame);
+            if (SpriteFrame* frame = findFrame(getStonePic(colour, false)))
+                m_manaIco[i]->setDisplayFrame(frame);
             m_manaIco[i]->setVisible(true);
         }
         if (m_costLabels[i]) {
@@ -134,7 +136,8 @@ bool SkillButton::isManaEnough(const Role& role) {
         const bool covered = role.getCurrentMana(colour) >= amount;
         enough = enough && covered;
         if (!m_manaIco[i]) return;
-        if (SpriteFrame* frame = findFrame(getStonePic(colour, covered))) m_manaIco[i]->setDisplayFrame(frame);
+        if (SpriteFrame* frame = findFrame(getStonePic(colour, covered)))
+            m_manaIco[i]->setDisplayFrame(frame);
     });
     return enough;
 }

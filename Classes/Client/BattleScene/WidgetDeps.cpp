@@ -1,13 +1,13 @@
 #include "Client/BattleScene/WidgetDeps.h"
 
+#include <tinyxml.h>
+#include "Model/GameRes.h"
 #include "platform/actions/Animate.h"
 #include "platform/actions/Animation.h"
 #include "platform/actions/DelayTime.h"
 #include "platform/actions/RepeatForever.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
-#include "Model/GameRes.h"
-#include <tinyxml.h>
 
 using namespace engine;
 
@@ -21,7 +21,8 @@ SpriteFrame* findFrame(std::string name) {
     if (SpriteFrame* f = SpriteFrameCache::getInstance()->spriteFrameByName(name)) return f;
     Texture2D* t = findTexture2D(name);
     if (!t) return nullptr;
-    SpriteFrame* f = SpriteFrame::createWithTexture(t, Rect(0, 0, t->getContentSize().width, t->getContentSize().height));
+    SpriteFrame* f =
+        SpriteFrame::createWithTexture(t, Rect(0, 0, t->getContentSize().width, t->getContentSize().height));
     SpriteFrameCache::getInstance()->addSpriteFrame(f, name);
     return f;
 }
@@ -62,7 +63,8 @@ Sprite* GameAnimationManager::LightEffectOnBack(int id, Node* node, float scale,
         glow = Sprite::create();
         bool loop = false;
         Action* a = getInstance()->getAnimation(id, nullptr, glow, &loop);
-        if (auto* interval = dynamic_cast<ActionInterval*>(a)) glow->runAction(RepeatForever::create(interval));
+        if (auto* interval = dynamic_cast<ActionInterval*>(a))
+            glow->runAction(RepeatForever::create(interval));
         node->addChild(glow, z, 1999);
     }
     glow->setPosition(Point(node->getContentSize().width * node->getScaleX() / 2,

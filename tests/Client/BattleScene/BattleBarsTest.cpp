@@ -137,7 +137,8 @@ TEST_F(BattleBarsTest, ManaCountersShowTheRoleAndLocateTheirColours) {
     for (const Case& c : cases) {
         ASSERT_NE(bar->getCounter(c.colour), nullptr) << c.colour;
         EXPECT_EQ(bar->getCounter(c.colour)->getString(), c.counter) << c.colour;
-        EXPECT_EQ(bar->getManaIconPosition(c.colour), Point(100 - 150 + c.placeholder.x, 200 - 25 + c.placeholder.y))
+        EXPECT_EQ(bar->getManaIconPosition(c.colour),
+                  Point(100 - 150 + c.placeholder.x, 200 - 25 + c.placeholder.y))
             << c.colour;
     }
     EXPECT_EQ(bar->getManaIconPosition(Role::s_gray), Point(-10000, -10000));

@@ -82,7 +82,8 @@ protected:
         std::vector<Sprite*> found;
         for (Node* child : node->getChildren()) {
             auto* sprite = dynamic_cast<Sprite*>(child);
-            if (sprite && std::find(before.begin(), before.end(), child) == before.end()) found.push_back(sprite);
+            if (sprite && std::find(before.begin(), before.end(), child) == before.end())
+                found.push_back(sprite);
         }
         return found;
     }
@@ -122,7 +123,8 @@ TEST_F(CardPresentationTest, EveryAttackEndsOnceAndLandsItsHit) {
         Audio::getInstance()->reset();
 
         m_ours->attack(m_theirs, hit(c.source, c.skillIndex, 30));
-        const int end = m_host.count("endAttack") == 1 ? 0 : framesUntil([&] { return m_host.count("endAttack") > 0; });
+        const int end =
+            m_host.count("endAttack") == 1 ? 0 : framesUntil([&] { return m_host.count("endAttack") > 0; });
         EXPECT_EQ(end, c.endFrame);
         frames(60);
         EXPECT_EQ(m_host.count("endAttack"), 1);
@@ -190,7 +192,8 @@ TEST_F(CardPresentationTest, HitsInOneFrameFloatThreeTenthsApart) {
         frames(1);
         LabelAtlas* number = lastNumber(m_theirs);
         const std::string text = number ? number->getString() : "";
-        if (shownAt.size() < 3 && text == "-" + std::to_string(10 * (shownAt.size() + 1))) shownAt.push_back(frame);
+        if (shownAt.size() < 3 && text == "-" + std::to_string(10 * (shownAt.size() + 1)))
+            shownAt.push_back(frame);
     }
     ASSERT_EQ(shownAt.size(), 3u);
     EXPECT_EQ(shownAt[0], 1);
@@ -237,7 +240,8 @@ TEST_F(CardPresentationTest, HealAndDamageTexts) {
         m_theirs->GetBody()->getAnimationManager()->runAnimationsForSequenceNamed("die");
         frames(60);
         m_theirs->beAttack(c.damage, 0, c.sound);
-        EXPECT_EQ(m_theirs->GetBody()->getAnimationManager()->getRunningSequenceName() == "beAttack", c.hitTimeline);
+        EXPECT_EQ(m_theirs->GetBody()->getAnimationManager()->getRunningSequenceName() == "beAttack",
+                  c.hitTimeline);
         frames(1);
         ASSERT_NE(lastNumber(m_theirs), nullptr);
         EXPECT_EQ(lastNumber(m_theirs)->getString(), c.text);
@@ -359,9 +363,9 @@ TEST_F(CardPresentationTest, HeroCardHandsItsPresentationsToTheScreen) {
     m_ours->attackCallBack();
     m_ours->effAction(12203);
     m_ours->die();
-    const std::vector<std::string> expected = {
-        "roleBeAttack 1 7 12121 'soundeff/own.mp3'", "updateRoleInfo 1", "roleAttack 1", "effAction 1 12203",
-        "roleDie 1"};
+    const std::vector<std::string> expected = {"roleBeAttack 1 7 12121 'soundeff/own.mp3'",
+                                               "updateRoleInfo 1", "roleAttack 1", "effAction 1 12203",
+                                               "roleDie 1"};
     EXPECT_EQ(m_host.m_calls, expected);
 }
 

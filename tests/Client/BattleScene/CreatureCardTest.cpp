@@ -108,7 +108,8 @@ TEST_F(CreatureCardTest, MissingNodeIsLoggedAndTheRestBound) {
     writeFile("CardWithoutFrame.layout", layout);
 
     LogCapture log;
-    auto* card = dynamic_cast<CreatureCard*>(LayoutReader::create()->readNodeGraphFromFile("CardWithoutFrame"));
+    auto* card =
+        dynamic_cast<CreatureCard*>(LayoutReader::create()->readNodeGraphFromFile("CardWithoutFrame"));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(log.contains("jni/Classes/Client/BattleScene/CreatureCard function:kuang line:"));
     EXPECT_EQ(card->getKuang(), nullptr);
@@ -124,9 +125,11 @@ TEST_F(CreatureCardTest, ClassPicturesWithTheFirstClassForAnyOther) {
         const char* raceUp;
     };
     const Case cases[] = {
-        {1, "pai_huang.png", "taiyang.png"}, {2, "pai_hong.png", "huo.png"},    {3, "pai_lan.png", "shuidi.png"},
-        {4, "pai_lv.png", "shuye.png"},      {5, "pai_zi.png", "kulou.png"},    {0, "pai_huang.png", "taiyang.png"},
-        {6, "pai_huang.png", "taiyang.png"}, {9, "pai_huang.png", "taiyang.png"}, {-1, "pai_huang.png", "taiyang.png"},
+        {1, "pai_huang.png", "taiyang.png"},  {2, "pai_hong.png", "huo.png"},
+        {3, "pai_lan.png", "shuidi.png"},     {4, "pai_lv.png", "shuye.png"},
+        {5, "pai_zi.png", "kulou.png"},       {0, "pai_huang.png", "taiyang.png"},
+        {6, "pai_huang.png", "taiyang.png"},  {9, "pai_huang.png", "taiyang.png"},
+        {-1, "pai_huang.png", "taiyang.png"},
     };
     for (const Case& c : cases) {
         m_card->updateClass(5);
@@ -145,11 +148,14 @@ TEST_F(CreatureCardTest, RarityPicturesOnlyForOneToFive) {
         const char* lvBarDi;
     };
     const Case cases[] = {
-        {1, "baika.png", "n_Pz_hui.png", "n_Pz1_hui.png"},   {2, "lvka.png", "n_Pz_lve.png", "n_Pz1_lve.png"},
-        {3, "lanka.png", "n_Pz_lan.png", "n_Pz1_lan.png"},   {4, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
+        {1, "baika.png", "n_Pz_hui.png", "n_Pz1_hui.png"},
+        {2, "lvka.png", "n_Pz_lve.png", "n_Pz1_lve.png"},
+        {3, "lanka.png", "n_Pz_lan.png", "n_Pz1_lan.png"},
+        {4, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
         {5, "chengka.png", "n_Pz_chen.png", "n_Pz1_chen.png"},
         // Unchanged: the frame of rarity 4 set before.
-        {0, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},      {6, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
+        {0, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
+        {6, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
     };
     for (const Case& c : cases) {
         m_card->SetKuang(4);

@@ -54,23 +54,23 @@ struct Picture {
     int width, height;
 };
 const Picture kPictures[] = {
-    {"huangdi.png", 120, 160},     {"sommon.png", 120, 160},      {"n_kapaise.png", 120, 160},
-    {"baika.png", 120, 160},       {"lvka.png", 120, 160},        {"lanka.png", 120, 160},
-    {"zika.png", 120, 160},        {"chengka.png", 120, 160},     {"n_fazhen.png", 140, 140},
-    {"pai_huang.png", 30, 30},     {"pai_hong.png", 30, 30},      {"pai_lan.png", 30, 30},
-    {"pai_lv.png", 30, 30},        {"pai_zi.png", 30, 30},        {"n_Pz_hui.png", 100, 12},
-    {"n_Pz_lve.png", 100, 12},     {"n_Pz_lan.png", 100, 12},     {"n_Pz_zi.png", 100, 12},
-    {"n_Pz_chen.png", 100, 12},    {"n_Pz1_hui.png", 100, 12},    {"n_Pz1_lve.png", 100, 12},
-    {"n_Pz1_lan.png", 100, 12},    {"n_Pz1_zi.png", 100, 12},     {"n_Pz1_chen.png", 100, 12},
-    {"n_kapaixuedi.png", 96, 10},  {"n_kapaixue.png", 96, 10},    {"n_kapaixuehong.png", 96, 10},
-    {"n_kapaixueqing.png", 96, 10}, {"n_xuelv.png", 200, 16},     {"n_xuetiaohong.png", 200, 16},
-    {"n_xuetiaoqing.png", 200, 16}, {"n_xuehuang.png", 200, 16},  {"n_xuehong.png", 200, 16},
-    {"n_xin.png", 20, 20},         {"n_jian.png", 20, 20},        {"n_mingzitiao.png", 110, 24},
-    {"qt_pinzhixingdi.png", 18, 18}, {"qt_pinzhixing.png", 18, 18}, {"qt_pinzhixingban.png", 18, 18},
-    {"qt_tilidi.png", 18, 18},     {"qt_tili.png", 18, 18},       {"n_miaozhunquan.png", 80, 80},
-    {"n_miaozhunjian.png", 80, 80}, {"n_jinengguang.png", 100, 100}, {"n_jinengkuang2.png", 84, 84},
-    {"n_jinengkuangh.png", 84, 84}, {"n_fashizhishi.png", 30, 40}, {"font/number.png", 220, 35},
-    {"font/number_g.png", 440, 70}, {"font/number_r.png", 440, 70}, {"font/number_b.png", 440, 70},
+    {"huangdi.png", 120, 160},       {"sommon.png", 120, 160},        {"n_kapaise.png", 120, 160},
+    {"baika.png", 120, 160},         {"lvka.png", 120, 160},          {"lanka.png", 120, 160},
+    {"zika.png", 120, 160},          {"chengka.png", 120, 160},       {"n_fazhen.png", 140, 140},
+    {"pai_huang.png", 30, 30},       {"pai_hong.png", 30, 30},        {"pai_lan.png", 30, 30},
+    {"pai_lv.png", 30, 30},          {"pai_zi.png", 30, 30},          {"n_Pz_hui.png", 100, 12},
+    {"n_Pz_lve.png", 100, 12},       {"n_Pz_lan.png", 100, 12},       {"n_Pz_zi.png", 100, 12},
+    {"n_Pz_chen.png", 100, 12},      {"n_Pz1_hui.png", 100, 12},      {"n_Pz1_lve.png", 100, 12},
+    {"n_Pz1_lan.png", 100, 12},      {"n_Pz1_zi.png", 100, 12},       {"n_Pz1_chen.png", 100, 12},
+    {"n_kapaixuedi.png", 96, 10},    {"n_kapaixue.png", 96, 10},      {"n_kapaixuehong.png", 96, 10},
+    {"n_kapaixueqing.png", 96, 10},  {"n_xuelv.png", 200, 16},        {"n_xuetiaohong.png", 200, 16},
+    {"n_xuetiaoqing.png", 200, 16},  {"n_xuehuang.png", 200, 16},     {"n_xuehong.png", 200, 16},
+    {"n_xin.png", 20, 20},           {"n_jian.png", 20, 20},          {"n_mingzitiao.png", 110, 24},
+    {"qt_pinzhixingdi.png", 18, 18}, {"qt_pinzhixing.png", 18, 18},   {"qt_pinzhixingban.png", 18, 18},
+    {"qt_tilidi.png", 18, 18},       {"qt_tili.png", 18, 18},         {"n_miaozhunquan.png", 80, 80},
+    {"n_miaozhunjian.png", 80, 80},  {"n_jinengguang.png", 100, 100}, {"n_jinengkuang2.png", 84, 84},
+    {"n_jinengkuangh.png", 84, 84},  {"n_fashizhishi.png", 30, 40},   {"font/number.png", 220, 35},
+    {"font/number_g.png", 440, 70},  {"font/number_r.png", 440, 70},  {"font/number_b.png", 440, 70},
 };
 const char* const kStones[] = {"taiyang", "huo", "shuidi", "shuye", "kulou"};
 struct Frames {
@@ -78,9 +78,9 @@ struct Frames {
     int count;
 };
 const Frames kEffectFrames[] = {
-    {"effect/fire_circle_", 6},   {"effect/hit_melee_", 5},     {"effect/mana_glow_w_", 4},
-    {"effect/mana_glow_r_", 4},   {"effect/mana_glow_b_", 4},   {"effect/mana_glow_g_", 4},
-    {"effect/mana_glow_bk_", 4},  {"effect/die_", 6},           {"effect/fire_holy_", 6},
+    {"effect/fire_circle_", 6},  {"effect/hit_melee_", 5},   {"effect/mana_glow_w_", 4},
+    {"effect/mana_glow_r_", 4},  {"effect/mana_glow_b_", 4}, {"effect/mana_glow_g_", 4},
+    {"effect/mana_glow_bk_", 4}, {"effect/die_", 6},         {"effect/fire_holy_", 6},
 };
 
 }  // namespace
@@ -120,7 +120,8 @@ void RecordingHost::roleHideLock(const std::shared_ptr<Role>& role) {
 void RecordingHost::roleBeAttack(const std::shared_ptr<Role>& role, int damage, int hitAnimation,
                                  const std::string& hitSound) {
     std::ostringstream line;
-    line << "roleBeAttack " << describe(role) << " " << damage << " " << hitAnimation << " '" << hitSound << "'";
+    line << "roleBeAttack " << describe(role) << " " << damage << " " << hitAnimation << " '" << hitSound
+         << "'";
     m_calls.push_back(line.str());
 }
 
@@ -164,13 +165,15 @@ void WidgetTest::SetUp() {
     EngineTest::SetUp();
     const std::string resources = VELMORA_RESOURCES;
     FileUtils::getInstance().setSearchPaths({folder(), resources, resources + "layout/"});
-    for (const Picture& picture : kPictures) writePicture(folder(), picture.name, picture.width, picture.height);
+    for (const Picture& picture : kPictures)
+        writePicture(folder(), picture.name, picture.width, picture.height);
     for (const char* stone : kStones) {
         writePicture(folder(), std::string(stone) + ".png", 30, 30);
         writePicture(folder(), std::string(stone) + "_an.png", 30, 30);
     }
     for (const Frames& frames : kEffectFrames) {
-        for (int i = 0; i < frames.count; ++i) writePicture(folder(), frames.prefix + std::to_string(i) + ".png", 64, 64);
+        for (int i = 0; i < frames.count; ++i)
+            writePicture(folder(), frames.prefix + std::to_string(i) + ".png", 64, 64);
     }
     writeFile("font/gameFont.fnt", "info face=\"gameFont\" size=24\n");
     // The tables are read once per test program: no test changes them.
@@ -178,15 +181,18 @@ void WidgetTest::SetUp() {
     for (TiXmlElement* row = GameRes::doc_skill.RootElement()->FirstChildElement(); row;
          row = row->NextSiblingElement()) {
         const std::string icon = row->Attribute("m_pic");
-        for (const char* suffix : {".png", "_l.png", "_an.png"}) writePicture(folder(), icon + suffix, 80, 80);
+        for (const char* suffix : {".png", "_l.png", "_an.png"})
+            writePicture(folder(), icon + suffix, 80, 80);
     }
     for (TiXmlElement* row = GameRes::doc_creature.RootElement()->FirstChildElement(); row;
          row = row->NextSiblingElement()) {
-        if (const char* pic = row->Attribute("pic")) writePicture(folder(), std::string(pic) + ".png", 90, 100);
+        if (const char* pic = row->Attribute("pic"))
+            writePicture(folder(), std::string(pic) + ".png", 90, 100);
     }
     for (TiXmlElement* row = GameRes::doc_effect.RootElement()->FirstChildElement(); row;
          row = row->NextSiblingElement()) {
-        if (const char* pic = row->Attribute("pic")) writePicture(folder(), std::string(pic) + ".png", 40, 40);
+        if (const char* pic = row->Attribute("pic"))
+            writePicture(folder(), std::string(pic) + ".png", 40, 40);
     }
 
     NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
