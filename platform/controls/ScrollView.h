@@ -60,6 +60,9 @@ public:
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
 
+protected:
+    ScrollView() = default;
+
 private:
     Point clamped(const Point& offset) const;
     void notifyScrolled();

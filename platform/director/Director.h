@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,9 @@ enum class ResolutionPolicy {
 //             duration, outgoing onExit and cleanup, then incoming
 //             onEnterTransitionDidFinish.
 // getRunningScene() is the incoming scene from the moment a transition
-// starts, so nodes added to "the running scene" during a fade stay.
+// starts, so nodes added to "the running scene" during a fade stay. From a
+// transition's start to its end touch dispatch is off
+// (TouchDispatcher::setDispatchEvents): neither scene takes touches.
 //
 // pause() stops timers, updates and actions; touches and tickables go on.
 class Director {
@@ -83,7 +86,7 @@ public:
     void popScene();
     void end();
     void pause() { m_paused = true; }
-    void resume() { m_paused = false; }
+    void resume();
     bool isPaused() const { return m_paused; }
     bool isEnded() const { return m_ended; }
     Scene* getRunningScene() const;
@@ -93,8 +96,19 @@ public:
     void removeTickable(const std::string& name);
 
     void mainLoop(float dt);
+    // The host's frame: dt is the real time since the host's last frame,
+    // one animation interval for the first frame and after a gap longer
+    // than kLongestFrame (the program was in the background, or stopped in
+    // a debugger), so timers never jump.
+    void mainLoop();
+    static constexpr double kLongestFrame = 0.25;
     // Frames at the animation interval.
     void step(int frames = 1);
+
+    // A point of the window as the host reports touches (pixels, origin at
+    // the top-left corner, y down) in the design area's coordinates (origin
+    // at the bottom-left corner, y up), through the resolution policy.
+    Point convertToGL(const Point& windowPoint) const;
     unsigned long getTotalFrames() const { return m_totalFrames; }
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
@@ -139,6 +153,8 @@ private:
     bool m_paused = false;
     bool m_ended = false;
     unsigned long m_totalFrames = 0;
+    // The host's last frame; zero before the first.
+    std::chrono::steady_clock::time_point m_lastHostFrame{};
 };
 
 }  // namespace engine

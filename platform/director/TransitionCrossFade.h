@@ -8,6 +8,9 @@ namespace engine {
 class TransitionCrossFade : public TransitionScene {
 public:
     static TransitionCrossFade* create(float duration, Scene* scene);
+
+protected:
+    TransitionCrossFade() = default;
 };
 
 }  // namespace engine

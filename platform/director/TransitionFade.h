@@ -12,6 +12,9 @@ public:
 
     const Color3B& getFadeColor() const { return m_fadeColor; }
 
+protected:
+    TransitionFade() = default;
+
 private:
     Color3B m_fadeColor;
 };

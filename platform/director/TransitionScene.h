@@ -23,6 +23,9 @@ public:
     void begin(Scene* outgoing, bool cleanupOutgoing);
     void complete();
 
+protected:
+    TransitionScene() = default;
+
 private:
     void onDurationOver(float dt);
 

@@ -27,6 +27,9 @@ public:
     void onExitTransitionDidStart() override;
     void onExit() override;
 
+protected:
+    ClippingNode() = default;
+
 private:
     RefPtr<Node> m_stencil;
     float m_alphaThreshold = 1;

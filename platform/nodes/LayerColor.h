@@ -18,6 +18,9 @@ public:
     void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
 
+protected:
+    LayerColor() = default;
+
 private:
     BlendFunc m_blendFunc;
 };

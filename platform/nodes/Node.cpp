@@ -5,7 +5,9 @@
 
 #include "platform/actions/Action.h"
 #include "platform/actions/ActionManager.h"
+#include "platform/base/Log.h"
 #include "platform/director/Director.h"
+#include "platform/layout/AnimationManager.h"
 #include "platform/nodes/RenderTexture.h"
 #include "platform/touch/Touch.h"
 
@@ -48,7 +50,11 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child->m_parent || child == this) return;
+    if (!child) return;
+    if (child->m_parent || child == this) {
+        log("%s", kAlreadyAdded);
+        return;
+    }
     child->retain();
     child->m_tag = tag;
     child->m_parent = this;
@@ -127,6 +133,14 @@ Node* Node::getChildByTag(int tag) const {
         if (child->m_tag == tag) return child;
     }
     return nullptr;
+}
+
+AnimationManager* Node::getAnimationManager() const {
+    return static_cast<AnimationManager*>(m_animationManager.get());
+}
+
+void Node::setAnimationManager(AnimationManager* manager) {
+    m_animationManager = manager;
 }
 
 std::vector<RefPtr<Node>> Node::childrenSnapshot() const {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Action;
+class AnimationManager;
 class Touch;
 
 // The base of everything in a scene.
@@ -42,8 +43,11 @@ class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
 
+    // Adding a child that already has a parent (or the node to itself)
+    // changes nothing and logs this line.
+    static constexpr const char* kAlreadyAdded = "addChild: the node already has a parent; not added";
+
     static Node* create();
-    Node() = default;
     ~Node() override;
     virtual bool init();
 
@@ -71,6 +75,11 @@ public:
     void setUserData(void* data) { m_userData = data; }
     Ref* getUserObject() const { return m_userObject.get(); }
     void setUserObject(Ref* object) { m_userObject = object; }
+    // The timelines of the layout this node is the root of, or that its
+    // loader handed it (retained); a slot of its own, apart from the user
+    // object.
+    AnimationManager* getAnimationManager() const;
+    void setAnimationManager(AnimationManager* manager);
 
     // Geometry.
     virtual void setPosition(const Point& position);
@@ -176,6 +185,7 @@ public:
     void resumeSchedulerAndActions();
 
 protected:
+    Node() = default;
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int zOrder);
     // Copy of the children, safe to walk while hooks add or remove children.
@@ -202,6 +212,7 @@ private:
     int m_tag = kInvalidTag;
     void* m_userData = nullptr;
     RefPtr<Ref> m_userObject;
+    RefPtr<Ref> m_animationManager;
     bool m_running = false;
     bool m_transitionFinished = false;
 };

@@ -28,6 +28,9 @@ public:
     void setReverseDirection(bool reverse) { m_reverseDirection = reverse; }
     bool isReverseDirection() const { return m_reverseDirection; }
 
+protected:
+    ProgressTimer() = default;
+
 private:
     RefPtr<Sprite> m_sprite;
     ProgressTimerType m_type = ProgressTimerType::Radial;

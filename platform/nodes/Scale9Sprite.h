@@ -33,6 +33,9 @@ public:
     void setCapInsets(const Rect& insets) { m_capInsets = insets; }
     const Rect& getCapInsets() const { return m_capInsets; }
 
+protected:
+    Scale9Sprite() = default;
+
 private:
     RefPtr<SpriteFrame> m_frame;
     Rect m_capInsets;

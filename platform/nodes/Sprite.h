@@ -49,6 +49,7 @@ public:
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
 
 protected:
+    Sprite() = default;
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_rectRotated = false;

@@ -28,6 +28,9 @@ public:
     int getItemHeight() const { return m_itemHeight; }
     int getStartChar() const { return m_startChar; }
 
+protected:
+    LabelAtlas() = default;
+
 private:
     std::string m_text;
     std::string m_charMapFile;

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 float fontSizeOf(const std::string& fontFile) {
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(fontFile), bytes)) {
         log("%s not found", fontFile.c_str());

@@ -31,6 +31,9 @@ public:
     void setAlignment(TextAlignment alignment) { m_alignment = alignment; }
     TextAlignment getAlignment() const { return m_alignment; }
 
+protected:
+    LabelBMFont() = default;
+
 private:
     void layout();
 

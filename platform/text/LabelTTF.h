@@ -38,6 +38,9 @@ public:
     // The text as it is laid out, one entry per line.
     const std::vector<std::string>& getLines() const { return m_lines; }
 
+protected:
+    LabelTTF() = default;
+
 private:
     void layout();
 

@@ -29,8 +29,8 @@ void EngineTest::SetUp() {
     char pattern[] = "/tmp/engine-test-XXXXXX";
     m_folder = std::string(mkdtemp(pattern)) + "/";
     resetEngine();
-    FileUtils::getInstance().setWritablePath(m_folder);
-    FileUtils::getInstance().setSearchPaths({m_folder});
+    FileUtils::getInstance()->setWritablePath(m_folder);
+    FileUtils::getInstance()->setSearchPaths({m_folder});
 }
 
 void EngineTest::TearDown() {
@@ -43,8 +43,8 @@ void EngineTest::resetEngine() {
     Director::getInstance()->reset();
     SpriteFrameCache::getInstance()->reset();
     TextureCache::getInstance()->reset();
-    AutoreleasePool::getInstance().drain();
-    FileUtils::getInstance().reset();
+    AutoreleasePool::getInstance()->drain();
+    FileUtils::getInstance()->reset();
     UserDefault::getInstance()->reset();
     SecureStore::getInstance()->reset();
     Audio::getInstance()->reset();
@@ -54,7 +54,7 @@ void EngineTest::resetEngine() {
 std::string EngineTest::writeFile(const std::string& name, const std::string& bytes) {
     std::filesystem::path path = m_folder + name;
     std::filesystem::create_directories(path.parent_path());
-    FileUtils::getInstance().writeFileAtomically(path.string(), bytes);
+    FileUtils::getInstance()->writeFileAtomically(path.string(), bytes);
     return name;
 }
 
