@@ -9,6 +9,7 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Random.h"
 #include "platform/director/Director.h"
+#include "platform/files/FileUtils.h"
 #include "platform/nodes/Scene.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/Texture2D.h"
@@ -29,8 +30,10 @@ std::string pngHeader(int width, int height) {
 }
 }  // namespace
 
-ClientEngineTest::ClientEngineTest() {
+ClientEngineTest::ClientEngineTest(const std::string& bundle) : m_res(bundle) {
     resetEngine();
+    std::filesystem::create_directories(picturePath(""));
+    FileUtils::getInstance()->addSearchPath(picturePath(""));
 }
 
 ClientEngineTest::~ClientEngineTest() {
@@ -52,7 +55,7 @@ void ClientEngineTest::resetEngine() {
 }
 
 std::string ClientEngineTest::writeFile(const std::string& name, const std::string& text) const {
-    std::filesystem::path path = m_res.root() + "/bundle/" + name;
+    std::filesystem::path path = picturePath(name);
     std::filesystem::create_directories(path.parent_path());
     ResTestFolder::write(path.string(), text);
     return name;
@@ -62,8 +65,8 @@ std::string ClientEngineTest::writePicture(const std::string& name, int width, i
     return writeFile(name, pngHeader(width, height));
 }
 
-std::string ClientEngineTest::bundlePath(const std::string& name) const {
-    return m_res.root() + "/bundle/" + name;
+std::string ClientEngineTest::picturePath(const std::string& name) const {
+    return m_res.root() + "/pictures/" + name;
 }
 
 Scene* ClientEngineTest::runScene() {
