@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Client/ClientNatives.h"
+#include "Client/GameApp.h"
 #include "Client/GameLauncher.h"
 #include "platform/base/Log.h"
 #include "platform/director/Application.h"
@@ -51,6 +52,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JniBridge::setJavaVM(vm);
+    GameLauncher::setFactory([] { return std::make_unique<GameApp>(); });
     return JNI_VERSION_1_4;
 }
 
