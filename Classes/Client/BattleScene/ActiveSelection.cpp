@@ -1,6 +1,6 @@
 #include "Client/BattleScene/ActiveSelection.h"
 
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CTexture2DCache.h"
 
 using namespace engine;
 

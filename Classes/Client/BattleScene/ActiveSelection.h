@@ -49,6 +49,8 @@ public:
     void setIndex(int index) { m_index = index; }
 
 protected:
+    ActiveSelection() = default;
+
     int m_type = SECETION_EMPTY_SLOT;
     bool m_selectable = true;
     int m_side = 1;

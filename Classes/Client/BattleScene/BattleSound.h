@@ -7,5 +7,5 @@
 
 // Effect sounds of the battle widgets, by file name through the search paths.
 inline void playBattleEffect(const std::string& file) {
-    engine::Audio::getInstance()->playEffect(engine::FileUtils::getInstance().fullPathForFilename(file));
+    engine::Audio::getInstance()->playEffect(engine::FileUtils::getInstance()->fullPathForFilename(file));
 }

@@ -1,7 +1,8 @@
 #include "Client/BattleScene/BuffView.h"
 
 #include "Battle/SkillEffect.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CTexture2DCache.h"
+#include "Client/CardMenu/CardInfo.h"
 #include "platform/layout/MemberBinding.h"
 
 using namespace engine;

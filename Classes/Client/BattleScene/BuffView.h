@@ -35,6 +35,9 @@ public:
     bool assignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
+protected:
+    BuffView() = default;
+
 private:
     engine::RefPtr<engine::Node> m_timeLeft;
     engine::RefPtr<engine::LabelAtlas> m_stackLabel;

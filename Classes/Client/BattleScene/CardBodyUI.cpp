@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CTexture2DCache.h"
 #include "platform/layout/MemberBinding.h"
 
 using namespace engine;

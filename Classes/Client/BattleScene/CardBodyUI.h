@@ -25,6 +25,9 @@ public:
 
     bool assignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
 
+protected:
+    CardBodyUI() = default;
+
 private:
     void runTimeline(const char* name);
 

@@ -14,8 +14,10 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/HpBar.h"
 #include "Client/BattleScene/IBattleWidgetHost.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CTexture2DCache.h"
+#include "Client/CardMenu/CardInfo.h"
 #include "Client/CommonUI/StrokeLabel.h"
+#include "Client/GameAnimationManager.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
@@ -517,7 +519,7 @@ Sprite* CreatureCard::addEffectSprite(int z, bool flipped) {
 }
 
 void CreatureCard::playOnceAndRemove(Sprite* sprite, int animationId) {
-    Action* animation = GameAnimationManager::getInstance()->getAnimation(
+    Action* animation = GameAnimationManager::getInstance().getAnimation(
         animationId, m_animationManager.get(), sprite, nullptr);
     sprite->runAction(Sequence::create(animation, removeSelf()));
 }
@@ -528,7 +530,7 @@ void CreatureCard::spellBeforeAttack(const NTF_UseSkill& use) {
     Action* animation = DelayTime::create(0);
     if (skill) {
         if (skill->m_beginAnimation > 0)
-            animation = GameAnimationManager::getInstance()->getAnimation(
+            animation = GameAnimationManager::getInstance().getAnimation(
                 skill->m_beginAnimation, m_animationManager.get(), sprite, nullptr);
         if (!skill->m_beginsoundeff.empty()) playBattleEffect(skill->m_beginsoundeff);
         if (!m_creature->isRole()) showFloatingText(skill->m_name);
@@ -592,7 +594,7 @@ void CreatureCard::attackWithSkill(CreatureCard* target, const EV_Attack& ev, No
     }
     auto* sprite = static_cast<Sprite*>(projectile->getChildren().front());
     sprite->setFlipX(m_mirrored);
-    Action* flight = GameAnimationManager::getInstance()->getAnimation(
+    Action* flight = GameAnimationManager::getInstance().getAnimation(
         skill->m_fireAnimation, m_animationManager.get(), sprite, nullptr);
     if (auto* interval = dynamic_cast<ActionInterval*>(flight))
         sprite->runAction(RepeatForever::create(interval));
@@ -630,8 +632,8 @@ void CreatureCard::attackInMelee(CreatureCard* target, const EV_Attack& ev, Node
     if (ev.damage > 0) {
         Sprite* blow = target->addEffectSprite(0, m_mirrored);
         RefPtr<Sprite> held(blow);
-        Action* strike = GameAnimationManager::getInstance()->getAnimation(
-            kMeleeHit, m_animationManager.get(), blow, nullptr);
+        Action* strike = GameAnimationManager::getInstance().getAnimation(kMeleeHit, m_animationManager.get(),
+                                                                          blow, nullptr);
         blow->runAction(Sequence::create(DelayTime::create(kMeleeSeconds), strike,
                                          call([held] { held->removeFromParentAndCleanup(true); })));
     }
@@ -715,7 +717,7 @@ void CreatureCard::effAction(int animationId) {
     if (m_effectAnimations.count(animationId)) return;
     Sprite* sprite = addEffectSprite(1, m_mirrored);
     bool loop = false;
-    Action* animation = GameAnimationManager::getInstance()->getAnimation(
+    Action* animation = GameAnimationManager::getInstance().getAnimation(
         animationId, m_animationManager.get(), sprite, &loop);
     auto* interval = dynamic_cast<ActionInterval*>(animation);
     if (loop && interval) {

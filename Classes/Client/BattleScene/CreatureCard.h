@@ -134,6 +134,9 @@ public:
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
     void update(float dt) override;
 
+protected:
+    CreatureCard() = default;
+
 private:
     std::shared_ptr<Role> heroOfCard() const;
     void reportMissingNodes() const;

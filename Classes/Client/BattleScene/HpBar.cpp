@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CTexture2DCache.h"
 
 using namespace engine;
 

@@ -37,6 +37,9 @@ public:
 
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
+protected:
+    HpBar() = default;
+
 private:
     // Replaces the bar in `slot` with a new one of the picture.
     void buildBar(engine::RefPtr<engine::ProgressTimer>& slot, const std::string& picture, bool mirrored,

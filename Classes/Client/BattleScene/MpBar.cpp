@@ -1,7 +1,7 @@
 #include "Client/BattleScene/MpBar.h"
 
 #include "Battle/Role.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/GameAnimationManager.h"
 #include "platform/layout/MemberBinding.h"
 
 using namespace engine;

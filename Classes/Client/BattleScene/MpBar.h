@@ -31,6 +31,9 @@ public:
     bool assignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
+protected:
+    MpBar() = default;
+
 private:
     // One colour: its icon, its placeholder label and its counter.
     struct Slot {

@@ -3,7 +3,7 @@
 #include "Battle/Battle.h"
 #include "Battle/Role.h"
 #include "Client/BattleScene/ActiveSelection.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/BattleScene/WidgetClient.h"
 #include "Model/Events/Events.h"
 #include "platform/touch/Touch.h"
 
@@ -60,7 +60,7 @@ bool SelectControl::isHit(const ActiveSelection* widget, const Touch* touch) {
 }
 
 bool SelectControl::onTouchBegan(Touch* touch) {
-    std::shared_ptr<Role> role = DC()->getCurrentRole();
+    std::shared_ptr<Role> role = widget_client::currentRole();
     if (!role || !role->m_battle) return false;
     if (isSelecting()) return touchDuringSelection(touch, role->m_objectId, role->m_side);
     touchOutsideSelection(touch, role->m_side, role->m_battle->m_currentSide);
@@ -86,7 +86,7 @@ bool SelectControl::touchDuringSelection(Touch* touch, int roleId, int roleSide)
         choice->mode = m_action;
         choice->target = widget->getIndex();
         choice->side = widget->getSide();
-        DC()->sentToServer(choice);
+        widget_client::send(choice);
         reset();
         return true;
     }

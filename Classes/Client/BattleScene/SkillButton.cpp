@@ -4,7 +4,9 @@
 #include "Battle/Skill.h"
 #include "Client/BattleScene/BattleSound.h"
 #include "Client/BattleScene/IBattleWidgetHost.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/BattleScene/WidgetClient.h"
+#include "Client/CTexture2DCache.h"
+#include "Client/GameAnimationManager.h"
 #include "Model/Events/Events.h"
 #include "platform/actions/RepeatForever.h"
 #include "platform/actions/RotateBy.h"
@@ -145,7 +147,7 @@ bool SkillButton::isManaEnough(const Role& role) {
 void SkillButton::updateMana(const Role& role) {
     const bool ok = isManaEnough(role);
     if (ok) {
-        std::shared_ptr<Role> player = DC()->getLocalRole();
+        std::shared_ptr<Role> player = widget_client::localRole();
         if (player && player->m_objectId == role.m_objectId && !m_ready) playBattleEffect(kReadySound);
         showIcon(".png");
         if (m_spKuang) {
@@ -172,19 +174,19 @@ void SkillButton::disactiveLock() {
 }
 
 void SkillButton::sendSkillRequest(bool cancel) {
-    std::shared_ptr<Role> role = DC()->getCurrentRole();
+    std::shared_ptr<Role> role = widget_client::currentRole();
     if (!role || !m_skill) return;
     if (cancel) {
         auto request = REQ_CancleSkill::create();
         request->roleId = role->m_objectId;
         request->skillId = m_skill->m_id;
-        DC()->sentToServer(request);
+        widget_client::send(request);
         return;
     }
     auto request = REQ_UseSkill::create();
     request->roleId = role->m_objectId;
     request->skillId = m_skill->m_id;
-    DC()->sentToServer(request);
+    widget_client::send(request);
 }
 
 void SkillButton::cancleLock() {
@@ -209,7 +211,7 @@ void SkillButton::setStealSkillArrowVisible(bool visible) {
 }
 
 void SkillButton::markStealSkill(const Role& role, bool flag) {
-    std::shared_ptr<Role> current = DC()->getCurrentRole();
+    std::shared_ptr<Role> current = widget_client::currentRole();
     if (!current || current->m_skillSteal < 1) {
         setStealSkillArrowVisible(false);
         return;
@@ -219,7 +221,7 @@ void SkillButton::markStealSkill(const Role& role, bool flag) {
         return;
     }
     // Heroes of two players may share a name; the object id tells them apart.
-    std::shared_ptr<Role> player = DC()->getLocalRole();
+    std::shared_ptr<Role> player = widget_client::localRole();
     if (player && player->m_objectId == role.m_objectId) setStealSkillArrowVisible(false);
 }
 
@@ -227,7 +229,7 @@ bool SkillButton::markTips(const Role& role, bool flag) {
     const bool ok = flag ? isManaEnough(role) : m_ready;
     if (!ok || !m_host || !m_skill) return false;
     if (!flag) {
-        std::shared_ptr<Role> player = DC()->getLocalRole();
+        std::shared_ptr<Role> player = widget_client::localRole();
         if (!player || player->m_side != m_side) return false;
     }
     if (m_skill->m_id % 10 == kSummonSkillDigit && m_host->checkSummonSlot()) return false;

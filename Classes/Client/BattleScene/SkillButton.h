@@ -54,6 +54,9 @@ public:
     bool assignMember(engine::Ref* target, const std::string& memberName, engine::Node* node) override;
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
+protected:
+    SkillButton() = default;
+
 private:
     // The skill's first costs in colour order, at most three.
     template <class Visit>

@@ -36,6 +36,9 @@ public:
     engine::Sprite* getStrokeSprite() const { return m_strokeSprite.get(); }
     engine::RenderTexture* getCanvas() const { return m_canvas.get(); }
 
+protected:
+    StrokeLabel() = default;
+
 private:
     // Takes whichever picture the last rebuild left in the scene out of it.
     void detachPicture();

@@ -6,7 +6,8 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/HpBar.h"
 #include "Client/BattleScene/MpBar.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CardMenu/CardInfo.h"
+#include "Client/StandInLog.h"
 #include "WidgetFixture.h"
 #include "platform/layout/LayoutReader.h"
 
@@ -27,7 +28,7 @@ protected:
 
     template <class T>
     static T* read(const char* layout) {
-        return dynamic_cast<T*>(LayoutReader::create()->readNodeGraphFromFile(layout));
+        return LayoutReader::read<T>(layout);
     }
 
     // Frames of 1/60 s until the bar stops changing, at most `limit`.
@@ -193,17 +194,20 @@ TEST_F(BattleBarsTest, BuffDescriptionOnlyInsideTheCardDetails) {
     onCard->UpdateEffect(effect);
     EXPECT_FALSE(onCard->getDescButton()->isVisible());
 
+    StandInLog::reset();
     CardInfo* popup = CardInfo::create();
     m_screen->addChild(popup);
     BuffView* inPopup = read<BuffView>("BuffView");
     popup->addChild(inPopup);
     inPopup->onDesc(nullptr);
-    EXPECT_EQ(popup->m_effDesc, "");
+    EXPECT_TRUE(StandInLog::calls().empty()) << "no description yet";
     inPopup->UpdateEffect(effect);
     EXPECT_TRUE(inPopup->getDescButton()->isVisible());
     EXPECT_TRUE(inPopup->getDescButton()->isEnabled());
     inPopup->onDesc(nullptr);
-    EXPECT_EQ(popup->m_effDesc, "Acts in the round it arrives.");
+    EXPECT_TRUE(StandInLog::contains("CardInfo::setEffDesc Acts in the round it arrives."));
+    onCard->onDesc(nullptr);
+    EXPECT_EQ(StandInLog::calls().size(), 1u);
 }
 
 TEST_F(BattleBarsTest, BuffIconOfARefusedNameShowsNothing) {

@@ -10,7 +10,8 @@
 #include "Battle/SkillEffect.h"
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CardMenu/CardInfo.h"
+#include "Client/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "WidgetFixture.h"
 #include "platform/audio/Audio.h"
@@ -382,10 +383,11 @@ TEST_F(CardPresentationTest, DetailsOfABoundCardOpenThePopup) {
     CardInfo* popup = CardInfo::create();
     m_host.m_cardInfo = popup;
     m_ours->onView();
-    EXPECT_EQ(popup->m_shown, m_ours);
-    popup->m_shown = nullptr;
+    EXPECT_EQ(popup->getCard(), m_ours);
+    EXPECT_TRUE(popup->isVisible());
     m_ours->clearCreature();
-    m_ours->onView();
-    EXPECT_EQ(popup->m_shown, nullptr);
+    m_theirs->clearCreature();
+    m_theirs->onView();
+    EXPECT_EQ(popup->getCard(), m_ours);
     EXPECT_FALSE(m_ours->onToucheBegin());
 }

@@ -4,7 +4,7 @@
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Client/BattleScene/SkillButton.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/ClientLogic.h"
 #include "Model/Events/Events.h"
 #include "WidgetFixture.h"
 #include "platform/audio/Audio.h"
@@ -16,27 +16,12 @@ namespace {
 
 constexpr const char* kReadySound = "soundeff/soundeff_0020.mp3";
 
-class SkillButtonTest : public WidgetTest {
+class SkillButtonTest : public LaunchedWidgetTest {
 protected:
-    void SetUp() override {
-        WidgetTest::SetUp();
-        m_battle = twoSideBattle();
-        m_hero = m_battle->findRole(1);
-        m_enemy = m_battle->findRole(2);
-        DC()->m_currentRole = m_hero;
-        DC()->m_localRole = m_hero;
-        DC()->m_sent.clear();
-        m_button = dynamic_cast<SkillButton*>(LayoutReader::create()->readNodeGraphFromFile("BattleSkill"));
-        ASSERT_NE(m_button, nullptr);
+    SkillButtonTest() {
+        m_button = readSkillButton();
         m_button->setPosition(Point(300, 100));
         m_screen->addChild(m_button);
-    }
-
-    void TearDown() override {
-        DC()->m_currentRole.reset();
-        DC()->m_localRole.reset();
-        DC()->m_sent.clear();
-        WidgetTest::TearDown();
     }
 
     std::shared_ptr<Skill> bind(int id, std::map<int, int> costs, int side = 1) {
@@ -53,9 +38,6 @@ protected:
         return static_cast<int>(std::count(played.begin(), played.end(), kReadySound));
     }
 
-    std::shared_ptr<Battle> m_battle;
-    std::shared_ptr<Role> m_hero;
-    std::shared_ptr<Role> m_enemy;
     SkillButton* m_button = nullptr;
 };
 
@@ -170,14 +152,8 @@ TEST_F(SkillButtonTest, RequestsNameTheBattleRoleAndTheSkill) {
     bind(201, {});
     m_button->useSkill();
     m_button->cancleLock();
-    ASSERT_EQ(DC()->m_sent.size(), 2u);
-    auto use = std::dynamic_pointer_cast<REQ_UseSkill>(DC()->m_sent[0]);
-    auto cancel = std::dynamic_pointer_cast<REQ_CancleSkill>(DC()->m_sent[1]);
-    ASSERT_TRUE(use && cancel);
-    EXPECT_EQ(use->roleId, 1);
-    EXPECT_EQ(use->skillId, 201);
-    EXPECT_EQ(cancel->roleId, 1);
-    EXPECT_EQ(cancel->skillId, 201);
+    const std::vector<std::string> sent = {"REQ_UseSkill 1 201", "REQ_CancleSkill 1 201"};
+    EXPECT_EQ(m_requests, sent);
     EXPECT_TRUE(m_button->onToucheBegin());
     m_button->onView();
     const std::vector<std::string> expected = {"preUseSkill 201", "viewSkill 201 1"};

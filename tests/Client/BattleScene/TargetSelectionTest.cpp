@@ -7,7 +7,8 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/SelectControl.h"
 #include "Client/BattleScene/SkillButton.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/CardMenu/CardInfo.h"
+#include "Client/ClientLogic.h"
 #include "Model/Events/Events.h"
 #include "WidgetFixture.h"
 #include "platform/layout/LayoutReader.h"
@@ -21,17 +22,9 @@ namespace {
 // an empty slot 1 of ours and one skill button, at known places:
 //   our creature (200, 300), enemy creature (700, 300), enemy hero (700, 520),
 //   our empty slot (200, 100), skill button (100, 560).
-class TargetSelectionTest : public WidgetTest {
+class TargetSelectionTest : public LaunchedWidgetTest {
 protected:
-    void SetUp() override {
-        WidgetTest::SetUp();
-        m_battle = twoSideBattle();
-        m_hero = m_battle->findRole(1);
-        m_enemy = m_battle->findRole(2);
-        DC()->m_currentRole = m_hero;
-        DC()->m_localRole = m_hero;
-        DC()->m_sent.clear();
-
+    TargetSelectionTest() {
         m_ourCreature = addCard(Point(200, 300));
         m_ourCreature->initCreature(creature(3, 1), &m_host, false);
         m_enemyCreature = addCard(Point(700, 300));
@@ -42,8 +35,7 @@ protected:
         m_emptySlot->clearCreature();
         m_emptySlot->bindSelection(1, 1);
 
-        m_button = dynamic_cast<SkillButton*>(LayoutReader::create()->readNodeGraphFromFile("BattleSkill"));
-        ASSERT_NE(m_button, nullptr);
+        m_button = readSkillButton();
         m_button->setPosition(Point(100, 560));
         m_screen->addChild(m_button);
         auto skill = std::make_shared<Skill>();
@@ -57,27 +49,22 @@ protected:
         m_host.m_calls.clear();
     }
 
-    void TearDown() override {
-        m_control.clearUp();
-        DC()->m_currentRole.reset();
-        DC()->m_localRole.reset();
-        DC()->m_sent.clear();
-        WidgetTest::TearDown();
+    ~TargetSelectionTest() override { m_control.clearUp(); }
+
+    CreatureCard* addCard(const Point& position) {
+        CreatureCard* card = CreatureCard::Load();
+        card->setPosition(position);
+        m_screen->addChild(card);
+        return card;
     }
+
+    std::shared_ptr<Creature> creature(int objectId, int side) { return makeCreature(objectId, side); }
 
     bool tap(float x, float y) {
         Touch touch(0, Point(x, y));
         return m_control.onTouchBegan(&touch);
     }
 
-    template <class E>
-    std::shared_ptr<E> lastSent() const {
-        return DC()->m_sent.empty() ? nullptr : std::dynamic_pointer_cast<E>(DC()->m_sent.back());
-    }
-
-    std::shared_ptr<Battle> m_battle;
-    std::shared_ptr<Role> m_hero;
-    std::shared_ptr<Role> m_enemy;
     CreatureCard* m_ourCreature = nullptr;
     CreatureCard* m_enemyCreature = nullptr;
     CreatureCard* m_enemyHero = nullptr;
@@ -94,34 +81,30 @@ TEST_F(TargetSelectionTest, TapsDuringATargetSelection) {
         int typeMask, sideMask;
         Point tap;
         bool taken;
-        // The choice sent, when one is: type, target, side.
-        int type, target, side;
+        // The request the server receives, if any.
+        const char* sent;
     };
     const Case cases[] = {
-        {"own creature while enemies are asked for", 1, 2, {200, 300}, false, 0, 0, 0},
-        {"enemy creature", 1, 2, {700, 300}, true, 1, 4, 2},
-        {"enemy creature at its corner", 1, 2, {759, 379}, true, 1, 4, 2},
-        {"just outside the enemy creature", 1, 2, {761, 300}, false, 0, 0, 0},
-        {"enemy hero for a creature or hero", 3, 2, {700, 520}, true, 2, 2, 2},
-        {"own creature for either side", 1, 3, {200, 300}, true, 1, 3, 1},
-        {"empty slot for a summon", 64, 1, {200, 100}, true, 64, 1, 1},
-        {"gem target passes through", 32, 3, {480, 320}, true, 0, 0, 0},
-        {"empty board area for a creature", 1, 3, {480, 320}, false, 0, 0, 0},
+        {"own creature while enemies are asked for", 1, 2, {200, 300}, false, nullptr},
+        {"enemy creature", 1, 2, {700, 300}, true, "REQ_SelectTargetOk 1 1 5 4 2"},
+        {"enemy creature at its corner", 1, 2, {759, 379}, true, "REQ_SelectTargetOk 1 1 5 4 2"},
+        {"just outside the enemy creature", 1, 2, {761, 300}, false, nullptr},
+        {"enemy hero for a creature or hero", 3, 2, {700, 520}, true, "REQ_SelectTargetOk 1 2 5 2 2"},
+        {"own creature for either side", 1, 3, {200, 300}, true, "REQ_SelectTargetOk 1 1 5 3 1"},
+        {"empty slot for a summon", 64, 1, {200, 100}, true, "REQ_SelectTargetOk 1 64 5 1 1"},
+        {"gem target passes through", 32, 3, {480, 320}, true, nullptr},
+        {"empty board area for a creature", 1, 3, {480, 320}, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DC()->m_sent.clear();
+        m_requests.clear();
         m_control.setSelectControl(c.typeMask, c.sideMask, 5);
         EXPECT_EQ(tap(c.tap.x, c.tap.y), c.taken);
-        auto choice = lastSent<REQ_SelectTargetOk>();
-        ASSERT_EQ(choice != nullptr, c.type != 0);
-        if (choice) {
-            EXPECT_EQ(choice->roleId, 1);
-            EXPECT_EQ(choice->targetType, c.type);
-            EXPECT_EQ(choice->mode, 5);
-            EXPECT_EQ(choice->target, c.target);
-            EXPECT_EQ(choice->side, c.side);
+        if (c.sent) {
+            EXPECT_EQ(m_requests, std::vector<std::string>{c.sent});
             EXPECT_FALSE(m_control.isSelecting());
+        } else {
+            EXPECT_TRUE(m_requests.empty());
         }
         m_control.reset();
     }
@@ -146,7 +129,7 @@ TEST_F(TargetSelectionTest, UnselectableWidgetIsNeverChosen) {
     m_enemyCreature->setSelectable(false);
     m_control.setSelectControl(1, 2, 5);
     EXPECT_FALSE(tap(700, 300));
-    EXPECT_TRUE(DC()->m_sent.empty());
+    EXPECT_TRUE(m_requests.empty());
     EXPECT_TRUE(m_control.isSelecting());
 }
 
@@ -159,11 +142,7 @@ TEST_F(TargetSelectionTest, TouchingTheLockedButtonAgainCancelsTheSkill) {
 
     m_control.setSelectControl(1, 2, 5);
     EXPECT_TRUE(tap(100, 560));
-    auto cancel = lastSent<REQ_CancleSkill>();
-    ASSERT_NE(cancel, nullptr);
-    EXPECT_EQ(cancel->roleId, 1);
-    EXPECT_EQ(cancel->skillId, 102);
-    EXPECT_EQ(DC()->m_sent.size(), 1u);
+    EXPECT_EQ(m_requests, std::vector<std::string>{"REQ_CancleSkill 1 102"});
     EXPECT_EQ(m_control.getLocked(), nullptr);
     EXPECT_FALSE(m_control.isSelecting());
     EXPECT_FALSE(m_button->getLight()->isVisible());
@@ -174,10 +153,10 @@ TEST_F(TargetSelectionTest, OutsideASelectionOwnWidgetsLockOrShowDetails) {
     CardInfo* popup = CardInfo::create();
     m_host.m_cardInfo = popup;
     EXPECT_TRUE(tap(200, 300));
-    EXPECT_EQ(popup->m_shown, m_ourCreature);
+    EXPECT_EQ(popup->getCard(), m_ourCreature);
     EXPECT_EQ(m_control.getLocked(), nullptr);
     EXPECT_TRUE(tap(700, 300));
-    EXPECT_EQ(popup->m_shown, m_enemyCreature);
+    EXPECT_EQ(popup->getCard(), m_enemyCreature);
 
     // On the enemy's turn our own button only shows its description.
     m_battle->m_currentSide = 2;
@@ -186,16 +165,15 @@ TEST_F(TargetSelectionTest, OutsideASelectionOwnWidgetsLockOrShowDetails) {
     EXPECT_EQ(m_host.count("preUseSkill 102"), 0);
     EXPECT_EQ(m_control.getLocked(), nullptr);
     EXPECT_TRUE(tap(480, 320));
-    EXPECT_TRUE(DC()->m_sent.empty());
+    EXPECT_TRUE(m_requests.empty());
 }
 
 TEST_F(TargetSelectionTest, NoTouchWithoutABattleRole) {
-    DC()->m_currentRole.reset();
     m_control.setSelectControl(32, 3, 5);
+    m_hero->m_pid = -7;
     EXPECT_FALSE(tap(480, 320));
-    auto stray = std::make_shared<Role>();
-    DC()->m_currentRole = stray;
-    EXPECT_FALSE(tap(700, 300));
+    DC()->setBattle(nullptr);
+    EXPECT_FALSE(tap(480, 320));
 }
 
 TEST_F(TargetSelectionTest, ResetEndsTheLockAndClearUpForgetsTheWidgets) {
@@ -203,12 +181,12 @@ TEST_F(TargetSelectionTest, ResetEndsTheLockAndClearUpForgetsTheWidgets) {
     m_control.reset();
     EXPECT_EQ(m_control.getLocked(), nullptr);
     EXPECT_FALSE(m_button->getLight()->isVisible());
-    EXPECT_TRUE(DC()->m_sent.empty());
+    EXPECT_TRUE(m_requests.empty());
     m_control.addSelection(nullptr);
     EXPECT_EQ(m_control.getSelections().size(), 5u);
     m_control.clearUp();
     EXPECT_TRUE(m_control.getSelections().empty());
     m_control.setSelectControl(1, 2, 5);
     EXPECT_FALSE(tap(700, 300));
-    EXPECT_TRUE(DC()->m_sent.empty());
+    EXPECT_TRUE(m_requests.empty());
 }

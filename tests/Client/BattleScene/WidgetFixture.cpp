@@ -8,42 +8,24 @@
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
-#include "Client/BattleScene/BuffView.h"
-#include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
-#include "Client/BattleScene/HpBar.h"
 #include "Client/BattleScene/MpBar.h"
 #include "Client/BattleScene/SkillButton.h"
-#include "Client/BattleScene/WidgetDeps.h"
+#include "Client/ClientLogic.h"
+#include "Client/GameAnimationManager.h"
+#include "Client/LayoutClasses.h"
+#include "Model/Events/Events.h"
 #include "Model/GameRes.h"
+#include "NetWork/LocalNetWork.h"
+#include "Server/ServerLogic.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
-#include "platform/layout/LayoutReader.h"
-#include "platform/layout/NodeLoaderFor.h"
-#include "platform/layout/NodeLoaderLibrary.h"
-#include "platform/layout/SpriteLoader.h"
+#include "platform/layout.h"
 #include "platform/nodes/Scene.h"
 
 using namespace engine;
 
 namespace {
-
-template <class X, class Kind>
-class ManagedLoader : public NodeLoaderFor<X, Kind> {
-public:
-    Node* createNode(Node*, LayoutReader* reader) override {
-        X* node = X::create();
-        if (node) node->setAnimationManager(reader->getAnimationManager());
-        return node;
-    }
-};
-
-// Pictures only need their header; plain writes keep hundreds of them fast.
-void writePicture(const std::string& folder, const std::string& name, int width, int height) {
-    const std::filesystem::path path = folder + name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << pngHeader(width, height);
-}
 
 std::string describe(const std::shared_ptr<Creature>& unit) {
     return unit ? std::to_string(unit->m_objectId) : "none";
@@ -83,7 +65,80 @@ const Frames kEffectFrames[] = {
     {"effect/mana_glow_bk_", 4}, {"effect/die_", 6},         {"effect/fire_holy_", 6},
 };
 
+// The pictures named by one attribute of every row of a table.
+void writeRowPictures(const TiXmlDocument& table, const char* attribute,
+                      const std::vector<const char*>& suffixes, int width, int height,
+                      const std::function<void(const std::string&, int, int)>& write) {
+    const TiXmlElement* root = table.RootElement();
+    for (const TiXmlElement* row = root ? root->FirstChildElement() : nullptr; row;
+         row = row->NextSiblingElement()) {
+        const char* pic = row->Attribute(attribute);
+        if (!pic) continue;
+        for (const char* suffix : suffixes) write(std::string(pic) + suffix, width, height);
+    }
+}
+
 }  // namespace
+
+void RecordingWidgetHost::updateRoleInfo(const std::shared_ptr<Role>& role) {
+    m_calls.push_back("updateRoleInfo " + describe(role));
+}
+
+void RecordingWidgetHost::refreshBuff(const std::shared_ptr<Role>& role) {
+    m_calls.push_back("refreshBuff " + describe(role));
+}
+
+void RecordingWidgetHost::roleActiveLock(const std::shared_ptr<Role>& role) {
+    m_calls.push_back("roleActiveLock " + describe(role));
+}
+
+void RecordingWidgetHost::roleHideLock(const std::shared_ptr<Role>& role) {
+    m_calls.push_back("roleHideLock " + describe(role));
+}
+
+void RecordingWidgetHost::roleBeAttack(const std::shared_ptr<Role>& role, int damage, int hitAnimation,
+                                       const std::string& hitSound) {
+    std::ostringstream line;
+    line << "roleBeAttack " << describe(role) << " " << damage << " " << hitAnimation << " '" << hitSound
+         << "'";
+    m_calls.push_back(line.str());
+}
+
+void RecordingWidgetHost::roleAttack(const std::shared_ptr<Role>& role) {
+    m_calls.push_back("roleAttack " + describe(role));
+}
+
+void RecordingWidgetHost::roleDie(const std::shared_ptr<Creature>& creature) {
+    m_calls.push_back("roleDie " + describe(creature));
+}
+
+void RecordingWidgetHost::effAction(const std::shared_ptr<Creature>& creature, int animationId) {
+    m_calls.push_back("effAction " + describe(creature) + " " + std::to_string(animationId));
+}
+
+int RecordingWidgetHost::getMySide(const std::shared_ptr<Creature>& creature) {
+    if (!creature) return -1;
+    return creature->m_side == m_localSide ? 1 : 2;
+}
+
+void RecordingWidgetHost::preUseSkill(const std::shared_ptr<Skill>& skill) {
+    m_calls.push_back("preUseSkill " + std::to_string(skill ? skill->m_id : 0));
+}
+
+void RecordingWidgetHost::viewSkill(const std::shared_ptr<Skill>& skill, int side) {
+    m_calls.push_back("viewSkill " + std::to_string(skill ? skill->m_id : 0) + " " + std::to_string(side));
+}
+
+void RecordingWidgetHost::onSetAutoArrowTips(const Point& point, int kind) {
+    m_arrowTips.push_back(point);
+    m_calls.push_back("onSetAutoArrowTips " + std::to_string(kind));
+}
+
+int RecordingWidgetHost::count(const std::string& call) const {
+    int n = 0;
+    for (const std::string& line : m_calls) n += line == call;
+    return n;
+}
 
 bool showsPicture(const Sprite* sprite, const std::string& picture) {
     if (!sprite || !sprite->getTexture()) return false;
@@ -101,117 +156,61 @@ int framesUntil(const std::function<bool()>& condition, int limit) {
     return -1;
 }
 
-void RecordingHost::updateRoleInfo(const std::shared_ptr<Role>& role) {
-    m_calls.push_back("updateRoleInfo " + describe(role));
-}
-
-void RecordingHost::refreshBuff(const std::shared_ptr<Role>& role) {
-    m_calls.push_back("refreshBuff " + describe(role));
-}
-
-void RecordingHost::roleActiveLock(const std::shared_ptr<Role>& role) {
-    m_calls.push_back("roleActiveLock " + describe(role));
-}
-
-void RecordingHost::roleHideLock(const std::shared_ptr<Role>& role) {
-    m_calls.push_back("roleHideLock " + describe(role));
-}
-
-void RecordingHost::roleBeAttack(const std::shared_ptr<Role>& role, int damage, int hitAnimation,
-                                 const std::string& hitSound) {
-    std::ostringstream line;
-    line << "roleBeAttack " << describe(role) << " " << damage << " " << hitAnimation << " '" << hitSound
-         << "'";
-    m_calls.push_back(line.str());
-}
-
-void RecordingHost::roleAttack(const std::shared_ptr<Role>& role) {
-    m_calls.push_back("roleAttack " + describe(role));
-}
-
-void RecordingHost::roleDie(const std::shared_ptr<Creature>& creature) {
-    m_calls.push_back("roleDie " + describe(creature));
-}
-
-void RecordingHost::effAction(const std::shared_ptr<Creature>& creature, int animationId) {
-    m_calls.push_back("effAction " + describe(creature) + " " + std::to_string(animationId));
-}
-
-int RecordingHost::getMySide(const std::shared_ptr<Creature>& creature) {
-    if (!creature) return -1;
-    return creature->m_side == m_localSide ? 1 : 2;
-}
-
-void RecordingHost::preUseSkill(const std::shared_ptr<Skill>& skill) {
-    m_calls.push_back("preUseSkill " + std::to_string(skill ? skill->m_id : 0));
-}
-
-void RecordingHost::viewSkill(const std::shared_ptr<Skill>& skill, int side) {
-    m_calls.push_back("viewSkill " + std::to_string(skill ? skill->m_id : 0) + " " + std::to_string(side));
-}
-
-void RecordingHost::onSetAutoArrowTips(const Point& point, int kind) {
-    m_arrowTips.push_back(point);
-    m_calls.push_back("onSetAutoArrowTips " + std::to_string(kind));
-}
-
-int RecordingHost::count(const std::string& call) const {
-    int n = 0;
-    for (const std::string& line : m_calls) n += line == call;
-    return n;
-}
-
-void WidgetTest::SetUp() {
-    EngineTest::SetUp();
-    const std::string resources = VELMORA_RESOURCES;
-    FileUtils::getInstance().setSearchPaths({folder(), resources, resources + "layout/"});
-    for (const Picture& picture : kPictures)
-        writePicture(folder(), picture.name, picture.width, picture.height);
+void writeWidgetPictures(const std::function<void(const std::string&, int, int)>& write) {
+    for (const Picture& picture : kPictures) write(picture.name, picture.width, picture.height);
     for (const char* stone : kStones) {
-        writePicture(folder(), std::string(stone) + ".png", 30, 30);
-        writePicture(folder(), std::string(stone) + "_an.png", 30, 30);
+        write(std::string(stone) + ".png", 30, 30);
+        write(std::string(stone) + "_an.png", 30, 30);
     }
     for (const Frames& frames : kEffectFrames) {
-        for (int i = 0; i < frames.count; ++i)
-            writePicture(folder(), frames.prefix + std::to_string(i) + ".png", 64, 64);
+        for (int i = 0; i < frames.count; ++i) write(frames.prefix + std::to_string(i) + ".png", 64, 64);
     }
-    writeFile("font/gameFont.fnt", "info face=\"gameFont\" size=24\n");
-    // The tables are read once per test program: no test changes them.
-    GameRes::loadRes(false);
-    for (TiXmlElement* row = GameRes::doc_skill.RootElement()->FirstChildElement(); row;
-         row = row->NextSiblingElement()) {
-        const std::string icon = row->Attribute("m_pic");
-        for (const char* suffix : {".png", "_l.png", "_an.png"})
-            writePicture(folder(), icon + suffix, 80, 80);
-    }
-    for (TiXmlElement* row = GameRes::doc_creature.RootElement()->FirstChildElement(); row;
-         row = row->NextSiblingElement()) {
-        if (const char* pic = row->Attribute("pic"))
-            writePicture(folder(), std::string(pic) + ".png", 90, 100);
-    }
-    for (TiXmlElement* row = GameRes::doc_effect.RootElement()->FirstChildElement(); row;
-         row = row->NextSiblingElement()) {
-        if (const char* pic = row->Attribute("pic"))
-            writePicture(folder(), std::string(pic) + ".png", 40, 40);
-    }
+    writeRowPictures(GameRes::doc_skill, "m_pic", {".png", "_l.png", "_an.png"}, 80, 80, write);
+    writeRowPictures(GameRes::doc_creature, "pic", {".png"}, 90, 100, write);
+    writeRowPictures(GameRes::doc_effect, "pic", {".png"}, 40, 40, write);
+}
 
-    NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
-    library->registerNodeLoader("Card", engine::create<ManagedLoader<CreatureCard, NodeLoader>>());
-    library->registerNodeLoader("Body", engine::create<ManagedLoader<CardBodyUI, SpriteLoader>>());
-    library->registerNodeLoader("Bar", engine::create<NodeLoaderFor<HpBar, SpriteLoader>>());
-    library->registerNodeLoader("BuffView", engine::create<NodeLoaderFor<BuffView, SpriteLoader>>());
-    library->registerNodeLoader("MpBar", engine::create<NodeLoaderFor<MpBar, SpriteLoader>>());
-    library->registerNodeLoader("BattleSkill", engine::create<NodeLoaderFor<SkillButton, SpriteLoader>>());
+std::shared_ptr<Battle> twoSideBattle() {
+    auto battle = std::make_shared<Battle>(1, 1);
+    for (int side : {1, 2}) {
+        auto hero = std::make_shared<Role>();
+        hero->m_name = side == 1 ? "Aldric" : "Brann";
+        battle->addRole(side, hero, false);
+    }
+    return battle;
+}
+
+std::shared_ptr<Creature> makeCreature(int objectId, int side) {
+    auto unit = std::make_shared<Creature>();
+    unit->m_objectId = objectId;
+    unit->m_side = side;
+    unit->m_name = "Wolf";
+    unit->m_pic = "monster/lang";
+    unit->m_hp = 100;
+    // Without a card's growth the maximum is the added maximum alone.
+    unit->m_maxHpAdd = 100;
+    return unit;
+}
+
+SkillButton* readSkillButton() {
+    return LayoutReader::read<SkillButton>("BattleSkill");
+}
+
+WidgetTest::WidgetTest() : ClientEngineTest(VELMORA_RESOURCES) {
+    FileUtils::getInstance()->addSearchPath(std::string(VELMORA_RESOURCES) + "layout/");
+    GameRes::loadRes(false);
+    GameAnimationManager::getInstance().load();
+    writeWidgetPictures(
+        [this](const std::string& name, int width, int height) { writePicture(name, width, height); });
+    writeFile("font/gameFont.fnt", "info face=\"gameFont\" size=24\n");
+    LayoutClasses::registerAll();
+    registerClass<MpBar, SpriteLoader>("MpBar");
+    registerClass<SkillButton, SpriteLoader>("BattleSkill");
 
     Scene* scene = runScene();
     m_screen = Layer::create();
     scene->addChild(m_screen);
     m_host.m_screen = m_screen;
-}
-
-void WidgetTest::TearDown() {
-    NodeLoaderLibrary::getInstance()->purge();
-    EngineTest::TearDown();
 }
 
 CreatureCard* WidgetTest::addCard(const Point& position) {
@@ -222,24 +221,53 @@ CreatureCard* WidgetTest::addCard(const Point& position) {
     return card;
 }
 
-std::shared_ptr<Battle> WidgetTest::twoSideBattle() {
-    auto battle = std::make_shared<Battle>(1, 1);
-    for (int side : {1, 2}) {
-        auto hero = std::make_shared<Role>();
-        hero->m_name = side == 1 ? "Aldric" : "Brann";
-        battle->addRole(side, hero, false);
-    }
-    return battle;
+LaunchedWidgetTest::LaunchedWidgetTest() {
+    // The first frame selects the in-process transport and runs the first screen.
+    LaunchedApp::frames(1);
+    const std::string pictures = m_launched.writable() + "pictures/";
+    writeWidgetPictures([&](const std::string& name, int width, int height) {
+        const std::filesystem::path path = pictures + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << pngHeader(width, height);
+    });
+    FileUtils::getInstance()->addSearchPath(pictures);
+    registerClass<SkillButton, SpriteLoader>("BattleSkill");
+
+    std::shared_ptr<ClientLogic> logic = m_launched.logic();
+    m_battle = twoSideBattle();
+    m_hero = m_battle->findRole(1);
+    m_enemy = m_battle->findRole(2);
+    m_hero->m_pid = logic->getLocalPlayerId();
+    logic->setOwnRole(m_hero);
+    logic->setBattle(m_battle);
+    auto local = std::dynamic_pointer_cast<LocalNetWork>(m_launched.app()->getNetWork());
+    for (unsigned short id :
+         {REQ_UseSkill::s_eventId, REQ_CancleSkill::s_eventId, REQ_SelectTargetOk::s_eventId})
+        local->getServerLogic()->installRemoteEventHandle(registration(id));
+
+    m_screen = Layer::create();
+    Director::getInstance()->getRunningScene()->addChild(m_screen);
+    m_host.m_screen = m_screen;
 }
 
-std::shared_ptr<Creature> WidgetTest::creature(int objectId, int side) {
-    auto unit = std::make_shared<Creature>();
-    unit->m_objectId = objectId;
-    unit->m_side = side;
-    unit->m_name = "Wolf";
-    unit->m_pic = "monster/lang";
-    unit->m_hp = 100;
-    // Without a card's growth the maximum is the added maximum alone.
-    unit->m_maxHpAdd = 100;
-    return unit;
+// The recorder stays on the server's bus: the server goes with the application.
+LaunchedWidgetTest::~LaunchedWidgetTest() {
+    if (m_screen) m_screen->removeFromParentAndCleanup(true);
+}
+
+EventCallback LaunchedWidgetTest::registration(unsigned short id) {
+    return EventCallback(id, EventHandler(this, &LaunchedWidgetTest::onRequest));
+}
+
+void LaunchedWidgetTest::onRequest(GameEvent* event) {
+    std::ostringstream line;
+    if (auto* use = dynamic_cast<REQ_UseSkill*>(event)) {
+        line << "REQ_UseSkill " << use->roleId << " " << use->skillId;
+    } else if (auto* cancel = dynamic_cast<REQ_CancleSkill*>(event)) {
+        line << "REQ_CancleSkill " << cancel->roleId << " " << cancel->skillId;
+    } else if (auto* choice = dynamic_cast<REQ_SelectTargetOk*>(event)) {
+        line << "REQ_SelectTargetOk " << choice->roleId << " " << choice->targetType << " " << choice->mode
+             << " " << choice->target << " " << choice->side;
+    }
+    m_requests.push_back(line.str());
 }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "Client/BattleScene/IBattleWidgetHost.h"
-#include "EngineTest.h"
+#include "Client/LaunchedApp.h"
+#include "Client/Support/ClientEngineTest.h"
+#include "Model/EventCallback.h"
 #include "platform/nodes/Layer.h"
 #include "platform/nodes/Sprite.h"
 
@@ -15,11 +17,12 @@ class CardInfo;
 class Creature;
 class CreatureCard;
 class Role;
+class SkillButton;
 
 // The battle screen as the widgets see it: every call recorded as a line
 // ("endAttack", "roleBeAttack 7 25 0 ''", ...), the local side answered
 // from one number.
-class RecordingHost : public IBattleWidgetHost {
+class RecordingWidgetHost : public IBattleWidgetHost {
 public:
     engine::Node* getHostNode() override { return m_screen; }
     CardInfo* getCardInfo() override { return m_cardInfo; }
@@ -56,20 +59,52 @@ bool showsPicture(const engine::Sprite* sprite, const std::string& picture);
 // Steps frames until the condition holds; the frame count, or -1 after the limit.
 int framesUntil(const std::function<bool()>& condition, int limit = 600);
 
-// The engine with the game's data tables, layouts and the pictures they
-// name, the widget classes registered, and a running scene whose layer
-// stands for the battle screen.
-class WidgetTest : public EngineTest {
+// Every picture the widgets' layouts and code name, and those of the sample
+// data's creatures, skills and effects, written through `write`.
+void writeWidgetPictures(const std::function<void(const std::string&, int, int)>& write);
+
+// A battle of two sides with one hero each (object ids 1 and 2).
+std::shared_ptr<Battle> twoSideBattle();
+// A plain creature of 100 HP.
+std::shared_ptr<Creature> makeCreature(int objectId, int side);
+// A skill button read from its layout.
+SkillButton* readSkillButton();
+
+// The engine with the sample data's tables and animations, the widget
+// layouts and their pictures, the widget classes registered, and a running
+// scene whose layer stands for the battle screen.
+class WidgetTest : public ClientEngineTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    WidgetTest();
 
     // A card read from its layout, placed on the screen layer.
     CreatureCard* addCard(const engine::Point& position);
-    // A battle of two sides with one hero each (object ids 1 and 2).
-    std::shared_ptr<Battle> twoSideBattle();
-    std::shared_ptr<Creature> creature(int objectId, int side);
+    std::shared_ptr<Creature> creature(int objectId, int side) { return makeCreature(objectId, side); }
 
     engine::Layer* m_screen = nullptr;
-    RecordingHost m_host;
+    RecordingWidgetHost m_host;
+};
+
+// The launched application with the sample data, its client logic in a
+// battle of two heroes (ours, id 1, on side 1), the widget pictures, and
+// every request that reaches the embedded server recorded as a line:
+// "REQ_UseSkill role skill", "REQ_CancleSkill role skill",
+// "REQ_SelectTargetOk role type mode target side".
+class LaunchedWidgetTest : public ::testing::Test {
+protected:
+    LaunchedWidgetTest();
+    ~LaunchedWidgetTest() override;
+
+    engine::Layer* m_screen = nullptr;
+    RecordingWidgetHost m_host;
+    std::shared_ptr<Battle> m_battle;
+    std::shared_ptr<Role> m_hero;
+    std::shared_ptr<Role> m_enemy;
+    std::vector<std::string> m_requests;
+
+private:
+    void onRequest(GameEvent* event);
+    EventCallback registration(unsigned short id);
+
+    LaunchedApp m_launched;
 };

@@ -3,14 +3,18 @@
 #include <cmath>
 
 #include "Client/CommonUI/StrokeLabel.h"
-#include "EngineTest.h"
+#include "Client/Support/ClientEngineTest.h"
 #include "platform/base/Log.h"
+#include "platform/nodes/RenderTexture.h"
 
 using namespace engine;
 
 namespace {
 
-class StrokeLabelTest : public EngineTest {};
+class StrokeLabelTest : public ClientEngineTest {
+protected:
+    ~StrokeLabelTest() override { RenderTexture::setAvailable(true); }
+};
 
 const Color3B kRed{255, 0, 0};
 const Color3B kYellow{255, 255, 0};

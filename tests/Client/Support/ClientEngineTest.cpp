@@ -18,8 +18,6 @@
 
 using namespace engine;
 
-namespace {
-// A PNG signature and header chunk: all the headless engine reads.
 std::string pngHeader(int width, int height) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (int value : {width, height}) {
@@ -28,7 +26,6 @@ std::string pngHeader(int width, int height) {
     bytes += std::string("\x08\x06\0\0\0", 5);
     return bytes;
 }
-}  // namespace
 
 ClientEngineTest::ClientEngineTest(const std::string& bundle) : m_res(bundle) {
     resetEngine();
