@@ -141,7 +141,7 @@ TEST_F(CardPresentationTest, ProjectileFliesBesideTheTargetTurnedTowardsIt) {
     giveSkill(102, 12019);
     const std::vector<Node*> before = m_screen->getChildren();
     m_ours->attack(m_theirs, hit(1, 102, 30));
-    std::vector<Node*> flying;
+    std::vector<RefPtr<Node>> flying;
     for (Node* child : m_screen->getChildren()) {
         if (std::find(before.begin(), before.end(), child) == before.end()) flying.push_back(child);
     }
@@ -205,8 +205,8 @@ TEST_F(CardPresentationTest, HitsInOneFrameFloatThreeTenthsApart) {
 TEST_F(CardPresentationTest, DamageNumberRisesAndGoes) {
     m_theirs->beAttack(12, 0, "");
     frames(1);
-    LabelAtlas* number = lastNumber(m_theirs);
-    ASSERT_NE(number, nullptr);
+    RefPtr<LabelAtlas> number(lastNumber(m_theirs));
+    ASSERT_TRUE(number);
     EXPECT_EQ(number->getCharMapFile(), "font/number_r.png");
     EXPECT_EQ(number->getZOrder(), 3);
     EXPECT_EQ(number->getPosition(), Point(60, 64));
@@ -214,6 +214,7 @@ TEST_F(CardPresentationTest, DamageNumberRisesAndGoes) {
     EXPECT_NEAR(number->getAnchorPoint().y, 0.4f, 1e-6);
     frames(74);
     EXPECT_EQ(number->getPosition(), Point(60, 144));
+    EXPECT_EQ(number->getParent(), nullptr);
     EXPECT_EQ(lastNumber(m_theirs), nullptr);
 }
 
