@@ -6,6 +6,7 @@
 #include "platform/base.h"
 #include "platform/controls.h"
 #include "platform/director.h"
+#include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/java.h"
 #include "platform/layout.h"

@@ -9,6 +9,9 @@ class TransitionCrossFade : public TransitionScene {
 public:
     static TransitionCrossFade* create(float duration, Scene* scene);
 
+    using Node::visit;
+    void visit(Canvas& canvas) override;
+
 protected:
     TransitionCrossFade() = default;
 };

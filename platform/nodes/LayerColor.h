@@ -18,6 +18,8 @@ public:
     void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
 
+    void draw(Canvas& canvas) override;
+
 protected:
     LayerColor() = default;
 

@@ -7,6 +7,7 @@
 #include "platform/actions/ActionManager.h"
 #include "platform/base/Log.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 #include "platform/layout/AnimationManager.h"
 #include "platform/nodes/RenderTexture.h"
 #include "platform/touch/Touch.h"
@@ -288,6 +289,23 @@ void Node::visit() {
     if (RenderTexture* target = RenderTexture::getActive()) target->recordDraw(this);
     for (Node* child : m_children) child->visit();
 }
+
+void Node::visit(Canvas& canvas) {
+    if (!m_visible) return;
+    canvas.save();
+    canvas.concat(nodeToParentTransform());
+    drawTree(canvas);
+    canvas.restore();
+}
+
+void Node::drawTree(Canvas& canvas) {
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) m_children[i]->visit(canvas);
+    draw(canvas);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(canvas);
+}
+
+void Node::draw(Canvas&) {}
 
 Action* Node::runAction(Action* action) {
     actionManager()->addAction(action, this, !m_running);

@@ -14,6 +14,7 @@ namespace engine {
 
 class Action;
 class AnimationManager;
+class Canvas;
 class Touch;
 
 // The base of everything in a scene.
@@ -147,6 +148,13 @@ public:
     // Headless drawing: visiting a visible node records it, then its
     // children, with the active render texture; nothing else is drawn.
     virtual void visit();
+    // Drawing into a picture (on demand: Director::snapshot): a visible
+    // node draws, in its own space, its children below z 0, then itself
+    // (draw), then its other children.
+    virtual void visit(Canvas& canvas);
+    // What the node itself shows, in its own space; a plain node shows
+    // nothing.
+    virtual void draw(Canvas& canvas);
 
     // Actions.
     Action* runAction(Action* action);
@@ -186,6 +194,8 @@ public:
 
 protected:
     Node() = default;
+    // The children and the node itself, in the node's space already.
+    void drawTree(Canvas& canvas);
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int zOrder);
     // Copy of the children, safe to walk while hooks add or remove children.

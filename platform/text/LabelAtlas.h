@@ -31,6 +31,10 @@ public:
 protected:
     LabelAtlas() = default;
 
+    // Each character's cell of the picture; the text in the labels'
+    // typeface when the picture cannot be shown.
+    void draw(Canvas& canvas) override;
+
 private:
     std::string m_text;
     std::string m_charMapFile;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/Log.h"
+#include "platform/draw/Canvas.h"
 #include "platform/files/FileUtils.h"
 #include "platform/text/TextMetric.h"
 
@@ -66,6 +67,13 @@ void LabelBMFont::setWidth(float width) {
 
 void LabelBMFont::layout() {
     setContentSize(TextMetric::measure(m_text, m_fontSize, m_width));
+}
+
+void LabelBMFont::draw(Canvas& canvas) {
+    const Size& size = getContentSize();
+    canvas.drawText(TextMetric::wrap(m_text, m_fontSize, m_width), m_fontSize,
+                    Rect(0, 0, size.width, size.height), m_alignment, VerticalTextAlignment::Top,
+                    getDisplayedColor(), getDisplayedOpacity());
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
 protected:
     LabelBMFont() = default;
 
+    // Set in the labels' typeface at the font's size.
+    void draw(Canvas& canvas) override;
+
 private:
     void layout();
 

@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/director/Director.h"
+#include "platform/draw/PictureCache.h"
 #include "platform/files/FileUtils.h"
 #include "platform/nodes/RenderTexture.h"
 #include "platform/nodes/Scene.h"
@@ -30,6 +31,7 @@ void EngineTest::SetUp() {
     m_folder = std::string(mkdtemp(pattern)) + "/";
     resetEngine();
     FileUtils::getInstance()->setWritablePath(m_folder);
+    FileUtils::getInstance()->setResourceRoot(m_folder);
     FileUtils::getInstance()->setSearchPaths({m_folder});
 }
 
@@ -49,6 +51,7 @@ void EngineTest::resetEngine() {
     SecureStore::getInstance()->reset();
     Audio::getInstance()->reset();
     RenderTexture::setAvailable(true);
+    PictureCache::getInstance()->reset();
 }
 
 std::string EngineTest::writeFile(const std::string& name, const std::string& bytes) {

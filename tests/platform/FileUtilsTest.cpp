@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EngineTest.h"
+#include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 
 using namespace engine;
@@ -31,4 +35,42 @@ TEST_F(FileUtilsTest, WritableFolderEndsInSlashAndMkdirAcceptsAnExistingFolder) 
     EXPECT_TRUE(files.createDirectory(files.getWritablePath()));
     EXPECT_TRUE(files.createDirectory(files.getWritablePath())) << "already exists counts as success";
     EXPECT_FALSE(files.createDirectory(folder() + "missing/parent"));
+}
+
+TEST_F(FileUtilsTest, RelativeSearchPathsAreResolvedAgainstTheResourceRoot) {
+    writeFile("install/Resources/iphonehd/ui.png", "p");
+    writeFile("install/Resources/layout/Battle.layout", "l");
+    writeFile("install/Resources/data/skill.xml", "d");
+    FileUtils& files = *FileUtils::getInstance();
+    files.setResourceRoot(folder() + "install/Resources");
+    EXPECT_EQ(files.getResourceRoot(), folder() + "install/Resources/");
+    files.setSearchPaths({"..\\Resources\\iphonehd", "layout", "..\\Resources\\iphonehd\\layout"});
+    EXPECT_EQ(files.getSearchPaths(),
+              (std::vector<std::string>{folder() + "install/Resources/iphonehd/",
+                                        folder() + "install/Resources/layout/",
+                                        folder() + "install/Resources/iphonehd/layout/"}));
+    EXPECT_EQ(files.fullPathForFilename("ui.png"), folder() + "install/Resources/iphonehd/ui.png");
+    EXPECT_EQ(files.fullPathForFilename("Battle.layout"),
+              folder() + "install/Resources/layout/Battle.layout");
+    EXPECT_EQ(files.fullPathForFilename("data/skill.xml"), folder() + "install/Resources/data/skill.xml")
+        << "the root itself is searched last";
+    files.addSearchPath(folder() + "./install/../install/Resources/data/");
+    EXPECT_EQ(files.getSearchPaths().back(), folder() + "install/Resources/data/")
+        << "absolute paths are normalised";
+}
+
+TEST_F(FileUtilsTest, MissingFileNoticeIsLoggedOnlyWhenSwitchedOn) {
+    FileUtils& files = *FileUtils::getInstance();
+    std::string bytes;
+    for (bool notify : {false, true}) {
+        SCOPED_TRACE(notify);
+        LogCapture log;
+        files.setPopupNotify(notify);
+        EXPECT_EQ(files.isPopupNotify(), notify);
+        EXPECT_FALSE(files.getFileData(folder() + "none.txt", bytes));
+        EXPECT_EQ(log.lines().size(), notify ? 1u : 0u);
+        if (notify) EXPECT_EQ(log.lines()[0], "file " + folder() + "none.txt could not be read");
+    }
+    files.reset();
+    EXPECT_FALSE(files.isPopupNotify());
 }

@@ -23,6 +23,7 @@ public:
         std::filesystem::create_directories(writable());
         GameRes::reset();
         auto& files = *engine::FileUtils::getInstance();
+        files.setResourceRoot(m_root + "/bundle/");
         files.setSearchPaths({bundle.empty() ? m_root + "/bundle/" : bundle});
         files.setWritablePath(writable());
     }
