@@ -67,6 +67,9 @@ public:
     GameApp* app() const { return GameApp::App(); }
     std::shared_ptr<ClientLogic> logic() const { return GameApp::DC(); }
     const std::string& writable() const { return m_writable; }
+    // What was logged since the launch began (outside the test's own
+    // captures).
+    const engine::LogCapture& log() const { return m_quiet; }
 
     // Frames at 1/60 s: the tickables (the application), timers, actions.
     static void frames(int count = 1) { engine::Director::getInstance()->step(count); }
