@@ -5,27 +5,26 @@
 class GameEvent;
 
 // What the board view needs of the client core, in one place: the battle
-// requests it sends, the local-bus notice that ends a gem selection, the
-// client's current battle role and whether the side acting in the battle
-// is the player's own. The client core installs a backend; without one
-// the requests go nowhere, there is no battle role and the own side is
-// not acting.
+// requests it sends (GameApp::sentToServer, which stamps the local player
+// id), the local-bus notice that ends a gem selection (ClientLogic::notify),
+// the client's current battle role and whether the battle's acting side is
+// the side of the player's own role record. Before launch the requests go
+// nowhere, there is no battle role and the own side is not acting.
+//
+// A test may install a backend in place of the client core.
 class BoardViewLink {
 public:
     class Backend {
     public:
         virtual ~Backend() = default;
-        // GameApp::sentToServer: stamped with the local player id.
         virtual void sentToServer(const std::shared_ptr<GameEvent>& event) = 0;
-        // ClientLogic::notify on the local bus.
         virtual void notifyLocal(const std::shared_ptr<GameEvent>& event) = 0;
-        // The object id of ClientLogic::getCurrentRole(); 0 without one.
+        // 0 without a battle role.
         virtual int getCurrentRoleId() = 0;
-        // The battle's acting side equals the side of the own role record.
         virtual bool isOwnSideActing() = 0;
     };
 
-    // Not owned; null removes it.
+    // Not owned; null goes back to the client core.
     static void setBackend(Backend* backend);
 
     static void sentToServer(const std::shared_ptr<GameEvent>& event);

@@ -852,19 +852,21 @@ void CBejeweledBoardC::startDrop(const CCXYTOMoveOrGroups& groups) {
         for (const auto& move : group) {
             if (!onBoard(move.toX, move.toY)) continue;
             RefPtr<CBejeweledC> gem;
+            int fromY = move.fromY;
             if (move.isNew) {
-                if (!onBoard(move.fromX, 0) || move.fromY < kHighestRefillRow || move.fromY >= kBoardSize)
-                    continue;
+                // A refill enters from above its column; a start farther
+                // away would only hold the battle back.
+                fromY = std::clamp(fromY, kHighestRefillRow, kBoardSize - 1);
                 gem = CBejeweledC::bejeweledWithTOID(move.TID, move.OID, move.toX, move.toY);
                 if (!gem) continue;
                 gem->setContentSize(Size(kCellSize, kCellSize));
-                gem->setPosition(getPoint(move.fromX, move.fromY));
+                gem->setPosition(getPoint(move.toX, fromY));
                 addChild(gem.get());
             } else {
                 gem = getBejeweled(move.fromX, move.fromY);
                 if (!gem) continue;
             }
-            double t = std::sqrt(std::abs(move.toY - move.fromY) * kDropTimePerRow);
+            double t = std::sqrt(std::abs(move.toY - fromY) * kDropTimePerRow);
             gem->runAction(EaseInOut::create(
                 MoveTo::create(static_cast<float>(t), getPoint(move.toX, move.toY)), kDropEaseRate));
             longest = std::max(longest, t);

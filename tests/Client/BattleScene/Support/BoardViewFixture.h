@@ -36,11 +36,12 @@ private:
 // recording screen, behind a touch layer, with every picture the view
 // names and a recording client core.
 class BoardViewFixture : public ClientEngineTest {
-protected:
-    explicit BoardViewFixture(const std::string& bundle = "");
-
+public:
     // No line anywhere: TID 8 + (x + 2y) % 5, OID 100 + 6y + x.
     static CBBInit fixtureBoard();
+
+protected:
+    explicit BoardViewFixture(const std::string& bundle = "");
     // The initial board, released as the screen does when it becomes active.
     void showBoard(const CBBInit& board);
     // A cell's centre in window coordinates.
