@@ -59,6 +59,16 @@ constexpr float kProjectileGap = 40;
 constexpr float kListRowY = 51;
 
 constexpr const char* kBuffNames[CreatureCard::kBuffSlots] = {"eff1", "eff2", "eff3", "eff4"};
+constexpr const char* kPentacleBackNames[CreatureCard::kPips] = {
+    "sprCardPentacleBack1", "sprCardPentacleBack2", "sprCardPentacleBack3", "sprCardPentacleBack4",
+    "sprCardPentacleBack5"};
+constexpr const char* kPentacleNames[CreatureCard::kPips] = {
+    "sprCardPentacle1", "sprCardPentacle2", "sprCardPentacle3", "sprCardPentacle4", "sprCardPentacle5"};
+constexpr const char* kStaminaBackNames[CreatureCard::kPips] = {"sprCardStaminaBack1", "sprCardStaminaBack2",
+                                                                "sprCardStaminaBack3", "sprCardStaminaBack4",
+                                                                "sprCardStaminaBack5"};
+constexpr const char* kStaminaNames[CreatureCard::kPips] = {
+    "sprCardStamina1", "sprCardStamina2", "sprCardStamina3", "sprCardStamina4", "sprCardStamina5"};
 
 struct ClassPictures {
     const char* race;
@@ -82,10 +92,6 @@ const RarityPictures kRarities[] = {
     {"chengka.png", "n_Pz_chen.png", "n_Pz1_chen.png"},
 };
 const char* const kRareValues[] = {"1", "1.2", "1.5", "2", "3"};
-
-std::string numbered(const char* base, int i) {
-    return base + std::to_string(i + 1);
-}
 
 void showFrame(Sprite* sprite, const std::string& picture) {
     if (!sprite) return;
@@ -168,14 +174,13 @@ bool CreatureCard::assignMember(Ref*, const std::string& memberName, Node* node)
     for (int i = 0; i < kBuffSlots; ++i) {
         ENGINE_BIND_MEMBER(kSource, memberName, node, kBuffNames[i], m_eff[i]);
     }
+    // Every other name of the card starts otherwise; most bindings skip the loop.
+    if (memberName.compare(0, 7, "sprCard") != 0) return false;
     for (int i = 0; i < kPips; ++i) {
-        const std::string index = std::to_string(i + 1);
-        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardPentacleBack" + index).c_str(),
-                           m_pentacleBack[i]);
-        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardPentacle" + index).c_str(), m_pentacle[i]);
-        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardStaminaBack" + index).c_str(),
-                           m_staminaBack[i]);
-        ENGINE_BIND_MEMBER(kSource, memberName, node, ("sprCardStamina" + index).c_str(), m_stamina[i]);
+        ENGINE_BIND_MEMBER(kSource, memberName, node, kPentacleBackNames[i], m_pentacleBack[i]);
+        ENGINE_BIND_MEMBER(kSource, memberName, node, kPentacleNames[i], m_pentacle[i]);
+        ENGINE_BIND_MEMBER(kSource, memberName, node, kStaminaBackNames[i], m_staminaBack[i]);
+        ENGINE_BIND_MEMBER(kSource, memberName, node, kStaminaNames[i], m_stamina[i]);
     }
     return false;
 }
@@ -215,8 +220,13 @@ void CreatureCard::reportMissingNodes() const {
         if (!m_eff[i]) log("%s function:%s line:%d", kSource, kBuffNames[i], __LINE__);
     }
     for (int i = 0; i < kPips; ++i) {
-        if (!m_pentacleBack[i] || !m_pentacle[i] || !m_staminaBack[i] || !m_stamina[i])
-            log("%s function:%s line:%d", kSource, numbered("sprCard", i).c_str(), __LINE__);
+        const Named pips[] = {{kPentacleBackNames[i], m_pentacleBack[i].get()},
+                              {kPentacleNames[i], m_pentacle[i].get()},
+                              {kStaminaBackNames[i], m_staminaBack[i].get()},
+                              {kStaminaNames[i], m_stamina[i].get()}};
+        for (const Named& pip : pips) {
+            if (!pip.bound) log("%s function:%s line:%d", kSource, pip.name, __LINE__);
+        }
     }
 }
 

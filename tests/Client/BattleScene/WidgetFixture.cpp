@@ -11,6 +11,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/MpBar.h"
 #include "Client/BattleScene/SkillButton.h"
+#include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/GameAnimationManager.h"
 #include "Client/LayoutClasses.h"
@@ -141,11 +142,8 @@ int RecordingWidgetHost::count(const std::string& call) const {
 }
 
 bool showsPicture(const Sprite* sprite, const std::string& picture) {
-    if (!sprite || !sprite->getTexture()) return false;
-    const std::string& path = sprite->getTexture()->getPath();
-    return path.size() >= picture.size() &&
-           path.compare(path.size() - picture.size(), picture.size(), picture) == 0 &&
-           (path.size() == picture.size() || path[path.size() - picture.size() - 1] == '/');
+    SpriteFrame* frame = findFrame(picture);
+    return sprite && frame && sprite->getTexture() && sprite->isFrameDisplayed(frame);
 }
 
 int framesUntil(const std::function<bool()>& condition, int limit) {
