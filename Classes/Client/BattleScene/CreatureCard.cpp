@@ -248,7 +248,7 @@ void CreatureCard::onNodeLoaded(Node*, NodeLoader*) {
         content->addChild(number.label.get());
     }
     m_nameLabel = StrokeLabel::create("", "SimHei", 18, 1, Color3B::black());
-    m_nameLabel->getLabel()->setColor(Color3B::white());
+    m_nameLabel->setColor(Color3B::white());
     if (m_labBMName) {
         m_nameLabel->setPosition(m_labBMName->getPosition());
         m_labBMName->setVisible(false);

@@ -157,6 +157,7 @@ TEST_F(CreatureCardTest, RarityPicturesOnlyForOneToFive) {
         // Unchanged: the frame of rarity 4 set before.
         {0, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
         {6, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
+        {9, "zika.png", "n_Pz_zi.png", "n_Pz1_zi.png"},
     };
     for (const Case& c : cases) {
         m_card->SetKuang(4);
