@@ -34,6 +34,8 @@ ClientEngineTest::ClientEngineTest(const std::string& bundle) : m_res(bundle) {
     resetEngine();
     std::filesystem::create_directories(picturePath(""));
     FileUtils::getInstance()->addSearchPath(picturePath(""));
+    // Only the test's own files: not the pictures the build writes.
+    FileUtils::getInstance()->setResourceRoot("");
 }
 
 ClientEngineTest::~ClientEngineTest() {
@@ -72,7 +74,7 @@ std::string ClientEngineTest::picturePath(const std::string& name) const {
 Scene* ClientEngineTest::runScene() {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    frames(1);
+    Director::getInstance()->step(1);
     return scene;
 }
 
