@@ -222,13 +222,6 @@ CreatureCard* WidgetTest::addCard(const Point& position) {
 LaunchedWidgetTest::LaunchedWidgetTest() {
     // The first frame selects the in-process transport and runs the first screen.
     LaunchedApp::frames(1);
-    const std::string pictures = m_launched.writable() + "pictures/";
-    writeWidgetPictures([&](const std::string& name, int width, int height) {
-        const std::filesystem::path path = pictures + name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << pngHeader(width, height);
-    });
-    FileUtils::getInstance()->addSearchPath(pictures);
     registerClass<SkillButton, SpriteLoader>("BattleSkill");
 
     std::shared_ptr<ClientLogic> logic = m_launched.logic();

@@ -85,8 +85,8 @@ protected:
     RecordingWidgetHost m_host;
 };
 
-// The launched application with the sample data, its client logic in a
-// battle of two heroes (ours, id 1, on side 1), the widget pictures, and
+// The launched application with the sample data and the build's pictures,
+// its client logic in a battle of two heroes (ours, id 1, on side 1), and
 // every request that reaches the embedded server recorded as a line:
 // "REQ_UseSkill role skill", "REQ_CancleSkill role skill",
 // "REQ_SelectTargetOk role type mode target side".

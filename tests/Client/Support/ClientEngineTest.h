@@ -11,9 +11,6 @@ namespace engine {
 class Scene;
 }
 
-// A PNG signature and header chunk of that size: all the headless engine reads.
-std::string pngHeader(int width, int height);
-
 // The engine's singletons, the texture records and the animation table back
 // to their start, with a fresh resource folder (ResTestFolder, over the
 // given bundle or an empty one) and a picture folder searched after it,
