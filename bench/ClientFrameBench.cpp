@@ -15,15 +15,13 @@
 
 namespace {
 
-// The application launched once for the program, on the sample data, past
-// its first frame (the in-process transport current).
+// The application launched once for the program, on the build's resource
+// folder, past its first frame (the in-process transport current).
 GameApp* launchedApp() {
     static runner::ScratchFolder scratch;
     static engine::LogCapture quiet;
     static GameApp* app = [] {
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(runner::findResources(""));
-        files->setWritablePath(scratch.path() + "/");
+        engine::FileUtils::getInstance()->setWritablePath(scratch.path() + "/");
         GameLauncher::setFactory([] { return std::make_unique<GameApp>(); });
         GameLauncher::onSurfaceCreated(960, 640);
         engine::Director::getInstance()->step(1);

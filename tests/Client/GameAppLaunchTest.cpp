@@ -59,6 +59,8 @@ TEST(GameAppLaunch, SetsUpTheEngineAsTheGameExpects) {
     EXPECT_FALSE(files->isPopupNotify()) << "no missing-file pop-up on Android";
     EXPECT_EQ(launched.app()->getName(), "App");
     EXPECT_TRUE(GameRes::resFindRoleData(11)) << "the resource tables are loaded";
+    for (const char* sheet : {"ui/UI1.plist", "ui/UI4.plist", "langruage/UIlang.plist"})
+        EXPECT_FALSE(launched.log().contains(std::string(sheet) + " not found")) << "the UI sheets are read";
 }
 
 TEST(GameAppLaunch, TheFirstFrameMakesTheInProcessTransportCurrentAndShowsTheSplash) {

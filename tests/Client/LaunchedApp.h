@@ -37,8 +37,8 @@
 #include "platform/textures/TextureCache.h"
 
 // The application as the Java side starts it: the first surface of the
-// given size launches GameApp, with the sample resources as the resource
-// root and a fresh writable folder. Destroying the object shuts the
+// given size launches GameApp, on the build's resource folder (the sample
+// data and the listed pictures) with a fresh writable folder. Destroying the object shuts the
 // application down and puts every process-wide piece back.
 class LaunchedApp {
 public:
@@ -48,9 +48,7 @@ public:
         char pattern[] = "/tmp/velmora-client-XXXXXX";
         m_writable = std::string(::mkdtemp(pattern)) + "/";
         resetProcess();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(VELMORA_RESOURCES);
-        files->setWritablePath(m_writable);
+        engine::FileUtils::getInstance()->setWritablePath(m_writable);
         engine::Application::setTargetPlatform(platform);
         GameLauncher::setFactory([] { return std::make_unique<GameApp>(); });
         if (launch) GameLauncher::onSurfaceCreated(width, height);
@@ -69,6 +67,9 @@ public:
     GameApp* app() const { return GameApp::App(); }
     std::shared_ptr<ClientLogic> logic() const { return GameApp::DC(); }
     const std::string& writable() const { return m_writable; }
+    // What was logged since the launch began (outside the test's own
+    // captures).
+    const engine::LogCapture& log() const { return m_quiet; }
 
     // Frames at 1/60 s: the tickables (the application), timers, actions.
     static void frames(int count = 1) { engine::Director::getInstance()->step(count); }

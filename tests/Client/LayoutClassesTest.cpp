@@ -2,6 +2,10 @@
 
 #include <fstream>
 
+#include "Client/BattleScene/BuffView.h"
+#include "Client/BattleScene/CardBodyUI.h"
+#include "Client/BattleScene/CreatureCard.h"
+#include "Client/BattleScene/HpBar.h"
 #include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/ConfigScr.h"
 #include "Client/CommonUI/DiffcultyChose.h"
@@ -59,6 +63,9 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         const char* kind;
         bool (*is)(engine::Node*);
     } rows[] = {
+        {"Card", "node", [](engine::Node* n) { return dynamic_cast<CreatureCard*>(n) != nullptr; }},
+        {"Body", "sprite", [](engine::Node* n) { return dynamic_cast<CardBodyUI*>(n) != nullptr; }},
+        {"Bar", "sprite", [](engine::Node* n) { return dynamic_cast<HpBar*>(n) != nullptr; }},
         {"SmallHead", "node", [](engine::Node* n) { return dynamic_cast<SmallHead*>(n) != nullptr; }},
         {"VelmoraMessageBox", "sprite",
          [](engine::Node* n) { return dynamic_cast<MyMessageBox*>(n) != nullptr; }},
@@ -73,6 +80,7 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         {"ItemTips", "sprite", [](engine::Node* n) { return dynamic_cast<ItemTips*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
         {"PvP", "layer", [](engine::Node* n) { return dynamic_cast<PvP*>(n) != nullptr; }},
+        {"BuffView", "sprite", [](engine::Node* n) { return dynamic_cast<BuffView*>(n) != nullptr; }},
         {"MainScene", "layer", [](engine::Node* n) { return dynamic_cast<MainScene*>(n) != nullptr; }},
         {"OperationNotice", "sprite",
          [](engine::Node* n) { return dynamic_cast<OperationNotice*>(n) != nullptr; }},

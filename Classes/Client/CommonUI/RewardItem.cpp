@@ -8,7 +8,7 @@
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/ItemQuality.h"
 #include "Client/CommonUI/PopupSupport.h"
-#include "Client/CreatureCard.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/TaskScene/TaskItem.h"

@@ -5,7 +5,7 @@
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/RewardItem.h"
-#include "Client/CreatureCard.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/StandInLog.h"
@@ -120,13 +120,12 @@ TEST_F(RewardItemTest, CardRewardShowsItsCreature) {
     EXPECT_EQ(creature->m_semiPentacle, 2);
     EXPECT_EQ(creature->m_awake, 1);
     EXPECT_EQ(creature->getHp(), creature->getMaxHp()) << "at full health";
-    EXPECT_TRUE(StandInLog::contains("CreatureCard::updatePentacle"));
+    EXPECT_EQ(open()->getCurrentCard()->getCardData()->m_cardIndex, 2003);
 }
 
 TEST_F(RewardItemTest, CardOfAnUnknownCreatureShowsNothing) {
     RewardItem::onSetRewardCard(m_screen, card(99999), true);
     EXPECT_EQ(open(), nullptr) << "nothing to show: the presentation closed at once";
-    EXPECT_FALSE(StandInLog::contains("CreatureCard::Load"));
 }
 
 TEST_F(RewardItemTest, AmountsReplaceEachOtherAndShowOnce) {

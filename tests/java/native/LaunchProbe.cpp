@@ -1,5 +1,6 @@
 // The launch round trip's own native library: reports what the game
-// library's launch set up and steps its frames.
+// library's launch set up, and asks Java for the advertising id through
+// the game library.
 #include <jni.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/SplashScene.h"
+#include "Client/GaidHelper.h"
 #include "Client/GameApp.h"
 #include "NetWork/INetWork.h"
 #include "NetWork/LocalNetWork.h"
@@ -41,11 +43,12 @@ JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_LaunchProbe_report(JNIE
     bool splash = running && running->getChildrenCount() == 1 &&
                   dynamic_cast<SplashScene*>(running->getChildren()[0]) != nullptr;
     report += std::string(" scene=") + (splash ? "splash" : "other");
+    report += director->isPaused() ? " paused" : "";
     return engine::JniBridge::stringToJstring(env, report);
 }
 
-JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_test_LaunchProbe_frames(JNIEnv*, jclass, jint count) {
-    engine::Director::getInstance()->step(count);
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_test_LaunchProbe_askGaid(JNIEnv*, jclass) {
+    GaidHelper::getGaid();
 }
 
 }  // extern "C"

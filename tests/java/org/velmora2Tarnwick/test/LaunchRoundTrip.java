@@ -31,7 +31,7 @@ public final class LaunchRoundTrip {
                 "the first surface launches the application: " + launched);
         check(launched.endsWith(" transport=none scene=other"), "no transport and no scene before a frame: " + launched);
 
-        LaunchProbe.frames(1);
+        GameRenderer.nativeRender();
         String running = LaunchProbe.report();
         check(running.endsWith(" transport=local player=entered scene=splash"),
                 "after a frame: the in-process transport, its player, the splash: " + running);
@@ -40,6 +40,15 @@ public final class LaunchRoundTrip {
         String again = LaunchProbe.report();
         check(again.equals(running), "a re-created surface changes nothing: " + again);
         check(velmora2.isUseMyCard() == 0, "the client logic answers the payment-channel query");
+
+        GameRenderer.nativeOnPause();
+        check(LaunchProbe.report().equals(running + " paused"), "the background pauses the director");
+        GameRenderer.nativeOnResume();
+        check(LaunchProbe.report().equals(running), "the foreground resumes it");
+
+        // This activity has no "getGaid": the call is skipped, and no Java
+        // exception is left to throw here.
+        LaunchProbe.askGaid();
 
         System.out.println("LaunchRoundTrip: " + passed + " passed, " + failed + " failed");
         System.exit(failed == 0 ? 0 : 1);
