@@ -4,11 +4,11 @@
 
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/ItemQuality.h"
 #include "Client/CommonUI/PopupSupport.h"
-#include "Client/BattleScene/CreatureCard.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/TaskScene/TaskItem.h"

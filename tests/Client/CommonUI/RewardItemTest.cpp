@@ -2,10 +2,10 @@
 
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/RewardItem.h"
-#include "Client/BattleScene/CreatureCard.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/StandInLog.h"
