@@ -2,16 +2,16 @@
 // loopback, from a few client threads) exchanging 20,000 frames a second in
 // all, 10 a second from each device. Reports the latency of a frame from one
 // device to the other (p50, p99, worst), the relay thread's CPU time per
-// forwarded frame, and frames lost.
+// forwarded frame (and the kernel's part of it), and frames lost.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 #include <pthread.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,19 +30,42 @@ constexpr int kRooms = 1000;
 constexpr int kFramesPerSecond = 20000;
 constexpr int kClientThreads = 4;
 constexpr int kFrameBytes = 64;
+constexpr auto kTick = std::chrono::milliseconds(1);
 constexpr auto kWarmUp = std::chrono::seconds(1);
 constexpr auto kMeasured = std::chrono::seconds(5);
+// After the window, for the last frames to arrive.
+constexpr auto kDrain = std::chrono::seconds(1);
 
 long long nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-double threadCpuSeconds(pthread_t thread) {
-    clockid_t clock;
-    timespec spent{};
-    if (pthread_getcpuclockid(thread, &clock) != 0 || clock_gettime(clock, &spent) != 0) return 0;
-    return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
-}
+// The relay thread's own CPU time, user and kernel, taken by the thread
+// itself between two polls when asked.
+class RelayClock {
+public:
+    void takeIfAsked() {
+        if (!m_asked) return;
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        m_user = seconds(usage.ru_utime);
+        m_kernel = seconds(usage.ru_stime);
+        m_asked = false;
+    }
+    // Waits for the relay thread's next reading.
+    void read(double& user, double& kernel) {
+        m_asked = true;
+        while (m_asked) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        user = m_user;
+        kernel = m_kernel;
+    }
+
+private:
+    static double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+    std::atomic<bool> m_asked{false};
+    double m_user = 0;
+    double m_kernel = 0;
+};
 
 // One client thread: an ENet host holding both members of its share of the
 // rooms. Each frame carries its send time after the event id.
@@ -72,29 +95,31 @@ public:
         return m_joined == m_rooms;
     }
 
-    void run(const std::atomic<bool>& stop, double framesPerSecond) {
+    // Sends while sending holds and services until stop.
+    void run(const std::atomic<bool>& stop, const std::atomic<bool>& sending, double framesPerSecond) {
         auto interval = std::chrono::nanoseconds(static_cast<long long>(1e9 / framesPerSecond));
         auto next = Clock::now();
         size_t turn = 0;
         while (!stop) {
-            for (auto now = Clock::now(); next <= now; next += interval) {
+            for (auto now = Clock::now(); sending && next <= now; next += interval) {
                 send(m_peers[turn]);
                 turn = (turn + 1) % m_peers.size();
             }
-            service(1);
+            // Like a device's tick: the socket is polled, never waited on.
+            service(0);
+            std::this_thread::sleep_for(kTick);
         }
     }
 
-    void startMeasuring() {
-        m_latenciesNs.clear();
-        m_sent = 0;
-        m_received = 0;
-        m_measuring = true;
+    // Frames sent within the window are counted, and so is their arrival,
+    // however late.
+    void measure(long long fromNs, long long toNs) {
+        m_fromNs = fromNs;
+        m_toNs = toNs;
     }
-    void stopMeasuring() { m_measuring = false; }
     const std::vector<long long>& latencies() const { return m_latenciesNs; }
     long sent() const { return m_sent; }
-    long received() const { return m_received; }
+    long received() const { return static_cast<long>(m_latenciesNs.size()); }
 
 private:
     std::string room(const ENetPeer* peer) const {
@@ -112,7 +137,7 @@ private:
         std::memcpy(message.data() + at + 2, &sentAt, sizeof sentAt);
         enet_peer_send(peer, 0,
                        enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
-        if (m_measuring) ++m_sent;
+        if (sentAt >= m_fromNs && sentAt < m_toNs) ++m_sent;
     }
 
     void service(int waitMs) {
@@ -136,11 +161,10 @@ private:
             m_joined += packet.dataLength >= 8 && packet.data[4] == RelayMessage::kPlayerJoined;
             return;
         }
-        if (!m_measuring || packet.dataLength < 2 + sizeof(long long)) return;
+        if (packet.dataLength < 2 + sizeof(long long)) return;
         long long sentAt = 0;
         std::memcpy(&sentAt, packet.data + 2, sizeof sentAt);
-        m_latenciesNs.push_back(nowNs() - sentAt);
-        ++m_received;
+        if (sentAt >= m_fromNs && sentAt < m_toNs) m_latenciesNs.push_back(nowNs() - sentAt);
     }
 
     ENetHost* m_host = nullptr;
@@ -148,10 +172,10 @@ private:
     int m_firstRoom;
     int m_rooms;
     int m_joined = 0;
-    std::atomic<bool> m_measuring{false};
+    std::atomic<long long> m_fromNs{0};
+    std::atomic<long long> m_toNs{0};
     std::vector<long long> m_latenciesNs;
     long m_sent = 0;
-    long m_received = 0;
 };
 
 double percentileMs(std::vector<long long>& values, double fraction) {
@@ -176,8 +200,13 @@ void BM_Relay1000RoomsAt20000FramesPerSecond(benchmark::State& state) {
         return;
     }
     std::atomic<bool> relayStop{false};
+    RelayClock relayClock;
     std::thread relayThread([&] {
-        while (!relayStop) relay.poll(1);
+        pthread_setname_np(pthread_self(), "relay");
+        while (!relayStop) {
+            relay.poll(1);
+            relayClock.takeIfAsked();
+        }
     });
 
     std::vector<std::unique_ptr<Devices>> devices;
@@ -197,18 +226,27 @@ void BM_Relay1000RoomsAt20000FramesPerSecond(benchmark::State& state) {
 
     for (auto _ : state) {
         std::atomic<bool> stop{false};
+        std::atomic<bool> sending{true};
         std::vector<std::thread> clients;
-        for (auto& d : devices)
+        for (auto& d : devices) {
             clients.emplace_back(
-                [&, d = d.get()] { d->run(stop, double(kFramesPerSecond) / kClientThreads); });
+                [&, d = d.get()] { d->run(stop, sending, double(kFramesPerSecond) / kClientThreads); });
+        }
         std::this_thread::sleep_for(kWarmUp);
-        for (auto& d : devices) d->startMeasuring();
-        double cpuBefore = threadCpuSeconds(relayThread.native_handle());
-        auto started = Clock::now();
+        long long from = nowNs();
+        for (auto& d : devices) d->measure(from, from + std::chrono::nanoseconds(kMeasured).count());
+        double userBefore = 0;
+        double kernelBefore = 0;
+        relayClock.read(userBefore, kernelBefore);
         std::this_thread::sleep_for(kMeasured);
-        double cpu = threadCpuSeconds(relayThread.native_handle()) - cpuBefore;
-        double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        for (auto& d : devices) d->stopMeasuring();
+        double user = 0;
+        double kernel = 0;
+        relayClock.read(user, kernel);
+        user -= userBefore;
+        kernel -= kernelBefore;
+        double seconds = static_cast<double>(nowNs() - from) / 1e9;
+        sending = false;
+        std::this_thread::sleep_for(kDrain);
         stop = true;
         for (auto& c : clients) c.join();
 
@@ -225,9 +263,12 @@ void BM_Relay1000RoomsAt20000FramesPerSecond(benchmark::State& state) {
         state.counters["p50_ms"] = percentileMs(latencies, 0.50);
         state.counters["p99_ms"] = percentileMs(latencies, 0.99);
         state.counters["max_ms"] = percentileMs(latencies, 1.0);
-        state.counters["relay_us_per_frame"] = received ? cpu * 1e6 / static_cast<double>(received) : 0;
-        // Frames still in flight when measuring stopped count here too.
-        state.counters["not_arrived"] = static_cast<double>(sent - received);
+        double perFrame = received ? 1e6 / static_cast<double>(received) : 0;
+        state.counters["relay_us_per_frame"] = (user + kernel) * perFrame;
+        // The kernel's part is the UDP sends and receives: four datagrams a
+        // frame (the frame in and out, an acknowledgement each way).
+        state.counters["relay_kernel_us_per_frame"] = kernel * perFrame;
+        state.counters["lost"] = static_cast<double>(sent - received);
     }
     relayStop = true;
     relayThread.join();

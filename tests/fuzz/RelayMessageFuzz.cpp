@@ -1,5 +1,5 @@
 // Bytes from the relay as a duel host takes them. The input is cut into
-// packets (each led by its length); every packet goes through the relay
+// packets (their 16-bit lengths taken from the end of the input); every packet goes through the relay
 // message decoders and then, as a packet from the relay, through a hosting
 // P2PServer with the sample data loaded, so an opponent's frames reach the
 // embedded server's battle and scene handlers.
@@ -37,8 +37,7 @@ void host(const uint8_t* data, size_t size) {
     P2PServer server([script] { return std::make_unique<ScriptedPeer>(script); });
     server.serverInit(std::make_shared<DuelClient>(), "Velmora");
     while (input.remaining_bytes() > 0) {
-        auto packet = input.ConsumeBytes<unsigned char>(
-            input.ConsumeIntegralInRange<size_t>(0, RelayMessage::kMaxBytes));
+        auto packet = input.ConsumeBytes<unsigned char>(input.ConsumeIntegral<uint16_t>());
         decodeAlone(packet);
         script->incoming.push_back(fromRelay(std::move(packet)));
         server.tick(16);
