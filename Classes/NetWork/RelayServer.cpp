@@ -26,7 +26,8 @@ bool isEventFrame(const unsigned char* data, size_t size, size_t offset) {
 }
 
 // A room name as the log shows it: printable ASCII as it is, every other
-// byte (and the backslash) as \xNN, so no name can forge or break a line.
+// byte (and the backslash and the quote) as \xNN, so no name can forge or
+// break a line.
 std::string printable(const std::string& name) {
     static const char kHex[] = "0123456789abcdef";
     std::string text = "\"";
