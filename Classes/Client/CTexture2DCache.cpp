@@ -1,5 +1,7 @@
 #include "Client/CTexture2DCache.h"
 
+#include <algorithm>
+
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 #include "platform/textures/SpriteFrameCache.h"
@@ -12,8 +14,7 @@ using engine::TextureCache;
 CTexture2DCache g_Texture2DCache;
 
 namespace {
-bool hasParentPart(const std::string& path) {
-    size_t start = 0;
+bool hasParentPart(const std::string& path, size_t start) {
     while (start <= path.size()) {
         size_t end = path.find_first_of("/\\", start);
         if (end == std::string::npos) end = path.size();
@@ -31,19 +32,18 @@ bool refused(const std::string& name) {
 }  // namespace
 
 bool CTexture2DCache::isSafeName(const std::string& name) {
-    const FileUtils* files = FileUtils::getInstance();
-    std::vector<std::string> folders = files->getSearchPaths();
-    if (!files->getResourceRoot().empty()) folders.push_back(files->getResourceRoot());
-    std::string rest = name;
     // Callers may pass a name the file utilities already resolved.
-    for (const auto& folder : folders) {
-        if (rest.compare(0, folder.size(), folder) == 0) {
-            rest = rest.substr(folder.size());
-            break;
-        }
-    }
-    if (!rest.empty() && (rest[0] == '/' || rest[0] == '\\')) return false;
-    return !hasParentPart(rest);
+    const FileUtils* files = FileUtils::getInstance();
+    size_t start = 0;
+    auto under = [&](const std::string& folder) {
+        if (folder.empty() || name.compare(0, folder.size(), folder) != 0) return false;
+        start = folder.size();
+        return true;
+    };
+    bool resolved = std::any_of(files->getSearchPaths().begin(), files->getSearchPaths().end(), under) ||
+                    under(files->getResourceRoot());
+    if (!resolved && !name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
+    return !hasParentPart(name, start);
 }
 
 void CTexture2DCache::clear() {
@@ -59,19 +59,20 @@ void CTexture2DCache::clear() {
     m_textures.clear();
 }
 
+// What the caches hold is returned as it is: only a load is refused.
 engine::Texture2D* findTexture2D(const std::string& file) {
-    if (refused(file)) return nullptr;
     TextureCache* cache = TextureCache::getInstance();
     if (engine::Texture2D* cached = cache->textureForKey(file)) return cached;
+    if (refused(file)) return nullptr;
     engine::Texture2D* texture = cache->addImage(file);
     if (texture) g_Texture2DCache.addTexture(texture->getPath());
     return texture;
 }
 
 engine::SpriteFrame* findFrame(const std::string& name) {
-    if (refused(name)) return nullptr;
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     if (engine::SpriteFrame* cached = frames->spriteFrameByName(name)) return cached;
+    if (refused(name)) return nullptr;
     engine::Texture2D* texture = findTexture2D(name);
     if (!texture) return nullptr;
     engine::Size size = texture->getContentSize();

@@ -4,8 +4,8 @@
 
 #include "Client/CTexture2DCache.h"
 #include "Client/GameAnimationManager.h"
+#include "Client/Support/ClientEngineTest.h"
 #include "Model/GameRes.h"
-#include "Support/ClientEngineTest.h"
 #include "platform/actions/Animate.h"
 #include "platform/actions/DelayTime.h"
 #include "platform/base/Log.h"
@@ -129,7 +129,7 @@ TEST_F(AnimationTest, PlistScalesTheSpriteAndLoadsInSixteenBits) {
     manager().getAnimation(6, nullptr, belowOne, nullptr);
     EXPECT_FLOAT_EQ(belowOne->getScale(), 1.0f);
 
-    Texture2D* sheet = TextureCache::getInstance()->textureForKey(bundlePath("effect/glow.png"));
+    Texture2D* sheet = TextureCache::getInstance()->textureForKey(picturePath("effect/glow.png"));
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->getPixelFormat(), PixelFormat::RGBA4444);
     EXPECT_EQ(Texture2D::getDefaultAlphaPixelFormat(), PixelFormat::RGBA8888);
@@ -278,7 +278,7 @@ TEST_F(TextureRecordsTest, OnlyWhatHadToBeLoadedIsRecorded) {
     EXPECT_NE(findFrame("cached.png"), nullptr);
     EXPECT_EQ(findFrame("missing.png"), nullptr);
 
-    EXPECT_EQ(g_Texture2DCache.getTextures(), std::vector<std::string>{bundlePath("a.png")});
+    EXPECT_EQ(g_Texture2DCache.getTextures(), std::vector<std::string>{picturePath("a.png")});
     EXPECT_EQ(g_Texture2DCache.getFrames(), std::vector<std::string>{"a.png"});
     EXPECT_EQ(loadTexture2D("a.png"), 1);
 }
@@ -316,12 +316,12 @@ TEST_F(TextureRecordsTest, NamesOutsideTheResourcesLoadNothing) {
     };
     const Case cases[] = {
         {"inside/ok.png", true},
-        {bundlePath("inside/ok.png"), true},
+        {picturePath("inside/ok.png"), true},
         {"inside/../inside/ok.png", false},
-        {"..\\bundle\\inside\\ok.png", false},
-        {"../bundle/inside/ok.png", false},
-        {bundlePath("../bundle/inside/ok.png"), false},
-        {m_res.root() + "/bundle/inside/ok.png/..", false},
+        {"..\\pictures\\inside\\ok.png", false},
+        {"../pictures/inside/ok.png", false},
+        {picturePath("../pictures/inside/ok.png"), false},
+        {picturePath("inside/ok.png/.."), false},
         {"/etc/hostname", false},
         {"inside/ok..png", true},
     };

@@ -2,16 +2,22 @@
 
 #include <fstream>
 
+#include "Client/BattleScene/BuffView.h"
+#include "Client/BattleScene/CardBodyUI.h"
+#include "Client/BattleScene/CreatureCard.h"
+#include "Client/BattleScene/HpBar.h"
 #include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/ConfigScr.h"
 #include "Client/CommonUI/DiffcultyChose.h"
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/ItemTips.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SkillDesc.h"
@@ -57,6 +63,9 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         const char* kind;
         bool (*is)(engine::Node*);
     } rows[] = {
+        {"Card", "node", [](engine::Node* n) { return dynamic_cast<CreatureCard*>(n) != nullptr; }},
+        {"Body", "sprite", [](engine::Node* n) { return dynamic_cast<CardBodyUI*>(n) != nullptr; }},
+        {"Bar", "sprite", [](engine::Node* n) { return dynamic_cast<HpBar*>(n) != nullptr; }},
         {"SmallHead", "node", [](engine::Node* n) { return dynamic_cast<SmallHead*>(n) != nullptr; }},
         {"VelmoraMessageBox", "sprite",
          [](engine::Node* n) { return dynamic_cast<MyMessageBox*>(n) != nullptr; }},
@@ -67,8 +76,11 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         {"Transferring", "layer", [](engine::Node* n) { return dynamic_cast<Transferring*>(n) != nullptr; }},
         {"newRegisterLogin", "layer",
          [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
+        {"RewardItem", "layer", [](engine::Node* n) { return dynamic_cast<RewardItem*>(n) != nullptr; }},
+        {"ItemTips", "sprite", [](engine::Node* n) { return dynamic_cast<ItemTips*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
         {"PvP", "layer", [](engine::Node* n) { return dynamic_cast<PvP*>(n) != nullptr; }},
+        {"BuffView", "sprite", [](engine::Node* n) { return dynamic_cast<BuffView*>(n) != nullptr; }},
         {"MainScene", "layer", [](engine::Node* n) { return dynamic_cast<MainScene*>(n) != nullptr; }},
         {"OperationNotice", "sprite",
          [](engine::Node* n) { return dynamic_cast<OperationNotice*>(n) != nullptr; }},

@@ -1,6 +1,8 @@
 #include "ClientEngineTest.h"
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "Client/CTexture2DCache.h"
 #include "Client/GameAnimationManager.h"
@@ -9,6 +11,8 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Random.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
+#include "platform/files/FileUtils.h"
 #include "platform/nodes/Scene.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/Texture2D.h"
@@ -17,20 +21,12 @@
 
 using namespace engine;
 
-namespace {
-// A PNG signature and header chunk: all the headless engine reads.
-std::string pngHeader(int width, int height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (int value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-    bytes += std::string("\x08\x06\0\0\0", 5);
-    return bytes;
-}
-}  // namespace
-
-ClientEngineTest::ClientEngineTest() {
+ClientEngineTest::ClientEngineTest(const std::string& bundle) : m_res(bundle) {
     resetEngine();
+    std::filesystem::create_directories(picturePath(""));
+    FileUtils::getInstance()->addSearchPath(picturePath(""));
+    // Only the test's own files: not the pictures the build writes.
+    FileUtils::getInstance()->setResourceRoot("");
 }
 
 ClientEngineTest::~ClientEngineTest() {
@@ -52,24 +48,35 @@ void ClientEngineTest::resetEngine() {
 }
 
 std::string ClientEngineTest::writeFile(const std::string& name, const std::string& text) const {
-    std::filesystem::path path = m_res.root() + "/bundle/" + name;
+    std::filesystem::path path = picturePath(name);
     std::filesystem::create_directories(path.parent_path());
     ResTestFolder::write(path.string(), text);
     return name;
 }
 
+// A flat picture, encoded once per size for the whole program.
 std::string ClientEngineTest::writePicture(const std::string& name, int width, int height) const {
-    return writeFile(name, pngHeader(width, height));
+    static std::map<std::pair<int, int>, std::string> s_encoded;
+    std::string& bytes = s_encoded[{width, height}];
+    if (bytes.empty()) {
+        std::string scratch = picturePath(".encoded.png");
+        Canvas picture(width, height);
+        picture.clear(Color4B{200, 120, 40, 255});
+        picture.writePng(scratch);
+        bytes = ResTestFolder::read(scratch);
+        std::filesystem::remove(scratch);
+    }
+    return writeFile(name, bytes);
 }
 
-std::string ClientEngineTest::bundlePath(const std::string& name) const {
-    return m_res.root() + "/bundle/" + name;
+std::string ClientEngineTest::picturePath(const std::string& name) const {
+    return m_res.root() + "/pictures/" + name;
 }
 
 Scene* ClientEngineTest::runScene() {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
-    frames(1);
+    Director::getInstance()->step(1);
     return scene;
 }
 

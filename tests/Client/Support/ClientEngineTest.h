@@ -12,18 +12,19 @@ class Scene;
 }
 
 // The engine's singletons, the texture records and the animation table back
-// to their start, with a fresh resource folder (ResTestFolder: its bundle is
-// the only search path) that also takes the pictures a test writes.
+// to their start, with a fresh resource folder (ResTestFolder, over the
+// given bundle or an empty one) and a picture folder searched after it,
+// which takes the files a test writes.
 class ClientEngineTest : public ::testing::Test {
 protected:
-    ClientEngineTest();
+    explicit ClientEngineTest(const std::string& bundle = "");
     ~ClientEngineTest() override;
 
-    // A picture file of the given size under the bundle; returns its name.
+    // A picture file of the given size in the picture folder; returns its name.
     std::string writePicture(const std::string& name, int width = 81, int height = 81) const;
     std::string writeFile(const std::string& name, const std::string& text) const;
-    // The full path the engine resolves a bundle file to.
-    std::string bundlePath(const std::string& name) const;
+    // The full path the engine resolves a file of the picture folder to.
+    std::string picturePath(const std::string& name) const;
 
     // A scene made running (one frame stepped).
     engine::Scene* runScene();
