@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AutoreleasePool.h"
 #include "platform/net/HttpForm.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -39,5 +40,5 @@ TEST(HttpFormTest, ResponseTextIsTheWholeBody) {
     HttpResponse* response = HttpResponse::create(HttpRequest::create());
     response->setResponseData(std::vector<char>{'<', 'a', '\0', '>'});
     EXPECT_EQ(response->getResponseText(), std::string("<a\0>", 4));
-    response->release();
+    AutoreleasePool::getInstance()->drain();
 }
