@@ -49,7 +49,6 @@ public:
 
     const std::shared_ptr<INetWork>& getNetWork() const { return m_netWork; }
     const std::shared_ptr<INetWork>& getPendingNetWork() const { return m_pendingNetWork; }
-    const EventOperator& getRemoteBus() const { return m_remoteBus; }
 
     // The one application object; null before launch and after shutdown.
     static GameApp* App() { return m_app; }
