@@ -17,6 +17,7 @@
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
 #include "Model/IClientLogic.h"
+#include "Model/XmlRead.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
 #include "platform/layout/LayoutReader.h"
@@ -29,17 +30,6 @@ namespace {
 
 constexpr const char* kSource = "Classes/Client/CommonUI/ItemTips";
 
-std::string textOf(const TiXmlElement* element, const char* name) {
-    const char* value = element->Attribute(name);
-    return value ? value : "";
-}
-
-int intOf(const TiXmlElement* element, const char* name) {
-    int value = 0;
-    element->QueryIntAttribute(name, &value);
-    return value;
-}
-
 // A child's text; "" for a missing child or one without text.
 std::string childText(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent->FirstChildElement(name);
@@ -49,11 +39,6 @@ std::string childText(const TiXmlElement* parent, const char* name) {
 
 int childInt(const TiXmlElement* parent, const char* name) {
     return std::atoi(childText(parent, name).c_str());
-}
-
-template <class T>
-void show(const engine::RefPtr<T>& node, bool visible) {
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -77,7 +62,7 @@ void ItemTips::setItemTips(int itemId) {
     PopupSupport::playOpenSound();
     m_itemId = itemId;
     const TiXmlElement* item = GameRes::resFindItemData(itemId);
-    m_productId = item ? intOf(item, "productid") : 0;
+    m_productId = item ? xml::intOr(item, "productid", 0) : 0;
     showBuy(m_productId != 0);
     if (m_productId != 0) {
         setVisible(false);
@@ -85,22 +70,22 @@ void ItemTips::setItemTips(int itemId) {
     }
     if (!item) return;
 
-    std::string icon = textOf(item, "icon");
-    m_gotoMapId = intOf(item, "goto");
+    std::string icon = xml::textOr(item, "icon");
+    m_gotoMapId = xml::intOr(item, "goto", 0);
     if (!icon.empty() && m_ItemTipsIcon) {
         if (engine::Texture2D* texture =
                 findTexture2D(engine::FileUtils::getInstance()->fullPathForFilename(icon)))
             m_ItemTipsIcon->setTexture(texture);
     }
-    std::string name = textOf(item, "name");
+    std::string name = xml::textOr(item, "name");
     if (!name.empty() && m_ItemTipsName) m_ItemTipsName->setString(name);
     for (auto [attribute, label] :
          {std::pair{"intro", m_ItemTipsIntro.get()}, std::pair{"usage", m_ItemTipsUsage.get()},
           std::pair{"howtoget", m_ItemTipsHowToGet.get()}}) {
-        std::string text = textOf(item, attribute);
+        std::string text = xml::textOr(item, attribute);
         if (!text.empty() && label) label->setString(text);
     }
-    ItemQuality::show(intOf(item, "star"), m_ItemTipsName.get(), m_ItemTipsIconColor.get());
+    ItemQuality::show(xml::intOr(item, "star", 0), m_ItemTipsName.get(), m_ItemTipsIconColor.get());
 }
 
 void ItemTips::showBuy(bool shown) {
@@ -108,10 +93,10 @@ void ItemTips::showBuy(bool shown) {
         m_btnItemTips2->setVisible(shown);
         m_btnItemTips2->setEnabled(shown);
     }
-    show(m_labBMBtnItemTips2, shown);
-    show(m_lbmPrice, shown);
-    show(m_ItemTipsPriceIcon, shown);
-    show(m_ItemTipsPrice, shown);
+    PopupSupport::show(m_labBMBtnItemTips2, shown);
+    PopupSupport::show(m_lbmPrice, shown);
+    PopupSupport::show(m_ItemTipsPriceIcon, shown);
+    PopupSupport::show(m_ItemTipsPrice, shown);
 }
 
 void ItemTips::getShopItemData() {
