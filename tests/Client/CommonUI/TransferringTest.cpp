@@ -6,8 +6,8 @@
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
 #include "platform/controls/ControlButton.h"
-#include "platform/draw/Canvas.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 #include "platform/nodes/LayerColor.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/TouchDispatcher.h"
@@ -146,13 +146,7 @@ TEST_F(TransferringTest, ZOrderDependsOnWhereItIsAdded) {
 
 TEST_F(TransferringTest, OverlayBlocksTheScreenWhileBoxesAboveItWork) {
     int pressed = 0;
-    ControlButton* button = ControlButton::create("Go", "Arial", 20);
-    button->setPreferredSize(Size(200, 100));
-    button->setPosition(480, 320);
-    button->addTargetWithActionForControlEvents(
-        Control::Handler(std::function<void(Ref*, ControlEvent)>([&](Ref*, ControlEvent) { ++pressed; })),
-        ControlEvent::TouchUpInside);
-    m_screen->addChild(button);
+    ControlButton* button = addCountingButton(480, 320, pressed);
     tap(button);
     ASSERT_EQ(pressed, 1);
 
