@@ -41,7 +41,6 @@ void WidgetTest::SetUp() {
     m_launched = std::make_unique<LaunchedApp>(960, 640, TargetPlatform::Android, false);
     // The animation table loads with the tables at launch.
     GameAnimationManager::installLoadHook();
-    freshWeb();
     FileUtils::getInstance()->addSearchPath(m_launched->writable());
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
@@ -49,6 +48,8 @@ void WidgetTest::SetUp() {
     });
     GameLauncher::onSurfaceCreated(960, 640);
     frames(1);
+    // The widgets' own requests, after the launch's version check.
+    freshWeb();
     showScreen(Layer::create());
     m_log = std::make_unique<LogCapture>();
 }
