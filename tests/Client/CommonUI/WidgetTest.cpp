@@ -39,8 +39,6 @@ std::string jpegHeader(int width, int height) {
 
 void WidgetTest::SetUp() {
     m_launched = std::make_unique<LaunchedApp>(960, 640, TargetPlatform::Android, false);
-    // The animation table loads with the tables at launch.
-    GameAnimationManager::installLoadHook();
     FileUtils::getInstance()->addSearchPath(m_launched->writable());
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
@@ -62,7 +60,6 @@ void WidgetTest::TearDown() {
     m_launched.reset();
     g_Texture2DCache.clear();
     GameAnimationManager::getInstance().reset();
-    GameRes::setLoadedHook(nullptr);
     UrlOpener::reset();
 }
 
