@@ -8,11 +8,13 @@
 #include "Client/CommonUI/DiffcultyChose.h"
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/ItemTips.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SkillDesc.h"
@@ -56,6 +58,8 @@ const Row kRows[] = {
     {"RoleInfoView", &registerClass<RoleInfoView, SpriteLoader>},
     {"Transferring", &registerClass<Transferring, LayerLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
+    {"RewardItem", &registerClass<RewardItem, LayerLoader>},
+    {"ItemTips", &registerClass<ItemTips, SpriteLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
     {"PvP", &registerClass<PvP, LayerLoader>},
     {"BuffView", &registerClass<BuffView, SpriteLoader>},

@@ -20,7 +20,7 @@ std::string fraction(int value, int of) {
 }
 
 // Full from the requirement on; a requirement of 0 or less counts as met.
-float percentOf(int value, int needed) {
+float barPercent(int value, int needed) {
     if (needed <= 0) return 100;
     return std::min(static_cast<float>(value) / static_cast<float>(needed), 1.0f) * 100;
 }
@@ -57,11 +57,11 @@ void RoleInfoView::updateRoleInfo(std::shared_ptr<Role> role) {
         if (m_experienceBar) m_experienceBar->setPercentage(100);
     } else {
         if (m_labXp) m_labXp->setString(fraction(role->m_exp, needed));
-        if (m_experienceBar) m_experienceBar->setPercentage(percentOf(role->m_exp, needed));
+        if (m_experienceBar) m_experienceBar->setPercentage(barPercent(role->m_exp, needed));
     }
 
     if (m_labEng) m_labEng->setString(fraction(role->m_enegy, kEnergyCap));
-    if (m_energyBar) m_energyBar->setPercentage(percentOf(role->m_enegy, kEnergyCap));
+    if (m_energyBar) m_energyBar->setPercentage(barPercent(role->m_enegy, kEnergyCap));
     if (m_gold) m_gold->setString(std::to_string(role->m_money));
     if (m_diamend) m_diamend->setString(std::to_string(role->m_diamond));
 

@@ -46,11 +46,10 @@ std::string jpegHeader(int width, int height) {
 }  // namespace
 
 void WidgetTest::SetUp() {
-    m_web = std::make_shared<ScriptedHttpBackend>();
     m_launched = std::make_unique<LaunchedApp>(960, 640, TargetPlatform::Android, false);
     // The animation table loads with the tables at launch.
     GameAnimationManager::installLoadHook();
-    HttpClient::getInstance()->setBackend(m_web);
+    freshWeb();
     FileUtils::getInstance()->addSearchPath(m_launched->writable());
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
@@ -72,6 +71,11 @@ void WidgetTest::TearDown() {
     GameAnimationManager::getInstance().reset();
     GameRes::setLoadedHook(nullptr);
     UrlOpener::reset();
+}
+
+void WidgetTest::freshWeb() {
+    m_web = std::make_shared<ScriptedHttpBackend>();
+    HttpClient::getInstance()->setBackend(m_web);
 }
 
 void WidgetTest::showScreen(Layer* screen) {

@@ -49,6 +49,8 @@ protected:
     // A picture file of the given size in the test's own folder (found
     // before the game's resources); returns its name.
     std::string writePicture(const std::string& name, int width = 81, int height = 81) const;
+    // A new scripted back end: no answers, nothing sent.
+    void freshWeb();
     // Records the local bus's events of these ids.
     void recordLocal(std::initializer_list<unsigned short> eventIds);
     void onLocalEvent(GameEvent* event);
