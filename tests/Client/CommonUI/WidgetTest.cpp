@@ -57,6 +57,8 @@ void WidgetTest::SetUp() {
     });
     GameLauncher::onSurfaceCreated(960, 640);
     frames(1);
+    // The launch's version check stays out of what the widgets send.
+    freshWeb();
     showScreen(Layer::create());
     m_log = std::make_unique<LogCapture>();
 }
