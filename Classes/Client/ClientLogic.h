@@ -173,6 +173,9 @@ public:
     // Whether the loading screen is the current preload's: the loads of a
     // preload that a newer battle-begin replaced count for nothing.
     bool isCurrentPreload(const LoadingScene* screen) const;
+    // The current preload's loading screen; null once the battle screen is
+    // built.
+    LoadingScene* getPreloadScreen() const { return m_preloadScreen.get(); }
     const std::vector<std::string>& getPreloadList() const { return m_preloadList; }
     int getPreloadRemaining() const { return m_preloadRemaining; }
     // Reports a won campaign battle with the hero's evaluation; its answer
