@@ -54,7 +54,9 @@ public:
         return pumpUntil([&] { return m_disconnected; }, ms);
     }
     void send(const Bytes& bytes) {
-        enet_peer_send(m_peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        // A peer the relay has dropped takes no packet: it stays ours.
+        if (enet_peer_send(m_peer, 0, packet) < 0) enet_packet_destroy(packet);
         enet_host_flush(m_host);
     }
 
