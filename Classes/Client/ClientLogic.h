@@ -325,6 +325,30 @@ public:
     bool isNewRegister() const { return m_newRegister; }
     void setNewRegister(bool newRegister) { m_newRegister = newRegister; }
     const std::string& getCurrentMusic() const { return m_currentMusic; }
+
+    // What a battle's end leaves for the result view, which clears it.
+    static constexpr int kBossHpUnset = -99999;
+    // The event boss's hit points before and after the last battle; both
+    // kBossHpUnset when it was no event-boss battle.
+    int getBossHpTotal() const { return m_bossHpTotal; }
+    int getBossHpLeft() const { return m_bossHpLeft; }
+    void setBossHp(int total, int left) {
+        m_bossHpTotal = total;
+        m_bossHpLeft = left;
+    }
+    // A loot battle (experience gained) or a spire battle ended.
+    bool isExpGained() const { return m_expGained; }
+    void setExpGained(bool gained) { m_expGained = gained; }
+    bool isSpireUpdated() const { return m_spireUpdated; }
+    void setSpireUpdated(bool updated) { m_spireUpdated = updated; }
+    // The event-boss map (103100) from its battle button until that
+    // battle's result is left; 0 otherwise.
+    int getEventMapId() const { return m_eventMapId; }
+    void setEventMapId(int mapId) { m_eventMapId = mapId; }
+    const std::string& getSpireFriendName() const { return m_spireFriendName; }
+    void setSpireFriendName(const std::string& name) { m_spireFriendName = name; }
+    // Marks the battle's pictures for the next clearUnuseRes.
+    void setBattleTexturesLoaded(bool loaded) { m_battleTexturesLoaded = loaded; }
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
     int m_scene = 1;
@@ -514,6 +538,12 @@ private:
     // The overlay over the loading screen, closed when the battle opens.
     int m_preloadTicket = 0;
     bool m_battleTexturesLoaded = false;
+    int m_bossHpTotal = kBossHpUnset;
+    int m_bossHpLeft = kBossHpUnset;
+    bool m_expGained = false;
+    bool m_spireUpdated = false;
+    int m_eventMapId = 0;
+    std::string m_spireFriendName;
     bool m_opponentJoined = false;
     bool m_compete = false;
 

@@ -24,6 +24,7 @@
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/ItemScene/ItemSingle.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
@@ -450,12 +451,14 @@ protected:
         logic().getReward();
         frames(1);
     }
-    std::vector<std::string> shown() const {
-        std::vector<std::string> lines;
-        for (const std::string& call : StandInLog::calls()) {
-            if (call.rfind("RewardView::onSetReward", 0) == 0) lines.push_back(call);
-        }
-        return lines;
+    // What the result view shows and holds for the OK button; empty while
+    // there is none.
+    static std::string shown() {
+        RewardView* view = RewardView::getRewardView();
+        if (!view) return "";
+        return "gold " + view->getMoneyValue()->getString() + ", items " +
+               std::to_string(view->getQueuedItems()) + ", diamonds " +
+               std::to_string(view->getQueuedDiamonds());
     }
 
     std::shared_ptr<Role> m_hero;
@@ -486,9 +489,9 @@ TEST_F(WinBattleTest, TheAnswerAppliesAndShowsTheRewardsInOrder) {
     int gold = m_hero->m_money;
     report("winBattle.xml");
 
-    EXPECT_EQ(shown(), (std::vector<std::string>{"RewardView::onSetReward 2 150 won -1 -1 -1",
-                                                 "RewardView::onSetReward 3 2 won -1 -1 -1",
-                                                 "RewardView::onSetReward 5 4 won -1 -1 -1"}));
+    EXPECT_EQ(shown(), "gold +150, items 1, diamonds 1");
+    ASSERT_TRUE(RewardView::getRewardView()->getTile(1));
+    EXPECT_EQ(RewardView::getRewardView()->getTile(1)->getItemSingleId(), 1);
     EXPECT_EQ(m_hero->m_money, gold + 150);
     EXPECT_EQ(m_hero->m_items->findItemNum(1), 2);
     SceneRecord& record = logic().getSceneRecord();
@@ -525,7 +528,7 @@ TEST_F(WinBattleTest, AnswersThatRewardNothingStillOpenTheResultView) {
         int gold = m_hero->m_money;
         report(c.document);
 
-        EXPECT_EQ(shown(), std::vector<std::string>{"RewardView::onSetReward 2 0 won -1 -1 -1"}) << c.name;
+        EXPECT_EQ(shown(), "gold +0, items 0, diamonds 0") << c.name;
         EXPECT_EQ(m_hero->m_money, gold) << c.name;
         EXPECT_EQ(record.m_normalFinished, c.expectedNormal) << c.name;
         EXPECT_EQ(record.m_evaluate[20307], c.expectedEvaluation) << c.name;
@@ -540,12 +543,12 @@ TEST_F(WinBattleTest, AnEvaluationWithoutItsLevelChangesNoEvaluation) {
     SceneRecord& record = logic().getSceneRecord();
     EXPECT_EQ(record.m_evaluate.count(0), 0u);
     EXPECT_EQ(record.m_normalFinished, 10060);
-    EXPECT_EQ(shown(), std::vector<std::string>{"RewardView::onSetReward 2 10 won -1 -1 -1"});
+    EXPECT_EQ(shown(), "gold +10, items 0, diamonds 0");
 }
 
 TEST_F(WinBattleTest, AMalformedAnswerClosesTheOverlayAsFailedSoTheReportCanBeSentAgain) {
     report("winBattle-malformed.xml");
-    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(shown(), "");
     EXPECT_EQ(logic().getSceneRecord().m_hardFinished, 0);
     ASSERT_EQ(boxTexts(), std::vector<std::string>{GameRes::resGetUIMessage("TransferringError1", true)});
     boxes().front()->onMessageOk();
@@ -561,7 +564,7 @@ TEST_F(WinBattleTest, AnAnswerAfterTheBattleScreenLeftIsIgnored) {
     frames(1);
     web().releaseAll();
     frames(1);
-    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(shown(), "");
     EXPECT_EQ(m_hero->m_money, gold);
 }
 

@@ -58,15 +58,6 @@ std::string field(const std::string& body, const std::string& name) {
     return body.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// What the result view was asked to show.
-std::vector<std::string> resultViewCalls() {
-    std::vector<std::string> calls;
-    for (const std::string& call : StandInLog::calls()) {
-        if (call.rfind("RewardView::onSet", 0) == 0) calls.push_back(call);
-    }
-    return calls;
-}
-
 class DuelGlueTest : public WebClientTest {
 protected:
     DuelGlueTest() {
@@ -240,9 +231,11 @@ TEST_F(DuelGlueTest, AKilledOpponentIsReportedAsASignedWinWhoseScoreAndGloryReac
     EXPECT_TRUE(localTransportCurrent());
     EXPECT_TRUE(logic().isInProcess());
     EXPECT_FALSE(m_hero->m_livePvP);
-    EXPECT_EQ(resultViewCalls(), (std::vector<std::string>{"RewardView::onSetReward 2 0 won 1200 350 25",
-                                                           "RewardView::onSetReward 1 0 won 1200 350 25",
-                                                           "RewardView::onSetReward 2 50 won -1 -1 -1"}));
+    RewardView* view = RewardView::getRewardView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->getPvPScoreValue()->getString(), "1200");
+    EXPECT_EQ(view->getPvPGloryValue()->getString(), "350");
+    EXPECT_EQ(view->getMoneyValue()->getString(), "+50") << "the activity's gold comes last";
     EXPECT_EQ(m_hero->m_money, 150) << "the activity's reward is applied";
     EXPECT_EQ(logic().getActivityManager()->getActivities().count(3), 1u);
 }
@@ -270,7 +263,9 @@ TEST_F(DuelGlueTest, ARelayLostInBattleEndsItNotWonOnTheInProcessTransport) {
     StandInLog::reset();
 
     relay.stop();
-    ASSERT_TRUE(pumpUntil([&] { return StandInLog::contains("RewardView::onSetFailed lost 0"); }));
+    ASSERT_TRUE(pumpUntil([&] { return RewardView::getRewardView() != nullptr; }));
+    EXPECT_EQ(RewardView::getRewardView()->getPvPScoreValue()->getString(), "0") << "a duel's loss panel";
+    EXPECT_TRUE(RewardView::getRewardView()->getPvPScoreValue()->isVisible());
     EXPECT_FALSE(localTransportCurrent()) << "until the next tick";
     frames(1);
     EXPECT_TRUE(localTransportCurrent());
@@ -307,7 +302,7 @@ TEST_F(DuelGlueTest, ARefusedDuelLeaveSendsThePlayerToTheHub) {
     ASSERT_TRUE(running && running->getChildrenCount() > 0);
     EXPECT_TRUE(dynamic_cast<MainScene*>(running->getChildren().front()));
     EXPECT_TRUE(logic().isInProcess());
-    EXPECT_TRUE(resultViewCalls().empty()) << "no result view";
+    EXPECT_FALSE(RewardView::getRewardView()) << "no result view";
 }
 
 TEST_F(DuelGlueTest, TheLogoutLeavesTheDuelUnsignedAndReturnsToLocalPlayOnSuccess) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/CommonUI/SplashScene.h"
-#include "Client/BattleScene/CreatureCard.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
 #include "Client/LoginScene/LoginScene.h"
 #include "Client/PvPScene/PvP.h"
-#include "Model/Reward.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/nodes/Scene.h"
 
@@ -16,13 +15,6 @@ namespace {
 engine::Node* runningLayer() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     return running && running->getChildrenCount() ? running->getChildren()[0] : nullptr;
-}
-
-std::shared_ptr<Reward> reward(int type, int value) {
-    auto made = std::make_shared<Reward>();
-    made->m_type = type;
-    made->m_value = value;
-    return made;
 }
 
 class StandIns : public ::testing::Test {
@@ -87,41 +79,6 @@ TEST_F(StandIns, TheActivityManagerKeepsTheActivitiesTheTableKnows) {
     activities.winBattle(0);
     activities.winBattle(10103);
     EXPECT_EQ(StandInLog::calls(), (std::vector<std::string>{"ActivityManager::winBattle 10103"}));
-}
-
-TEST_F(StandIns, OneSharedResultViewCollectsTheRewardsOfABattle) {
-    RewardView::onSetReward(reward(2, 0), nullptr, true, 120, 30, -1, -1, 5, -1, -1, -1, -1);
-    RewardView* view = RewardView::getRewardView();
-    ASSERT_TRUE(view);
-    RewardView::onSetReward(reward(1, 0), nullptr, true, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    RewardView::onSetFailed(nullptr, false, 7);
-    EXPECT_EQ(RewardView::getRewardView(), view);
-    EXPECT_EQ(view->getRewards().size(), 2u);
-    EXPECT_FALSE(view->isFailedView()) << "a failure view is not built over a shown one";
-    ASSERT_TRUE(view->getRewardToTaskView());
-
-    LaunchedApp::frames(1);
-    EXPECT_EQ(runningLayer(), view) << "the view's scene replaced the running one";
-
-    launched.logic()->setWon(true);
-    RewardView::clearRewardView();
-    EXPECT_FALSE(launched.logic()->isWon());
-    EXPECT_FALSE(RewardView::getRewardView());
-
-    RewardView::onSetFailed(nullptr, true, 40);
-    ASSERT_TRUE(RewardView::getRewardView());
-    EXPECT_TRUE(RewardView::getRewardView()->isFailedView());
-    EXPECT_EQ(RewardView::getRewardView()->getScore(), 40);
-}
-
-TEST_F(StandIns, TheResultViewGoesToTheBagByPushingIt) {
-    RewardView::onSetReward(reward(3, 1), nullptr, true, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    LaunchedApp::frames(1);
-    RewardView::getRewardView()->switchToItemScene();
-    LaunchedApp::frames(1);
-    EXPECT_TRUE(dynamic_cast<ItemScene*>(runningLayer()));
-    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
-    EXPECT_TRUE(StandInLog::contains("RewardView::ExitScene"));
 }
 
 TEST_F(StandIns, TheMatchmakingPopupIsOpenWhileItIsInTheRunningScene) {

@@ -60,6 +60,8 @@ TEST_F(PictureListTest, BadLinesAreRefusedWithTheirNumber) {
         {"font f.fnt f.png", "line 1: font <file> <picture> <size>"},
         {"texture t.png", "line 1: unknown kind \"texture\""},
         {"picture a.png 10x10 #102030 extra", "line 1: unexpected \"extra\""},
+        {"particle p.plist p.png soon", "line 1: a particle system emits for a positive number of seconds"},
+        {"particle p.plist p.png 0", "line 1: a particle system emits for a positive number of seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,7 +87,8 @@ TEST_F(PictureListTest, WrittenFilesLoadAsTheirKinds) {
                   "  frame btn_ok.png 0 0 32 32\n"
                   "  frame btn_no.png 32 0 32 32\n"
                   "font font/gameFont.fnt font/gameFont.png 24\n"
-                  "particle effect/explode.plist effect/explode.png\n",
+                  "particle effect/explode.plist effect/explode.png\n"
+                  "particle effect/burst.plist effect/burst.png 0.5\n",
                   error))
         << error;
     ASSERT_TRUE(list.writeAll(m_folder + "iphonehd", error)) << error;
@@ -113,6 +116,11 @@ TEST_F(PictureListTest, WrittenFilesLoadAsTheirKinds) {
     ParticleSystem* particles = ParticleSystem::create("effect/explode.plist");
     ASSERT_TRUE(particles);
     EXPECT_TRUE(particles->getTexture());
+    EXPECT_EQ(particles->config().duration, ParticleSystem::kDurationInfinity)
+        << "emits for ever unless timed";
+    ParticleSystem* burst = ParticleSystem::create("effect/burst.plist");
+    ASSERT_TRUE(burst);
+    EXPECT_FLOAT_EQ(burst->config().duration, 0.5f);
 
     LogCapture log;
     EXPECT_FALSE(Sprite::create("ui/not_listed.png")) << "a name not in the list stays missing";

@@ -129,7 +129,13 @@ bool PictureList::read(const std::string& text, std::string& error) {
             entry.color = colorFor(entry.picture);
         } else if (kind == "particle") {
             entry.kind = Entry::Kind::Particle;
-            if (!(in >> entry.file >> entry.picture)) return fail("particle <file> <picture>");
+            if (!(in >> entry.file >> entry.picture)) return fail("particle <file> <picture> [<seconds>]");
+            std::string seconds;
+            if (in >> seconds) {
+                std::istringstream duration(seconds);
+                if (!(duration >> entry.duration) || !duration.eof() || entry.duration <= 0)
+                    return fail("a particle system emits for a positive number of seconds");
+            }
             entry.size = Size(32, 32);
             entry.color = Color3B::white();
         } else {
@@ -181,7 +187,8 @@ bool PictureList::writeEntry(const Entry& entry, const std::string& folder, std:
         }
         case Entry::Kind::Particle: {
             std::ostringstream particle;
-            particle << "<particleSystem totalParticles=\"40\" duration=\"-1\" life=\"1\" lifeVar=\"0.5\""
+            particle << "<particleSystem totalParticles=\"40\" duration=\"" << entry.duration
+                     << "\" life=\"1\" lifeVar=\"0.5\""
                      << " emissionRate=\"40\" speed=\"60\" speedVar=\"20\" angle=\"90\" angleVar=\"360\""
                      << " startSize=\"16\" endSize=\"4\" texture=\"" << entry.picture << "\"/>\n";
             return writeText(file, particle.str(), error) &&

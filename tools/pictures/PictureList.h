@@ -12,7 +12,9 @@
 //   sheet    <file> <picture> <w>x<h>      a sprite sheet and its picture,
 //     frame  <name> <x> <y> <w> <h>        followed by its frames
 //   font     <file> <picture> <size>       a bitmap font of that size
-//   particle <file> <picture>              a particle system and its picture
+//   particle <file> <picture> [<seconds>]  a particle system and its picture,
+//                                          emitting for that long (always
+//                                          when not given)
 // Files are named as the screens name them, relative to the art folder.
 class PictureList {
 public:
@@ -26,6 +28,8 @@ public:
         std::string picture;
         engine::Size size;
         float fontSize = 0;
+        // A particle system's emitting time; -1: for ever.
+        float duration = -1;
         engine::Color3B color;
         std::vector<Frame> frames;
         int line = 0;

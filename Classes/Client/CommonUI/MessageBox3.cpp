@@ -96,7 +96,7 @@ void MessageBox3::onCancle(engine::Ref*) {
     // The result view's question about rewards that do not fit sends the
     // player to the bag.
     RewardView* view = dynamic_cast<RewardView*>(getParent());
-    if (view && !view->m_ratingShown) view->switchToItemScene();
+    if (view && !view->m_voteAsked) view->switchToItemScene();
     onMessageOk();
 }
 

@@ -178,7 +178,7 @@ void RewardItem::nextRewardItem() {
         showCurrency(m_gold, "jinbi.png", kGold);
     } else {
         auto* view = dynamic_cast<RewardView*>(getParent());
-        if (view && !view->m_ratingShown && view->checkEvaluationLastForVoteUrl()) return;
+        if (view && !view->m_voteAsked && view->checkEvaluationLastForVoteUrl()) return;
         if (m_ready) rewardItemClosed();
     }
 }
@@ -323,7 +323,7 @@ void RewardItem::rewardItemCloseRewardView(RewardView* view) {
         view->showRewardRemainCheck(held - available, available);
         return;
     }
-    if (!view->m_questsOpened) {
+    if (!view->m_taskHint) {
         view->ExitScene();
     } else {
         int mapId = logic ? logic->getMapId() : 0;
@@ -332,7 +332,7 @@ void RewardItem::rewardItemCloseRewardView(RewardView* view) {
             view->setArrow(static_cast<int>(button->getPositionX()),
                            static_cast<int>(button->getPositionY()));
     }
-    view->m_questsOpened = false;
+    view->m_taskHint = false;
 }
 
 bool RewardItem::onTouchBegan(engine::Touch*) {

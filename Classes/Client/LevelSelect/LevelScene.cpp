@@ -11,3 +11,7 @@ engine::Scene* LevelScene::scene() {
     StandInLog::record("LevelScene::scene");
     return screenScene(create());
 }
+
+void LevelScene::onExitMapEx() {
+    StandInLog::record("LevelScene::onExitMapEx");
+}

@@ -12,6 +12,8 @@ class LevelScene : public engine::Layer {
 public:
     static LevelScene* create();
     static engine::Scene* scene();
+    // Leaves the current walk map on the server.
+    void onExitMapEx();
 
 protected:
     LevelScene() = default;

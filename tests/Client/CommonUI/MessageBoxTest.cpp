@@ -263,7 +263,7 @@ TEST_F(TwoButtonBoxTest, CancelOnTheResultViewSendsThePlayerToTheBagUntilTheRati
         SCOPED_TRACE(ratingShown ? "rating shown" : "rating not shown");
         StandInLog::reset();
         RewardView* view = RewardView::create();
-        view->m_ratingShown = ratingShown;
+        view->m_voteAsked = ratingShown;
         showScreen(view);
         MessageBox3* box = MessageBox3::onSetMessage("No room", view, true, nullptr, "", false);
         tap(box->getCancelButton());

@@ -5,6 +5,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
+#include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
@@ -221,18 +222,25 @@ TEST_F(RewardItemTest, PresentationWhoseSceneWentAwayLetsTheNextOneOpen) {
     EXPECT_EQ(open()->getCountLabel()->getString(), "+20");
 }
 
+// The result view the game builds for a lost battle, live in its own scene.
+RewardView* liveResultView() {
+    RewardView::onSetFailed(nullptr, false, -1);
+    Director::getInstance()->step(1);
+    return RewardView::getRewardView();
+}
+
 TEST_F(RewardItemTest, BagCheckAfterTheRewards) {
     struct Case {
         const char* name;
         int items;
         int slots;
         bool pushesBag;
-        const char* asks;
+        int overflow;
     };
     const Case cases[] = {
-        {"120 items in a full bag of 100", 120, 100, true, nullptr},
-        {"30 items in 20 slots", 30, 20, false, "RewardView::showRewardRemainCheck 10 20"},
-        {"10 items in 20 slots", 10, 20, false, nullptr},
+        {"120 items in a full bag of 100", 120, 100, true, 0},
+        {"30 items in 20 slots", 30, 20, false, 10},
+        {"10 items in 20 slots", 10, 20, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,19 +249,20 @@ TEST_F(RewardItemTest, BagCheckAfterTheRewards) {
         ItemScene::setItemAvailableSlot(c.slots);
         m_role->m_items = std::make_shared<ItemManager>();
         fillBag(c.items);
-        RewardView* view = RewardView::create();
-        showScreen(view);
-        RewardItem::onSetRewardGold(view, reward(2, 0, 5), true);
+        RefPtr<RewardView> view(liveResultView());
+        ASSERT_TRUE(view);
+        RewardItem::onSetRewardGold(view.get(), reward(2, 0, 5), true);
         next();
         EXPECT_EQ(open(), nullptr);
         EXPECT_EQ(StandInLog::contains("ItemScene::scene"), c.pushesBag);
-        if (c.asks) {
-            EXPECT_TRUE(StandInLog::contains(c.asks));
-        }
-        EXPECT_EQ(StandInLog::contains("RewardView::ExitScene"), !c.pushesBag && !c.asks);
+        EXPECT_EQ(view->getOverflowCount(), c.overflow) << "the view asks about the items that do not fit";
+        EXPECT_EQ(childrenOf<MessageBox3>(view.get()).size(), c.overflow ? 1u : 0u);
+        const bool leaves = !c.pushesBag && c.overflow == 0;
+        EXPECT_EQ(view->getParent() == nullptr, leaves) << "the view leaves when nothing is left to do";
         frames(1);
         EXPECT_EQ(Director::getInstance()->getSceneCount(), c.pushesBag ? 2u : 1u);
         if (c.pushesBag) Director::getInstance()->popScene();
+        RewardView::clearRewardView();
         frames(1);
     }
 }
@@ -265,19 +274,24 @@ TEST_F(RewardItemTest, ResultViewWithOpenedQuestsPointsAtThemAfterTheEarlyLevels
     };
     for (const Case& c : {Case{5, true}, Case{10, false}}) {
         SCOPED_TRACE(c.mapLevel);
-        StandInLog::reset();
         DC()->m_difficulty = 1;
         DC()->m_scene = 1;
         DC()->m_level = c.mapLevel;
-        RewardView* view = RewardView::create();
-        view->m_questsOpened = true;
+        RefPtr<RewardView> view(liveResultView());
+        ASSERT_TRUE(view);
+        view->m_taskHint = true;
         view->getRewardToTaskView()->setPosition(300, 120);
-        showScreen(view);
-        RewardItem::onSetRewardGold(view, reward(2, 0, 5), true);
+        RewardItem::onSetRewardGold(view.get(), reward(2, 0, 5), true);
         next();
-        EXPECT_EQ(StandInLog::contains("RewardView::setArrow 300 120"), c.arrow);
-        EXPECT_FALSE(StandInLog::contains("RewardView::ExitScene"));
-        EXPECT_FALSE(view->m_questsOpened);
+        ASSERT_EQ(view->getArrow() != nullptr, c.arrow);
+        if (c.arrow) {
+            EXPECT_EQ(view->getArrow()->getPosition(),
+                      Point(300 + RewardView::kArrowDx, 120 + RewardView::kArrowDy));
+        }
+        EXPECT_EQ(view->getParent() != nullptr, true) << "the view stays for its quests";
+        EXPECT_FALSE(view->m_taskHint);
+        RewardView::clearRewardView();
+        showScreen(Layer::create());
     }
 }
 
