@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Battle/Role.h"
 #include "Model/Arithmetic.h"
 #include "Model/InputStream.h"

@@ -4,8 +4,9 @@
 
 #include "Battle/Actions/SkillActionContex.h"
 #include "Battle/Battle.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
@@ -28,7 +29,7 @@ struct CastDepth {
 }  // namespace
 
 Creature* ActionTargets::subject(Creature* unit, const SkillActionContex& ctx, int targetId, bool withDead) {
-    if (ctx.kind == 2) return unit;
+    if (ctx.kind == CK_EFFECT) return unit;
     if (!unit || !unit->m_battle) return nullptr;
     return unit->m_battle->findCreature(targetId, withDead).get();
 }
@@ -64,7 +65,7 @@ bool ActionTargets::passesRace(int type, int raceOnly, int raceExcept) {
 }
 
 int ActionTargets::stacks(const SkillActionContex& ctx) {
-    if (ctx.kind == 2 && ctx.effect) return ctx.effect->m_stacks;
+    if (ctx.kind == CK_EFFECT && ctx.effect) return ctx.effect->m_stacks;
     return 1;
 }
 
@@ -99,9 +100,9 @@ void ActionTargets::runSummonSteps(Creature& creature, Creature* caster) {
     creature.onSommon();
     creature.onSommonExec();
     if (creature.m_hast > 0) {
-        creature.trigerEffect(2);
+        creature.trigerEffect(EF_HASTE);
     } else {
-        creature.addEffect(4, caster, nullptr);
+        creature.addEffect(EF_SUMMONING_SICKNESS, caster, nullptr);
     }
 }
 
@@ -119,11 +120,11 @@ void ActionTargets::castAutomatically(Creature* unit, int targetType, bool weake
     auto team = skill->m_targetRegion != 0 ? enemyTeam(unit) : ownTeam(unit);
     if (!team) return;
     auto master = team->getRoleByIndex(0);
-    if (skill->m_targetKind == 0) {
+    if (skill->m_targetKind == TK_NONE) {
         if (master) skill->cast(self, targetType, master->m_objectId);
         return;
     }
-    if (skill->m_targetKind == 64) {
+    if (skill->m_targetKind == TK_SOMMON) {
         for (int slot = 0; slot < Team::s_slots; ++slot) {
             if (team->getCreatureByIndex(slot)) continue;
             skill->cast(self, targetType, slot);
@@ -140,8 +141,8 @@ void ActionTargets::castAutomatically(Creature* unit, int targetType, bool weake
         target = team->getRandomCreature();
     }
     if (target) {
-        skill->cast(self, 1, target->m_objectId);
+        skill->cast(self, TK_MONSTER, target->m_objectId);
     } else if (master) {
-        skill->cast(self, 2, master->m_objectId);
+        skill->cast(self, TK_ROLE, master->m_objectId);
     }
 }

@@ -6,7 +6,7 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Creature.h"
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 

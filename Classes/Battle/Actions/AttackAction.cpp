@@ -1,6 +1,6 @@
 #include "Battle/Actions/AttackAction.h"
 
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Battle/Role.h"
 #include "Model/XmlRead.h"
 

@@ -2,7 +2,7 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Battle/Role.h"
 #include "Model/XmlRead.h"
 

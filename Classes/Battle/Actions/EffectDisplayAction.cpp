@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Battle/SkillEffect.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Battle/Actions/GroupAttackAction.h"
 
 #include "Battle/Actions/ActionTargets.h"
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"

@@ -133,9 +133,9 @@ bool readStep(InputStream& in, CCAnalysis& step) {
 
 OutputStream& operator<<(OutputStream& out, const REQ_BBAnalysis& request) {
     out << request.kind;
-    if (request.kind == 1) {
+    if (request.kind == AT_SWAP) {
         out << request.a.x << request.a.y << request.b.x << request.b.y;
-    } else if (request.kind == 10) {
+    } else if (request.kind == AT_CHANGE) {
         out << static_cast<int>(request.cells.size());
         for (const auto& cell : request.cells) out << cell.x << cell.y << cell.z << cell.TID << cell.OID;
     }
@@ -144,9 +144,9 @@ OutputStream& operator<<(OutputStream& out, const REQ_BBAnalysis& request) {
 
 InputStream& operator>>(InputStream& in, REQ_BBAnalysis& request) {
     in >> request.kind;
-    if (request.kind == 1) {
+    if (request.kind == AT_SWAP) {
         in >> request.a.x >> request.a.y >> request.b.x >> request.b.y;
-    } else if (request.kind == 10) {
+    } else if (request.kind == AT_CHANGE) {
         request.cells.resize(in.readCount(kRequestError));
         for (auto& cell : request.cells) in >> cell.x >> cell.y >> cell.z >> cell.TID >> cell.OID;
     }
