@@ -377,10 +377,10 @@ void BattleSvr::handelReqUseSkill(REQ_UseSkill* request) {
         return;
     }
     if (skill->m_targetRegion != 1) {
-        skill->cast(role, 0, role->m_objectId);
+        skill->cast(role, TK_NONE, role->m_objectId);
         return;
     }
-    if (auto enemy = battle->getEnemyRole(role->m_objectId, 0)) skill->cast(role, 0, enemy->m_objectId);
+    if (auto enemy = battle->getEnemyRole(role->m_objectId, 0)) skill->cast(role, TK_NONE, enemy->m_objectId);
 }
 
 void BattleSvr::handelReqCancleSkill(REQ_CancleSkill* request) {
