@@ -158,7 +158,7 @@ const DataFile kDataFiles[] = {
 };
 
 engine::FileUtils& files() {
-    return engine::FileUtils::getInstance();
+    return *engine::FileUtils::getInstance();
 }
 
 TiXmlElement* find(const GameRes::ElementIndex& index, int id) {

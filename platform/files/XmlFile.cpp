@@ -7,7 +7,7 @@
 namespace engine {
 
 bool XmlFile::load(const std::string& fileName, TiXmlDocument& document) {
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(fileName), bytes)) return false;
     document.Parse(bytes.c_str());

@@ -1,10 +1,13 @@
 #include "platform/layout/LayoutReader.h"
 
+#include <cxxabi.h>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -14,7 +17,6 @@
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
 #include "platform/layout/SelectorResolver.h"
-#include "platform/layout/WeakSelector.h"
 #include "platform/menus/MenuItem.h"
 #include "platform/nodes/Sprite.h"
 
@@ -127,7 +129,7 @@ Node* LayoutReader::readDocument(const std::string& baseName, Read& read) {
         fail(read, nullptr, "sub-layouts loop: " + loop + m_fileName);
         return nullptr;
     }
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(m_fileName), bytes)) {
         fail(read, nullptr, "file not found");
@@ -173,7 +175,7 @@ bool LayoutReader::readRoot(const TiXmlElement* layout, Read& read, Node*& root)
     }
     m_animationManager->setAutoPlaySequenceName(autoPlay);
     m_animationManager->setRootNode(root);
-    root->setUserObject(m_animationManager.get());
+    root->setAnimationManager(m_animationManager.get());
     if (!autoPlay.empty()) read.autoPlays.push_back(m_animationManager);
     return true;
 }
@@ -366,14 +368,11 @@ void LayoutReader::bindAll(Read& read) {
                 binding.name.c_str(), binding.toOwner ? "owner" : "root");
             continue;
         }
-        Selector<Ref*> weak = weakSelector(handler);
+        // Both hold the handler weakly.
         if (control) {
-            control->addTargetWithActionForControlEvents(
-                Control::Handler(std::function<void(Ref*, ControlEvent)>(
-                    [weak](Ref* sender, ControlEvent) { weak(sender); })),
-                ControlEvent::TouchUpInside);
+            control->addTargetWithActionForControlEvents(handler, ControlEvent::TouchUpInside);
         } else {
-            static_cast<MenuItem*>(binding.node.get())->setTarget(weak);
+            static_cast<MenuItem*>(binding.node.get())->setTarget(handler);
         }
     }
     for (const Read::Loaded& loaded : read.loaded) {
@@ -383,6 +382,13 @@ void LayoutReader::bindAll(Read& read) {
     for (const RefPtr<AnimationManager>& manager : read.autoPlays) {
         manager->runAnimationsForSequenceNamed(manager->getAutoPlaySequenceName());
     }
+}
+
+void LayoutReader::logWrongRoot(const std::string& fileName, const char* typeName) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status),
+                                                    std::free);
+    log("layout %s: the root is not a %s", fileName.c_str(), status == 0 ? readable.get() : typeName);
 }
 
 }  // namespace engine

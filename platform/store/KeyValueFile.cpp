@@ -7,14 +7,14 @@
 namespace engine {
 
 std::string KeyValueFile::path() const {
-    return FileUtils::getInstance().getWritablePath() + m_fileName;
+    return FileUtils::getInstance()->getWritablePath() + m_fileName;
 }
 
 void KeyValueFile::load() {
     if (m_loaded) return;
     m_loaded = true;
     std::string bytes;
-    if (!FileUtils::getInstance().getFileData(path(), bytes)) return;
+    if (!FileUtils::getInstance()->getFileData(path(), bytes)) return;
     TiXmlDocument document;
     document.Parse(bytes.c_str());
     const TiXmlElement* root = document.RootElement();
@@ -61,7 +61,7 @@ bool KeyValueFile::flush() {
     }
     TiXmlPrinter printer;
     document.Accept(&printer);
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     files.createDirectory(files.getWritablePath());
     return files.writeFileAtomically(path(), printer.Str(), m_mode);
 }

@@ -58,7 +58,7 @@ protected:
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         m_sender = engine::create<Sender>();
-        AutoreleasePool::getInstance().drain();
+        AutoreleasePool::getInstance()->drain();
     }
     void TearDown() override {
         HttpClient::getInstance()->reset();

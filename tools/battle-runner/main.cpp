@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle-runner: no sample data found (use --resources DIR)\n");
         return 1;
     }
-    auto& files = engine::FileUtils::getInstance();
+    auto& files = *engine::FileUtils::getInstance();
     files.setSearchPaths({resources});
     files.setWritablePath(scratch.path() + "/");
     engine::Random::seed(options.seed);

@@ -1,0 +1,5 @@
+#include "Client/CommonUI/ConfigScr.h"
+
+ConfigScr* ConfigScr::create() {
+    return engine::create<ConfigScr>();
+}

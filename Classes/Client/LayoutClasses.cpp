@@ -1,0 +1,54 @@
+#include "Client/LayoutClasses.h"
+
+#include "Client/CommonUI/DiffcultyChose.h"
+#include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/ServerSelect.h"
+#include "Client/Dayly/DaylySign.h"
+#include "Client/LoginScene/NewRegisterLogin.h"
+#include "Client/MainScene/MainScene.h"
+#include "Client/PvPScene/PvP.h"
+#include "Client/TaskScene/TaskItem.h"
+#include "Client/TaskScene/TaskRewardItem.h"
+#include "platform/layout.h"
+
+using engine::LayerLoader;
+using engine::LoaderOption;
+using engine::NodeLoader;
+using engine::NodeLoaderLibrary;
+using engine::registerClass;
+using engine::SpriteLoader;
+
+namespace {
+
+struct Row {
+    const char* name;
+    void (*add)(const std::string& name, LoaderOption option, NodeLoaderLibrary* library);
+};
+
+// Names as the layouts spell them; "diffcultChose" and "newRegisterLogin"
+// are written so.
+const Row kRows[] = {
+    {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
+    {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
+    {"PvP", &registerClass<PvP, LayerLoader>},
+    {"MainScene", &registerClass<MainScene, LayerLoader>},
+    {"DaylySign", &registerClass<DaylySign, SpriteLoader>},
+    {"diffcultChose", &registerClass<DiffcultyChose, SpriteLoader>},
+    {"FirstRecharge", &registerClass<FirstRecharge, NodeLoader>},
+    {"Present", &registerClass<Present, SpriteLoader>},
+    {"TaskItem", &registerClass<TaskItem, SpriteLoader>},
+    {"TaskRewardItem", &registerClass<TaskRewardItem, SpriteLoader>},
+};
+
+}  // namespace
+
+void LayoutClasses::registerAll(NodeLoaderLibrary* library) {
+    for (const Row& row : kRows) row.add(row.name, LoaderOption::None, library);
+}
+
+std::vector<std::string> LayoutClasses::names() {
+    std::vector<std::string> names;
+    for (const Row& row : kRows) names.emplace_back(row.name);
+    return names;
+}
