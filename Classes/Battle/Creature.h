@@ -180,7 +180,8 @@ private:
     void payBloodPrice(const std::shared_ptr<Role>& ownMaster);
     void stealBuffs(Creature& target, const std::shared_ptr<Role>& ownMaster);
     // The blow itself; returns the unit that took it (the current target).
-    std::shared_ptr<Creature> deliverBlow(const std::shared_ptr<Creature>& target, bool deferDeath, int damage);
+    std::shared_ptr<Creature> deliverBlow(const std::shared_ptr<Creature>& target, bool deferDeath,
+                                          int damage);
     void splashBlow(const std::shared_ptr<Creature>& target, const Team& targetTeam,
                     const std::shared_ptr<Creature>& targetMaster, bool deferDeath, int damage);
     std::shared_ptr<Creature> deviousBlow(const std::shared_ptr<Creature>& target, const Team& targetTeam,
@@ -208,7 +209,9 @@ private:
     void counterAttack(const Hit& hit);
 
     int growthBase(int value) const;
-    bool growthApplies() const { return m_summonLevel > 0 && m_rank > 0; }
+    bool growthApplies() const {
+        return m_summonLevel > 0 && m_rank > 0;
+    }
     void readAbilityList(const TiXmlElement* list, ActionList& into);
     // Set by the first die(): a unit dies once.
     bool m_deathDone = false;

@@ -8,6 +8,7 @@
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
+#include "Battle/NestingGuard.h"
 #include "Battle/Role.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
@@ -21,11 +22,6 @@ namespace {
 // A last line against reactions that keep hitting each other.
 constexpr int kMaxHitDepth = 32;
 int s_hitDepth = 0;
-
-struct HitDepth {
-    HitDepth() { ++s_hitDepth; }
-    ~HitDepth() { --s_hitDepth; }
-};
 
 bool roll(int percent) {
     return engine::Random::next() % 100 < percent;
@@ -196,12 +192,14 @@ void Creature::splashBlow(const std::shared_ptr<Creature>& target, const Team& t
         if (creature == target) {
             creature->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, deferDeath);
         } else {
-            creature->beAttack(m_objectId, percentOf(damage, m_mutipleAttack), HS_ATTACK, 0, DT_PHYSICAL, false);
+            creature->beAttack(m_objectId, percentOf(damage, m_mutipleAttack), HS_ATTACK, 0, DT_PHYSICAL,
+                               false);
         }
     }
 }
 
-std::shared_ptr<Creature> Creature::deviousBlow(const std::shared_ptr<Creature>& target, const Team& targetTeam,
+std::shared_ptr<Creature> Creature::deviousBlow(const std::shared_ptr<Creature>& target,
+                                                const Team& targetTeam,
                                                 const std::shared_ptr<Creature>& targetMaster, int damage) {
     trigerEffect(EF_DEVIOUS);
     std::shared_ptr<Creature> weakest;
@@ -231,7 +229,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         engine::log("beAttack: hit chain too deep at unit %d, hit dropped", m_objectId);
         return 0;
     }
-    HitDepth depth;
+    NestingGuard depth(s_hitDepth);
     // Held for the whole hit: reactions may take the unit out of its slot.
     std::shared_ptr<Creature> self = m_battle ? m_battle->findCreature(m_objectId, true) : nullptr;
     Hit hit{attackerId,
@@ -305,7 +303,8 @@ bool Creature::answerPlainAttack(Hit& hit) {
     }
     if (m_swardArmor > 0) {
         trigerAwakeByKey("m_swardArmor");
-        hit.attacker->beAttack(m_objectId, percentOf(hit.damage, m_swardArmor), HS_EFFECT, 0, DT_PHYSICAL, false);
+        hit.attacker->beAttack(m_objectId, percentOf(hit.damage, m_swardArmor), HS_EFFECT, 0, DT_PHYSICAL,
+                               false);
     }
     return true;
 }
@@ -383,8 +382,8 @@ void Creature::shareWithGuard(Hit& hit) {
     for (auto& guard : ownTeam->getLivingCreatures()) {
         if (!guard->findEffect(EF_GUARD)) continue;
         guard->trigerEffect(EF_GUARD);
-        guard->beAttack(hit.attackerId, std::min(hit.loss, getMaxHp()) / 2, HS_EFFECT, RI_GUARD_SHARE, DT_PHYSICAL,
-                        false);
+        guard->beAttack(hit.attackerId, std::min(hit.loss, getMaxHp()) / 2, HS_EFFECT, RI_GUARD_SHARE,
+                        DT_PHYSICAL, false);
         hit.loss /= 2;
         return;
     }
@@ -392,8 +391,8 @@ void Creature::shareWithGuard(Hit& hit) {
 
 void Creature::shareBySoulLink(Hit& hit) {
     auto ownTeam = getOwnTeam();
-    if (hit.reaction || hit.loss <= 0 || hit.skillIndex == RI_GUARD_SHARE || hit.skillIndex == RI_SOUL_SHARE ||
-        m_soulLink <= 0 || !ownTeam)
+    if (hit.reaction || hit.loss <= 0 || hit.skillIndex == RI_GUARD_SHARE ||
+        hit.skillIndex == RI_SOUL_SHARE || m_soulLink <= 0 || !ownTeam)
         return;
     int share = std::min(hit.loss, getMaxHp());
     auto mates = ownTeam->getLivingCreatures();
@@ -461,6 +460,6 @@ void Creature::counterAttack(const Hit& hit) {
         return;
     trigerEffect(EF_COUNTER);
     trigerAwakeByKey("m_swardStome");
-    attacker->beAttack(m_objectId, percentOf(getDamage(0, 1.0f), m_swardStome), HS_ATTACK, RI_COUNTER, DT_PHYSICAL,
-                       false);
+    attacker->beAttack(m_objectId, percentOf(getDamage(0, 1.0f), m_swardStome), HS_ATTACK, RI_COUNTER,
+                       DT_PHYSICAL, false);
 }

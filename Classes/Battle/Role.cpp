@@ -9,20 +9,20 @@
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
-#include "Model/DataTables.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
 #include "Model/CardData.h"
+#include "Model/DataTables.h"
 #include "Model/Equipment.h"
 #include "Model/Events/Events.h"
 #include "Model/IClientLogic.h"
+#include "Model/IRoleController.h"
 #include "Model/InputStream.h"
 #include "Model/Item.h"
 #include "Model/ItemManager.h"
 #include "Model/OutputStream.h"
 #include "Model/SceneData.h"
 #include "Model/XmlRead.h"
-#include "Model/IRoleController.h"
 
 Role::Role() : m_items(std::make_shared<ItemManager>()) {
     m_name = "Hero";
@@ -335,7 +335,8 @@ void Role::attack(int add, bool toMaster, int percent) {
         }
         auto first = enemy->getFirstCreature();
         if (toMaster || !first) {
-            if (auto master = enemy->getRoleByIndex(0)) master->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);
+            if (auto master = enemy->getRoleByIndex(0))
+                master->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);
             damage = 0;
         } else {
             damage = first->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);

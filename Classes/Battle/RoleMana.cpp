@@ -101,8 +101,8 @@ void Role::useMana(int colour, int amount) {
                 creature->addEffect(EF_CHARGE, this, nullptr);
                 creature->trigerEffect(EF_CHARGE);
                 if (creature->m_powerArmerCharge > 0) {
-                    creature->heal(creature->getMaxHp() * creature->m_powerArmerCharge / 100, m_objectId, HS_ATTACK,
-                                   0);
+                    creature->heal(creature->getMaxHp() * creature->m_powerArmerCharge / 100, m_objectId,
+                                   HS_ATTACK, 0);
                 }
             }
         }

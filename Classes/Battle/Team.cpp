@@ -6,12 +6,12 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
-#include "Model/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/SkillEffect.h"
+#include "Model/DataTables.h"
+#include "Model/IRoleController.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
-#include "Model/IRoleController.h"
 #include "platform/base/Random.h"
 
 namespace {

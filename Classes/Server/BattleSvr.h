@@ -59,8 +59,8 @@ public:
     const std::map<int, std::shared_ptr<AI>>& getComputerOpponents() const { return m_computerOpponents; }
 
     // mode is a BattleMode.
-    std::shared_ptr<Battle> initBattle(int mode, int npcRoleId, int creatorPid, int npcLevel,
-                                       int npcPower, int npcHp);
+    std::shared_ptr<Battle> initBattle(int mode, int npcRoleId, int creatorPid, int npcLevel, int npcPower,
+                                       int npcHp);
     void BattleBeginSommon(const std::shared_ptr<Battle>& battle, int side,
                            std::vector<std::shared_ptr<Creature>>& summoned);
     void endBatttle(int battleId);

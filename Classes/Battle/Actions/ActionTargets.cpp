@@ -6,12 +6,13 @@
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
-#include "Model/DataTables.h"
+#include "Battle/NestingGuard.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/Events/Events.h"
 #include "platform/base/Log.h"
 
@@ -19,13 +20,6 @@ namespace {
 // A skill that casts a skill can cast itself again; the nesting stops here.
 constexpr int kMaxCastDepth = 4;
 int s_castDepth = 0;
-
-struct CastDepth {
-    CastDepth() { ++s_castDepth; }
-    ~CastDepth() { --s_castDepth; }
-    CastDepth(const CastDepth&) = delete;
-    CastDepth& operator=(const CastDepth&) = delete;
-};
 }  // namespace
 
 Creature* ActionTargets::subject(Creature* unit, const SkillActionContex& ctx, int targetId, bool withDead) {
@@ -113,7 +107,7 @@ void ActionTargets::castAutomatically(Creature* unit, int targetType, bool weake
                     unit->m_objectId);
         return;
     }
-    CastDepth depth;
+    NestingGuard depth(s_castDepth);
     auto skill = unit->getCanCastSkillRand();
     auto self = unit->m_battle->findCreature(unit->m_objectId, false);
     if (!skill || !self) return;

@@ -3,8 +3,8 @@
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
-#include "Model/DataTables.h"
 #include "Battle/Role.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int CheckUpgradeAction::import(const TiXmlElement* element) {

@@ -39,7 +39,8 @@ void ControlCreatureAction::exec(Creature* unit, SkillActionContex& ctx, int, in
     int hp = taken->m_hp;
     taken->m_objectId = ++battle->m_lastObjectId;
     if (!battle->sommon(taken, controller, freeSlot)) return;
-    if (hp > 0) controller->beAttack(controller->m_objectId, hp, HS_ATTACK, ctx.getSkillIndex(), DT_DEATH, false);
+    if (hp > 0)
+        controller->beAttack(controller->m_objectId, hp, HS_ATTACK, ctx.getSkillIndex(), DT_DEATH, false);
     taken->addEffect(EF_BLOOD_PRICE, taken.get(), nullptr);
     auto change = EV_PropertyChange::create();
     change->objId = taken->m_objectId;

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "Model/DataTables.h"
 #include "Battle/SkillEffect.h"
+#include "Model/DataTables.h"
 
 namespace {
 // The action of a 1-based row and whether it is a per-round one.
