@@ -10,6 +10,7 @@
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
@@ -186,9 +187,7 @@ int Creature::equipSkillById(int skillId, int slot) {
     if (skillId == 0) return 0;
     TiXmlElement* data = DataTables::get().skill(skillId);
     if (!data) return 0;
-    auto skill = std::make_shared<Skill>();
-    skill->import(data);
-    return equipSkill(skill, slot);
+    return equipSkill(ImportedRecords::newSkill(data), slot);
 }
 
 int Creature::uneuipSkill(int skillId) {
@@ -311,8 +310,7 @@ void Creature::addEffect(int effectId, Creature* caster, const std::shared_ptr<S
     if (!caster) return;
     TiXmlElement* data = DataTables::get().effect(effectId);
     if (!data) return;
-    auto fresh = std::make_shared<SkillEffect>();
-    fresh->import(data);
+    auto fresh = ImportedRecords::newEffect(data);
     // Tested before the held effect: a held debuff cannot be stacked either.
     if (m_magic_risist > 0 && fresh->isDebuff()) {
         trigerEffect(EF_MAGIC_RESIST);

@@ -6,6 +6,7 @@
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
@@ -140,5 +141,5 @@ void Skill::writeTo(OutputStream& out) const {
 
 void Skill::readFrom(InputStream& in) {
     in >> m_id;
-    if (TiXmlElement* data = DataTables::get().skill(m_id)) import(data);
+    if (TiXmlElement* data = DataTables::get().skill(m_id)) ImportedRecords::importSkill(*this, data);
 }

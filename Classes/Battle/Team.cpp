@@ -6,6 +6,7 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/Role.h"
 #include "Battle/SkillEffect.h"
 #include "Model/DataTables.h"
@@ -118,8 +119,7 @@ void Team::addTeamEffect(int effectId, Creature* caster, bool creatureOnly, int 
             m_teamEffects.erase(effectId);
             return;
         }
-        held = std::make_shared<SkillEffect>();
-        held->import(data);
+        held = ImportedRecords::newEffect(data);
         held->m_raceOnly = raceOnly;
         held->m_raceExcept = raceExcept;
     }

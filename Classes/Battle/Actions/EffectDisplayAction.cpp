@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "Battle/ImportedRecords.h"
 #include "Battle/SkillEffect.h"
 #include "Model/DataTables.h"
 
@@ -20,10 +21,7 @@ std::shared_ptr<SkillAction> rowAction(const SkillEffect& effect, int row, bool&
 
 std::shared_ptr<SkillEffect> EffectDisplayAction::effect() const {
     TiXmlElement* data = DataTables::get().effect(m_effectId);
-    if (!data) return nullptr;
-    auto fresh = std::make_shared<SkillEffect>();
-    fresh->import(data);
-    return fresh;
+    return ImportedRecords::newEffect(data);
 }
 
 int EffectDisplayAction::getRowCount() {
