@@ -310,15 +310,14 @@ void Creature::addEffect(int effectId, Creature* caster, const std::shared_ptr<S
     if (!caster) return;
     TiXmlElement* data = DataTables::get().effect(effectId);
     if (!data) return;
-    auto fresh = ImportedRecords::newEffect(data);
     // Tested before the held effect: a held debuff cannot be stacked either.
-    if (m_magic_risist > 0 && fresh->isDebuff()) {
+    if (m_magic_risist > 0 && ImportedRecords::effect(data).isDebuff()) {
         trigerEffect(EF_MAGIC_RESIST);
         removeEffect(EF_RESIST_REFUSED, true);
         return;
     }
     auto& held = m_effects[effectId];
-    if (!held) held = fresh;
+    if (!held) held = ImportedRecords::newEffect(data);
     auto effect = held;
     effect->m_casterId = caster->m_objectId;
     effect->m_casterAp = caster->getAp();

@@ -70,14 +70,18 @@ void ImportedRecords::importSkill(Skill& skill, const TiXmlElement* element) {
     if (skill.m_id == kNoId) skill.m_id = id;
 }
 
-std::shared_ptr<SkillEffect> ImportedRecords::newEffect(const TiXmlElement* element) {
-    if (!element) return nullptr;
+const SkillEffect& ImportedRecords::effect(const TiXmlElement* element) {
     auto& kept = prototypesOf(element).effect;
     if (!kept) {
         kept = std::make_unique<SkillEffect>();
         kept->import(element);
     }
-    auto effect = std::make_shared<SkillEffect>(*kept);
+    return *kept;
+}
+
+std::shared_ptr<SkillEffect> ImportedRecords::newEffect(const TiXmlElement* element) {
+    if (!element) return nullptr;
+    auto effect = std::make_shared<SkillEffect>(ImportedRecords::effect(element));
     cloneActions(effect->m_active);
     cloneActions(effect->m_activePerRound);
     cloneActions(effect->m_deathActive);

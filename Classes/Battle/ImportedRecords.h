@@ -20,4 +20,6 @@ public:
     static void importSkill(Skill& skill, const TiXmlElement* element);
     // A new effect imported from the element; empty without one.
     static std::shared_ptr<SkillEffect> newEffect(const TiXmlElement* element);
+    // The kept effect of the element, for reading only (the element must exist).
+    static const SkillEffect& effect(const TiXmlElement* element);
 };

@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 
 #include "Battle/Actions/ActionTargets.h"
@@ -163,19 +165,24 @@ void Team::addAuraEffect(const std::shared_ptr<Creature>& creature) {
     }
 }
 
-void Team::broadcast(const std::shared_ptr<GameEvent>& event) {
-    auto roles = m_roles;
+template <class Pick>
+void Team::broadcastTo(const std::shared_ptr<GameEvent>& event, Pick pick) {
+    // The roles as they were: a notice can make a role leave the team. A
+    // side holds a role or two, so the snapshot stays off the heap.
+    boost::container::small_vector<std::shared_ptr<Role>, 4> roles(m_roles.begin(), m_roles.end());
     for (auto& role : roles) {
-        if (role) role->notify(event);
+        if (role && pick(*role)) role->notify(event);
     }
 }
 
-void Team::broadcast(const std::shared_ptr<GameEvent>& event, int pid) {
-    auto roles = m_roles;
-    for (auto& role : roles) {
-        if (role && controllerPid(*role) != pid) role->notify(event);
-    }
+void Team::broadcast(const std::shared_ptr<GameEvent>& event) {
+    broadcastTo(event, [](const Role&) { return true; });
 }
+
+void Team::broadcast(const std::shared_ptr<GameEvent>& event, int pid) {
+    broadcastTo(event, [pid](const Role& role) { return controllerPid(role) != pid; });
+}
+
 
 void Team::rebindBattle(Battle* battle) {
     for (auto& [slot, creature] : m_creatures) {
