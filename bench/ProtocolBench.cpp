@@ -3,7 +3,10 @@
 // memory pipe (the copy every transport hop makes).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "Model/EventFactory.h"
@@ -11,7 +14,40 @@
 #include "Model/IO.h"
 #include "Model/MemoryFactory.h"
 
+// Every heap allocation of the program is counted, so each benchmark can
+// report how many one frame costs. GCC takes the malloc and free pair below
+// for a mismatch once it inlines them into a new and delete pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
+std::atomic<long> s_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    s_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+// The allocations made while the benchmark ran, per iteration.
+class AllocationCount {
+public:
+    AllocationCount() : m_start(s_allocations.load()) {}
+    void report(benchmark::State& state) const {
+        double made = static_cast<double>(s_allocations.load() - m_start);
+        state.counters["allocs/frame"] = made / static_cast<double>(state.iterations());
+    }
+
+private:
+    long m_start;
+};
 
 // Reads a fixed frame again and again without allocating.
 class BufferInput : public Input {
@@ -90,12 +126,14 @@ void encode(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
     auto output = std::make_shared<BufferOutput>();
     OutputStream out(output);
     size_t bytes = 0;
+    AllocationCount allocations;
     for (auto _ : state) {
         output->clear();
         out << event;
         bytes += output->bytes().size();
         benchmark::DoNotOptimize(output->bytes().data());
     }
+    allocations.report(state);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.SetItemsProcessed(state.iterations());
 }
@@ -105,19 +143,23 @@ void decode(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
     InputStream in(input);
     size_t frame = frameOf(event).size();
     EventFactory::getInstance();
+    AllocationCount allocations;
     for (auto _ : state) {
         input->rewind();
         std::shared_ptr<GameEvent> decoded;
         in >> decoded;
         benchmark::DoNotOptimize(decoded.get());
     }
+    allocations.report(state);
     state.SetBytesProcessed(static_cast<int64_t>(frame * state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 
 void copyThroughPipe(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
     size_t frame = frameOf(event).size();
+    AllocationCount allocations;
     for (auto _ : state) benchmark::DoNotOptimize(MemoryFactory::copyEvent(event).get());
+    allocations.report(state);
     state.SetBytesProcessed(static_cast<int64_t>(frame * state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
