@@ -1,5 +1,9 @@
 #include "Client/LayoutClasses.h"
 
+#include "Client/BattleScene/BuffView.h"
+#include "Client/BattleScene/CardBodyUI.h"
+#include "Client/BattleScene/CreatureCard.h"
+#include "Client/BattleScene/HpBar.h"
 #include "Client/CommonUI/DiffcultyChose.h"
 #include "Client/CommonUI/FirstRecharge.h"
 #include "Client/CommonUI/Present.h"
@@ -24,14 +28,20 @@ namespace {
 struct Row {
     const char* name;
     void (*add)(const std::string& name, LoaderOption option, NodeLoaderLibrary* library);
+    // The card and the body run the timelines of the layout they come from.
+    LoaderOption option = LoaderOption::None;
 };
 
 // Names as the layouts spell them; "diffcultChose" and "newRegisterLogin"
 // are written so.
 const Row kRows[] = {
+    {"Card", &registerClass<CreatureCard, NodeLoader>, LoaderOption::HandAnimationManager},
+    {"Body", &registerClass<CardBodyUI, SpriteLoader>, LoaderOption::HandAnimationManager},
+    {"Bar", &registerClass<HpBar, SpriteLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
     {"PvP", &registerClass<PvP, LayerLoader>},
+    {"BuffView", &registerClass<BuffView, SpriteLoader>},
     {"MainScene", &registerClass<MainScene, LayerLoader>},
     {"DaylySign", &registerClass<DaylySign, SpriteLoader>},
     {"diffcultChose", &registerClass<DiffcultyChose, SpriteLoader>},
@@ -44,7 +54,7 @@ const Row kRows[] = {
 }  // namespace
 
 void LayoutClasses::registerAll(NodeLoaderLibrary* library) {
-    for (const Row& row : kRows) row.add(row.name, LoaderOption::None, library);
+    for (const Row& row : kRows) row.add(row.name, row.option, library);
 }
 
 std::vector<std::string> LayoutClasses::names() {

@@ -6,6 +6,7 @@
 #include <crypto++/md5.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
@@ -36,6 +37,7 @@ std::map<std::string, std::string> GameRes::m_serverDataMd5;
 std::map<std::string, int> GameRes::m_fileCheckState;
 int GameRes::s_DataCheckState = 0;
 bool GameRes::s_loaded = false;
+std::function<void()> GameRes::s_loadedHook;
 
 namespace {
 const char* const kCacheFolder = "dataTmp";
@@ -354,6 +356,11 @@ void GameRes::loadRes(bool force) {
     s_levelDataMap.clear();
     for (const DataFile& file : kDataFiles) loadFile(file);
     s_loaded = true;
+    if (s_loadedHook) s_loadedHook();
+}
+
+void GameRes::setLoadedHook(std::function<void()> hook) {
+    s_loadedHook = std::move(hook);
 }
 
 std::string GameRes::getMd5(const std::string& path) {

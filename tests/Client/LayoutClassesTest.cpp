@@ -2,6 +2,10 @@
 
 #include <fstream>
 
+#include "Client/BattleScene/BuffView.h"
+#include "Client/BattleScene/CardBodyUI.h"
+#include "Client/BattleScene/CreatureCard.h"
+#include "Client/BattleScene/HpBar.h"
 #include "Client/CommonUI/ConfigScr.h"
 #include "Client/CommonUI/DiffcultyChose.h"
 #include "Client/CommonUI/FirstRecharge.h"
@@ -47,10 +51,14 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         const char* kind;
         bool (*is)(engine::Node*);
     } rows[] = {
+        {"Card", "node", [](engine::Node* n) { return dynamic_cast<CreatureCard*>(n) != nullptr; }},
+        {"Body", "sprite", [](engine::Node* n) { return dynamic_cast<CardBodyUI*>(n) != nullptr; }},
+        {"Bar", "sprite", [](engine::Node* n) { return dynamic_cast<HpBar*>(n) != nullptr; }},
         {"newRegisterLogin", "layer",
          [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
         {"PvP", "layer", [](engine::Node* n) { return dynamic_cast<PvP*>(n) != nullptr; }},
+        {"BuffView", "sprite", [](engine::Node* n) { return dynamic_cast<BuffView*>(n) != nullptr; }},
         {"MainScene", "layer", [](engine::Node* n) { return dynamic_cast<MainScene*>(n) != nullptr; }},
         {"DaylySign", "sprite", [](engine::Node* n) { return dynamic_cast<DaylySign*>(n) != nullptr; }},
         {"diffcultChose", "sprite",

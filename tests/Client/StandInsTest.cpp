@@ -2,7 +2,7 @@
 
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/CommonUI/SplashScene.h"
-#include "Client/CreatureCard.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
 #include "Client/LoginScene/LoginScene.h"

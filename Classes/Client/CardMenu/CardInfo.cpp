@@ -1,6 +1,6 @@
 #include "Client/CardMenu/CardInfo.h"
 
-#include "Client/CreatureCard.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/StandInLog.h"
 
 CardInfo* CardInfo::create() {
