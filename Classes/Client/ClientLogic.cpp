@@ -1,5 +1,7 @@
 #include "Client/ClientLogic.h"
 
+#include "Client/GameAnimationManager.h"
+
 #include <cryptopp/osrng.h>
 
 #include <cctype>
@@ -10,6 +12,7 @@
 #include "Battle/Role.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/Tutorial.h"
+#include "Client/GameAnimationManager.h"
 #include "Client/GameApp.h"
 #include "Client/JavaActivity.h"
 #include "Client/LayoutClasses.h"
@@ -100,6 +103,7 @@ void ClientLogic::init() {
     m_localBus.install(EventCallback(1, EventHandler(this, &ClientLogic::handelTestEvent)));
     bindRemoteEvents(true);
     LayoutClasses::registerAll();
+    GameAnimationManager::installLoadHook();
     GameRes::loadRes(false);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : kSheets) frames->addSpriteFramesWithFile(sheet);

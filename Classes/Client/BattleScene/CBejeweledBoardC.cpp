@@ -105,12 +105,6 @@ CBejeweledBoardC* CBejeweledBoardC::create() {
     return engine::create<CBejeweledBoardC>();
 }
 
-bool CBejeweledBoardC::init() {
-    return Node::init();
-}
-
-CBejeweledBoardC::~CBejeweledBoardC() = default;
-
 bool CBejeweledBoardC::bindBattleScene(IBoardViewHost* scene) {
     m_battleScene = scene;
     return true;
@@ -293,7 +287,7 @@ void CBejeweledBoardC::removeEnabled() {
 void CBejeweledBoardC::setStateAni(const Point& point) {
     if (m_stateAni) {
         m_stateAni->stopAllActions();
-        removeChild(m_stateAni, true);
+        if (m_stateAni->getParent() == this) removeChild(m_stateAni.get(), true);
         m_stateAni = nullptr;
     }
     if (point == Point()) return;
@@ -301,7 +295,7 @@ void CBejeweledBoardC::setStateAni(const Point& point) {
     if (!frame) return;
     m_stateAni = Sprite::createWithSpriteFrame(frame);
     m_stateAni->setPosition(point);
-    addChild(m_stateAni);
+    addChild(m_stateAni.get());
     m_stateAni->runAction(RepeatForever::create(RotateBy::create(kMarkerTurnTime, 360)));
 }
 

@@ -43,7 +43,6 @@ public:
     static constexpr int kTipActionTag = 101;
 
     static CBejeweledBoardC* create();
-    ~CBejeweledBoardC() override;
 
     // The battle screen that owns the view (not owned); answers true.
     bool bindBattleScene(IBoardViewHost* scene);
@@ -116,8 +115,6 @@ public:
     void eliminateTip(const CCXYZ2& swap);
     void endEliminateTip();
 
-    bool init() override;
-
 protected:
     CBejeweledBoardC() = default;
 
@@ -166,8 +163,7 @@ private:
     engine::RefPtr<CBejeweledC> m_bejeweled[kBoardSize][kBoardSize];
     engine::WeakRef<CBejeweledC> m_selected;
     std::deque<std::shared_ptr<CNventCache>> m_qeNventCache;
-    // A child, held by the view.
-    engine::Sprite* m_stateAni = nullptr;
+    engine::RefPtr<engine::Sprite> m_stateAni;
 
     // Whether the head record has started, and whether records are being
     // played (pops then leave the next record to the loop).

@@ -21,7 +21,7 @@
 
 using namespace engine;
 
-ClientEngineTest::ClientEngineTest(const std::string& bundle) : m_res(bundle) {
+ClientEngineTest::ClientEngineTest() {
     resetEngine();
     std::filesystem::create_directories(picturePath(""));
     FileUtils::getInstance()->addSearchPath(picturePath(""));

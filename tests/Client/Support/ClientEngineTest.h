@@ -12,12 +12,11 @@ class Scene;
 }
 
 // The engine's singletons, the texture records and the animation table back
-// to their start, with a fresh resource folder (ResTestFolder, over the
-// given bundle or an empty one) and a picture folder searched after it,
-// which takes the files a test writes.
+// to their start, with a fresh resource folder (ResTestFolder) and a picture
+// folder searched after it, which takes the files a test writes.
 class ClientEngineTest : public ::testing::Test {
 protected:
-    explicit ClientEngineTest(const std::string& bundle = "");
+    ClientEngineTest();
     ~ClientEngineTest() override;
 
     // A picture file of the given size in the picture folder; returns its name.
