@@ -18,6 +18,10 @@
 #include "platform/base/Random.h"
 
 namespace {
+// The roles as they were, for walks whose steps can change the team. A side
+// holds a role or two, so the copy stays off the heap.
+using RoleSnapshot = boost::container::small_vector<std::shared_ptr<Role>, 4>;
+
 bool alive(const std::shared_ptr<Creature>& creature) {
     return creature && !creature->isDie();
 }
@@ -78,6 +82,7 @@ std::shared_ptr<Creature> Team::getCreatureByIndex(int slot) const {
 
 std::vector<std::shared_ptr<Creature>> Team::getLivingCreatures() const {
     std::vector<std::shared_ptr<Creature>> living;
+    living.reserve(m_creatures.size());
     for (const auto& [slot, creature] : m_creatures) {
         if (alive(creature)) living.push_back(creature);
     }
@@ -85,8 +90,10 @@ std::vector<std::shared_ptr<Creature>> Team::getLivingCreatures() const {
 }
 
 std::shared_ptr<Creature> Team::getFirstCreature() const {
-    auto living = getLivingCreatures();
-    return living.empty() ? nullptr : living.front();
+    for (const auto& [slot, creature] : m_creatures) {
+        if (alive(creature)) return creature;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Creature> Team::getRandomCreature() const {
@@ -96,7 +103,8 @@ std::shared_ptr<Creature> Team::getRandomCreature() const {
 }
 
 int Team::getCreatureCount() const {
-    return static_cast<int>(getLivingCreatures().size());
+    return static_cast<int>(std::count_if(m_creatures.begin(), m_creatures.end(),
+                                          [](const auto& entry) { return alive(entry.second); }));
 }
 
 bool Team::sommon(const std::shared_ptr<Creature>& creature, Role*, int slot) {
@@ -167,9 +175,8 @@ void Team::addAuraEffect(const std::shared_ptr<Creature>& creature) {
 
 template <class Pick>
 void Team::broadcastTo(const std::shared_ptr<GameEvent>& event, Pick pick) {
-    // The roles as they were: a notice can make a role leave the team. A
-    // side holds a role or two, so the snapshot stays off the heap.
-    boost::container::small_vector<std::shared_ptr<Role>, 4> roles(m_roles.begin(), m_roles.end());
+    // A notice can make a role leave the team.
+    RoleSnapshot roles(m_roles.begin(), m_roles.end());
     for (auto& role : roles) {
         if (role && pick(*role)) role->notify(event);
     }
@@ -246,7 +253,7 @@ void Team::resetRound() {
 }
 
 void Team::onEndTurn() {
-    auto roles = m_roles;
+    RoleSnapshot roles(m_roles.begin(), m_roles.end());
     auto byObjectId = roles;
     std::stable_sort(byObjectId.begin(), byObjectId.end(), [](const auto& a, const auto& b) {
         return (a ? a->m_objectId : 0) < (b ? b->m_objectId : 0);
