@@ -42,6 +42,7 @@ struct DataFile {
 
     void reindex(TiXmlElement* root) const;
 };
+
 template <typename Visit>
 void forEachRecord(TiXmlElement* root, Visit visit) {
     if (!root) return;
