@@ -49,7 +49,8 @@ private:
     long m_start;
 };
 
-// Reads a fixed frame again and again without allocating.
+// Reads a fixed frame again and again without allocating, lending its bytes
+// as the memory pipe does.
 class BufferInput : public Input {
 public:
     explicit BufferInput(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
@@ -63,25 +64,44 @@ public:
         m_pos += count;
         return count;
     }
+    bool lendsBytes() const override { return true; }
+    const unsigned char* borrow(int& length) override {
+        length = available();
+        return m_bytes.data() + m_pos;
+    }
+    void release(int count) override { m_pos += count; }
 
 private:
     std::vector<unsigned char> m_bytes;
     int m_pos = 0;
 };
 
+// Keeps what is written, lending room as the memory pipe does.
 class BufferOutput : public Output {
 public:
-    void clear() { m_bytes.clear(); }
-    const std::vector<unsigned char>& bytes() const { return m_bytes; }
+    void clear() { m_size = 0; }
+    const unsigned char* data() const { return m_bytes.data(); }
+    int size() const { return m_size; }
+    std::vector<unsigned char> bytes() const { return {m_bytes.begin(), m_bytes.begin() + m_size}; }
     bool isInvalid() const override { return false; }
     int write(const void* data, int length) override {
-        auto bytes = static_cast<const unsigned char*>(data);
-        m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+        int room = 0;
+        std::memcpy(borrowRoom(room), data, length);
+        m_size += length;
         return length;
     }
+    bool lendsRoom() const override { return true; }
+    unsigned char* borrowRoom(int& length) override {
+        if (m_bytes.size() - m_size < kRoom) m_bytes.resize(m_size + kRoom);
+        length = static_cast<int>(m_bytes.size()) - m_size;
+        return m_bytes.data() + m_size;
+    }
+    void commit(int count) override { m_size += count; }
 
 private:
+    static constexpr size_t kRoom = 4096;
     std::vector<unsigned char> m_bytes;
+    int m_size = 0;
 };
 
 std::shared_ptr<GameEvent> smallRequest() {
@@ -130,8 +150,8 @@ void encode(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
     for (auto _ : state) {
         output->clear();
         out << event;
-        bytes += output->bytes().size();
-        benchmark::DoNotOptimize(output->bytes().data());
+        bytes += static_cast<size_t>(output->size());
+        benchmark::DoNotOptimize(output->data());
     }
     allocations.report(state);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));

@@ -10,31 +10,52 @@ namespace {
 // Strings are read with a stack buffer up to this size, so short strings cost
 // no allocation beyond the string itself.
 constexpr int kStackString = 256;
+
 }  // namespace
+
+void InputStream::settle() {
+    if (m_next != m_start) m_input->release(static_cast<int>(m_next - m_start));
+    m_start = m_next = m_end = nullptr;
+}
+
+const unsigned char* InputStream::take(int length, unsigned char* spare) {
+    if (m_lends && m_end - m_next < length) {
+        settle();
+        int lent = 0;
+        m_start = m_next = m_input->borrow(lent);
+        m_end = m_start ? m_start + lent : nullptr;
+    }
+    const unsigned char* at = spare;
+    if (m_end - m_next >= length) {
+        at = m_next;
+        m_next += length;
+    } else {
+        // Split over two blocks, or too short: read as the source gives it.
+        settle();
+        readExactly(spare, length);
+    }
+    if (m_frames == 0) settle();
+    return at;
+}
 
 void InputStream::readExactly(void* buffer, int length) {
     if (m_input->read(buffer, length) != length) throw IOException("InputStream read past end");
 }
 
-InputStream& InputStream::operator>>(int& value) {
-    unsigned char bytes[4];
-    readExactly(bytes, 4);
-    value = static_cast<int>(static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
-                             static_cast<unsigned int>(bytes[2]) << 16 |
-                             static_cast<unsigned int>(bytes[3]) << 24);
-    return *this;
-}
-
-InputStream& InputStream::operator>>(bool& value) {
-    unsigned char byte = 0;
-    readExactly(&byte, 1);
-    value = byte != 0;
-    return *this;
+int InputStream::read(void* buffer, int length) {
+    if (length > 0 && m_end - m_next >= length) {
+        std::memcpy(buffer, m_next, length);
+        m_next += length;
+        if (m_frames == 0) settle();
+        return length;
+    }
+    settle();
+    return m_input->read(buffer, length);
 }
 
 unsigned short InputStream::readEventId() {
-    unsigned char bytes[2];
-    readExactly(bytes, 2);
+    unsigned char spare[2];
+    const unsigned char* bytes = take(2, spare);
     return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
 }
 
@@ -47,6 +68,7 @@ int InputStream::readCount(const char* error) {
 
 void InputStream::readObjectBody(SerializableObj& object) {
     if (m_objectDepth >= kMaxObjectDepth) throw IOException("InputStream object nesting error");
+    Frame frame(*this);
     ++m_objectDepth;
     try {
         object.readFrom(*this);
@@ -79,6 +101,7 @@ InputStream& operator>>(InputStream& in, std::string& value) {
 }
 
 InputStream& operator>>(InputStream& in, std::shared_ptr<SerializableObj>& object) {
+    InputStream::Frame frame(in);
     bool present = false;
     in >> present;
     if (!present) return in;
@@ -91,6 +114,7 @@ InputStream& operator>>(InputStream& in, std::shared_ptr<SerializableObj>& objec
 }
 
 InputStream& operator>>(InputStream& in, std::shared_ptr<GameEvent>& event) {
+    InputStream::Frame frame(in);
     event = EventFactory::createEvent(in.readEventId());
     if (event) event->readFrom(in);
     return in;

@@ -15,16 +15,37 @@ class GameEvent;
 
 // Reading side of the wire format. Every malformed or truncated input raises
 // IOException; a scalar that cannot be read whole leaves its target untouched.
+//
+// Inside an event or object frame the stream decodes in place from the bytes
+// its source lends (Input::borrow) and tells the source how far it got when
+// the frame ends, when the lent piece runs out, or before any other use of
+// the source; outside a frame it does so after every read. Every count and
+// length is still checked against the bytes left.
 class InputStream {
 public:
-    explicit InputStream(std::shared_ptr<Input> input) : m_input(std::move(input)) {}
+    explicit InputStream(std::shared_ptr<Input> input)
+        : m_input(std::move(input)), m_lends(m_input && m_input->lendsBytes()) {}
+    ~InputStream() { settle(); }
+    InputStream(const InputStream&) = delete;
+    InputStream& operator=(const InputStream&) = delete;
 
-    InputStream& operator>>(int& value);
-    InputStream& operator>>(bool& value);
+    InputStream& operator>>(int& value) {
+        unsigned char spare[4];
+        const unsigned char* bytes = m_frames > 0 && m_end - m_next >= 4 ? advance(4) : take(4, spare);
+        value = static_cast<int>(
+            static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
+            static_cast<unsigned int>(bytes[2]) << 16 | static_cast<unsigned int>(bytes[3]) << 24);
+        return *this;
+    }
+    InputStream& operator>>(bool& value) {
+        unsigned char spare = 0;
+        value = *(m_frames > 0 && m_end - m_next >= 1 ? advance(1) : take(1, &spare)) != 0;
+        return *this;
+    }
     unsigned short readEventId();
-    int available() const { return m_input->available(); }
+    int available() const { return m_input->available() - static_cast<int>(m_next - m_start); }
     // Raw bytes; returns what the source gave.
-    int read(void* buffer, int length) { return m_input->read(buffer, length); }
+    int read(void* buffer, int length);
 
     // Reads a container or group count; a negative count or one above the
     // bytes left is malformed.
@@ -36,11 +57,41 @@ public:
     static constexpr int kMaxObjectDepth = 16;
     void readObjectBody(SerializableObj& object);
 
+    // One event or object frame: the bytes it read are handed back to the
+    // source when the outermost frame ends, also when it throws.
+    class Frame {
+    public:
+        explicit Frame(InputStream& in) : m_in(in) { ++m_in.m_frames; }
+        ~Frame() {
+            if (--m_in.m_frames == 0) m_in.settle();
+        }
+        Frame(const Frame&) = delete;
+        Frame& operator=(const Frame&) = delete;
+
+    private:
+        InputStream& m_in;
+    };
+
 private:
+    const unsigned char* advance(int length) {
+        const unsigned char* at = m_next;
+        m_next += length;
+        return at;
+    }
+    // Where the next length bytes are: in the lent piece, or copied into spare.
+    const unsigned char* take(int length, unsigned char* spare);
     void readExactly(void* buffer, int length);
+    // Tells the source how far the stream read and drops the lent piece.
+    void settle();
 
     std::shared_ptr<Input> m_input;
+    bool m_lends;
     int m_objectDepth = 0;
+    int m_frames = 0;
+    // The lent piece: from m_start, read up to m_next, ending at m_end.
+    const unsigned char* m_start = nullptr;
+    const unsigned char* m_next = nullptr;
+    const unsigned char* m_end = nullptr;
 };
 
 InputStream& operator>>(InputStream& in, std::string& value);

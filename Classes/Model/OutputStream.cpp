@@ -1,5 +1,7 @@
 #include "Model/OutputStream.h"
 
+#include <cstring>
+
 #include "Model/GameEvent.h"
 #include "Model/IOException.h"
 
@@ -9,23 +11,44 @@ void putLittleEndian(unsigned char* bytes, unsigned int value, int size) {
 }
 }  // namespace
 
-OutputStream& OutputStream::operator<<(int value) {
-    unsigned char bytes[4];
-    putLittleEndian(bytes, static_cast<unsigned int>(value), 4);
-    m_output->write(bytes, 4);
-    return *this;
+void OutputStream::settle() {
+    if (m_next != m_start) m_output->commit(static_cast<int>(m_next - m_start));
+    m_start = m_next = m_end = nullptr;
 }
 
-OutputStream& OutputStream::operator<<(bool value) {
-    unsigned char byte = value ? 1 : 0;
-    m_output->write(&byte, 1);
-    return *this;
+void OutputStream::put(const unsigned char* bytes, int length) {
+    if (m_lends && m_end - m_next < length) {
+        settle();
+        int room = 0;
+        m_start = m_next = m_output->borrowRoom(room);
+        m_end = m_start ? m_start + room : nullptr;
+    }
+    if (m_end - m_next >= length) {
+        std::memcpy(m_next, bytes, length);
+        m_next += length;
+    } else {
+        // The end of a block, or a sink that lends nothing.
+        settle();
+        m_output->write(bytes, length);
+    }
+    if (m_frames == 0) settle();
+}
+
+int OutputStream::write(const void* data, int length) {
+    if (length > 0 && m_end - m_next >= length) {
+        std::memcpy(m_next, data, length);
+        m_next += length;
+        if (m_frames == 0) settle();
+        return length;
+    }
+    settle();
+    return m_output->write(data, length);
 }
 
 void OutputStream::writeEventId(unsigned short id) {
     unsigned char bytes[2];
     putLittleEndian(bytes, id, 2);
-    m_output->write(bytes, 2);
+    put(bytes, 2);
 }
 
 OutputStream& operator<<(OutputStream& out, const std::string& value) {
@@ -39,6 +62,7 @@ OutputStream& operator<<(OutputStream& out, const std::string& value) {
 
 OutputStream& operator<<(OutputStream& out, const std::shared_ptr<SerializableObj>& object) {
     if (!object) return out << false;
+    OutputStream::Frame frame(out);
     out << true;
     out << object->getName();
     object->writeTo(out);
@@ -46,6 +70,7 @@ OutputStream& operator<<(OutputStream& out, const std::shared_ptr<SerializableOb
 }
 
 OutputStream& operator<<(OutputStream& out, const std::shared_ptr<GameEvent>& event) {
+    OutputStream::Frame frame(out);
     out.writeEventId(event->getEventId());
     event->writeTo(out);
     return out;

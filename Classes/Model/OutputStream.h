@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
@@ -14,18 +15,72 @@ class GameEvent;
 // Writing side of the wire format: little-endian 4-byte ints, 1-byte bools,
 // 2-byte event ids; strings, objects and containers as the free operators
 // below write them.
+//
+// Inside an event or object frame the stream encodes in place into room its
+// sink lends (Output::borrowRoom) and commits what it wrote when the frame
+// ends, when the room runs out, or before any other use of the sink; outside
+// a frame it does so after every write.
 class OutputStream {
 public:
-    explicit OutputStream(std::shared_ptr<Output> output) : m_output(std::move(output)) {}
+    explicit OutputStream(std::shared_ptr<Output> output)
+        : m_output(std::move(output)), m_lends(m_output && m_output->lendsRoom()) {}
+    ~OutputStream() { settle(); }
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
 
-    OutputStream& operator<<(int value);
-    OutputStream& operator<<(bool value);
+    OutputStream& operator<<(int value) {
+        auto v = static_cast<unsigned int>(value);
+        unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                  static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        if (m_frames > 0 && m_end - m_next >= 4) {
+            std::memcpy(m_next, bytes, 4);
+            m_next += 4;
+        } else {
+            put(bytes, 4);
+        }
+        return *this;
+    }
+    OutputStream& operator<<(bool value) {
+        unsigned char byte = value ? 1 : 0;
+        if (m_frames > 0 && m_end - m_next >= 1) {
+            *m_next++ = byte;
+        } else {
+            put(&byte, 1);
+        }
+        return *this;
+    }
     void writeEventId(unsigned short id);
     // Raw bytes; returns what the sink took.
-    int write(const void* data, int length) { return m_output->write(data, length); }
+    int write(const void* data, int length);
+
+    // One event or object frame: what it wrote is committed to the sink when
+    // the outermost frame ends, also when it throws.
+    class Frame {
+    public:
+        explicit Frame(OutputStream& out) : m_out(out) { ++m_out.m_frames; }
+        ~Frame() {
+            if (--m_out.m_frames == 0) m_out.settle();
+        }
+        Frame(const Frame&) = delete;
+        Frame& operator=(const Frame&) = delete;
+
+    private:
+        OutputStream& m_out;
+    };
 
 private:
+    // Puts length bytes on the wire, in the lent room when they fit.
+    void put(const unsigned char* bytes, int length);
+    // Commits what the stream wrote and drops the lent room.
+    void settle();
+
     std::shared_ptr<Output> m_output;
+    bool m_lends;
+    int m_frames = 0;
+    // The lent room: from m_start, written up to m_next, ending at m_end.
+    unsigned char* m_start = nullptr;
+    unsigned char* m_next = nullptr;
+    unsigned char* m_end = nullptr;
 };
 
 OutputStream& operator<<(OutputStream& out, const std::string& value);
