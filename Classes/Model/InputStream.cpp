@@ -10,31 +10,29 @@ namespace {
 // Strings are read with a stack buffer up to this size, so short strings cost
 // no allocation beyond the string itself.
 constexpr int kStackString = 256;
-
 }  // namespace
 
 void InputStream::settle() {
-    if (m_next != m_start) m_input->release(static_cast<int>(m_next - m_start));
-    m_start = m_next = m_end = nullptr;
+    if (m_lent.used() > 0) m_input->release(m_lent.used());
+    m_lent.drop();
 }
 
 const unsigned char* InputStream::take(int length, unsigned char* spare) {
-    if (m_lends && m_end - m_next < length) {
+    if (m_lends && !m_lent.holds(length)) {
         settle();
         int lent = 0;
-        m_start = m_next = m_input->borrow(lent);
-        m_end = m_start ? m_start + lent : nullptr;
+        const unsigned char* start = m_input->borrow(lent);
+        m_lent.lend(start, lent);
     }
     const unsigned char* at = spare;
-    if (m_end - m_next >= length) {
-        at = m_next;
-        m_next += length;
+    if (m_lent.holds(length)) {
+        at = m_lent.advance(length);
     } else {
         // Split over two blocks, or too short: read as the source gives it.
         settle();
         readExactly(spare, length);
     }
-    if (m_frames == 0) settle();
+    if (!m_lent.inFrame()) settle();
     return at;
 }
 
@@ -43,14 +41,11 @@ void InputStream::readExactly(void* buffer, int length) {
 }
 
 int InputStream::read(void* buffer, int length) {
-    if (length > 0 && m_end - m_next >= length) {
-        std::memcpy(buffer, m_next, length);
-        m_next += length;
-        if (m_frames == 0) settle();
-        return length;
-    }
+    bool lent = length > 0 && m_lent.holds(length);
+    if (lent) std::memcpy(buffer, m_lent.advance(length), length);
+    if (lent && m_lent.inFrame()) return length;
     settle();
-    return m_input->read(buffer, length);
+    return lent ? length : m_input->read(buffer, length);
 }
 
 unsigned short InputStream::readEventId() {

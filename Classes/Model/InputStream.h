@@ -9,6 +9,7 @@
 
 #include "Model/IO.h"
 #include "Model/IOException.h"
+#include "Model/LentSpan.h"
 #include "Model/SerializableObj.h"
 
 class GameEvent;
@@ -31,7 +32,7 @@ public:
 
     InputStream& operator>>(int& value) {
         unsigned char spare[4];
-        const unsigned char* bytes = m_frames > 0 && m_end - m_next >= 4 ? advance(4) : take(4, spare);
+        const unsigned char* bytes = m_lent.inFrame() && m_lent.holds(4) ? m_lent.advance(4) : take(4, spare);
         value = static_cast<int>(
             static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
             static_cast<unsigned int>(bytes[2]) << 16 | static_cast<unsigned int>(bytes[3]) << 24);
@@ -39,11 +40,11 @@ public:
     }
     InputStream& operator>>(bool& value) {
         unsigned char spare = 0;
-        value = *(m_frames > 0 && m_end - m_next >= 1 ? advance(1) : take(1, &spare)) != 0;
+        value = *(m_lent.inFrame() && m_lent.holds(1) ? m_lent.advance(1) : take(1, &spare)) != 0;
         return *this;
     }
     unsigned short readEventId();
-    int available() const { return m_input->available() - static_cast<int>(m_next - m_start); }
+    int available() const { return m_input->available() - m_lent.used(); }
     // Raw bytes; returns what the source gave.
     int read(void* buffer, int length);
 
@@ -57,27 +58,15 @@ public:
     static constexpr int kMaxObjectDepth = 16;
     void readObjectBody(SerializableObj& object);
 
-    // One event or object frame: the bytes it read are handed back to the
-    // source when the outermost frame ends, also when it throws.
-    class Frame {
-    public:
-        explicit Frame(InputStream& in) : m_in(in) { ++m_in.m_frames; }
-        ~Frame() {
-            if (--m_in.m_frames == 0) m_in.settle();
-        }
-        Frame(const Frame&) = delete;
-        Frame& operator=(const Frame&) = delete;
-
-    private:
-        InputStream& m_in;
-    };
+    // Inside an event or object frame; the bytes read are handed back to the
+    // source when the outermost frame ends.
+    using Frame = StreamFrame<InputStream>;
+    void enterFrame() { m_lent.enterFrame(); }
+    void leaveFrame() {
+        if (m_lent.leaveFrame()) settle();
+    }
 
 private:
-    const unsigned char* advance(int length) {
-        const unsigned char* at = m_next;
-        m_next += length;
-        return at;
-    }
     // Where the next length bytes are: in the lent piece, or copied into spare.
     const unsigned char* take(int length, unsigned char* spare);
     void readExactly(void* buffer, int length);
@@ -87,11 +76,7 @@ private:
     std::shared_ptr<Input> m_input;
     bool m_lends;
     int m_objectDepth = 0;
-    int m_frames = 0;
-    // The lent piece: from m_start, read up to m_next, ending at m_end.
-    const unsigned char* m_start = nullptr;
-    const unsigned char* m_next = nullptr;
-    const unsigned char* m_end = nullptr;
+    LentSpan<const unsigned char> m_lent;
 };
 
 InputStream& operator>>(InputStream& in, std::string& value);

@@ -12,37 +12,35 @@ void putLittleEndian(unsigned char* bytes, unsigned int value, int size) {
 }  // namespace
 
 void OutputStream::settle() {
-    if (m_next != m_start) m_output->commit(static_cast<int>(m_next - m_start));
-    m_start = m_next = m_end = nullptr;
+    if (m_room.used() > 0) m_output->commit(m_room.used());
+    m_room.drop();
 }
 
 void OutputStream::put(const unsigned char* bytes, int length) {
-    if (m_lends && m_end - m_next < length) {
+    if (m_lends && !m_room.holds(length)) {
         settle();
         int room = 0;
-        m_start = m_next = m_output->borrowRoom(room);
-        m_end = m_start ? m_start + room : nullptr;
+        unsigned char* start = m_output->borrowRoom(room);
+        m_room.lend(start, room);
     }
-    if (m_end - m_next >= length) {
-        std::memcpy(m_next, bytes, length);
-        m_next += length;
+    if (m_room.holds(length)) {
+        std::memcpy(m_room.advance(length), bytes, length);
     } else {
         // The end of a block, or a sink that lends nothing.
         settle();
         m_output->write(bytes, length);
     }
-    if (m_frames == 0) settle();
+    if (!m_room.inFrame()) settle();
 }
 
 int OutputStream::write(const void* data, int length) {
-    if (length > 0 && m_end - m_next >= length) {
-        std::memcpy(m_next, data, length);
-        m_next += length;
-        if (m_frames == 0) settle();
-        return length;
+    if (length <= 0 || !m_room.holds(length)) {
+        settle();
+        return m_output->write(data, length);
     }
-    settle();
-    return m_output->write(data, length);
+    std::memcpy(m_room.advance(length), data, length);
+    if (!m_room.inFrame()) settle();
+    return length;
 }
 
 void OutputStream::writeEventId(unsigned short id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Model/IO.h"
+#include "Model/LentSpan.h"
 #include "Model/SerializableObj.h"
 
 class GameEvent;
@@ -32,9 +33,8 @@ public:
         auto v = static_cast<unsigned int>(value);
         unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                                   static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        if (m_frames > 0 && m_end - m_next >= 4) {
-            std::memcpy(m_next, bytes, 4);
-            m_next += 4;
+        if (m_room.inFrame() && m_room.holds(4)) {
+            std::memcpy(m_room.advance(4), bytes, 4);
         } else {
             put(bytes, 4);
         }
@@ -42,8 +42,8 @@ public:
     }
     OutputStream& operator<<(bool value) {
         unsigned char byte = value ? 1 : 0;
-        if (m_frames > 0 && m_end - m_next >= 1) {
-            *m_next++ = byte;
+        if (m_room.inFrame() && m_room.holds(1)) {
+            *m_room.advance(1) = byte;
         } else {
             put(&byte, 1);
         }
@@ -53,20 +53,13 @@ public:
     // Raw bytes; returns what the sink took.
     int write(const void* data, int length);
 
-    // One event or object frame: what it wrote is committed to the sink when
-    // the outermost frame ends, also when it throws.
-    class Frame {
-    public:
-        explicit Frame(OutputStream& out) : m_out(out) { ++m_out.m_frames; }
-        ~Frame() {
-            if (--m_out.m_frames == 0) m_out.settle();
-        }
-        Frame(const Frame&) = delete;
-        Frame& operator=(const Frame&) = delete;
-
-    private:
-        OutputStream& m_out;
-    };
+    // Inside an event or object frame; what it wrote is committed to the sink
+    // when the outermost frame ends.
+    using Frame = StreamFrame<OutputStream>;
+    void enterFrame() { m_room.enterFrame(); }
+    void leaveFrame() {
+        if (m_room.leaveFrame()) settle();
+    }
 
 private:
     // Puts length bytes on the wire, in the lent room when they fit.
@@ -76,11 +69,7 @@ private:
 
     std::shared_ptr<Output> m_output;
     bool m_lends;
-    int m_frames = 0;
-    // The lent room: from m_start, written up to m_next, ending at m_end.
-    unsigned char* m_start = nullptr;
-    unsigned char* m_next = nullptr;
-    unsigned char* m_end = nullptr;
+    LentSpan<unsigned char> m_room;
 };
 
 OutputStream& operator<<(OutputStream& out, const std::string& value);
