@@ -3,9 +3,10 @@
 #include <vector>
 
 namespace {
-// Every transport hop fills a fresh pipe, so blocks are kept for the next
-// pipe of the same thread rather than freed and allocated again. A kept
-// block is free again once no pipe holds it.
+// Pipes are filled and drained one after another (every hop, every relay
+// message), so blocks are kept for the next pipe of the same thread rather
+// than freed and allocated again. A kept block is free again once no pipe
+// holds it.
 constexpr size_t kKeptBlocks = 16;
 
 // Trivially destructible, so it can still be read while other thread-local
