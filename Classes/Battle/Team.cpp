@@ -190,7 +190,6 @@ void Team::broadcast(const std::shared_ptr<GameEvent>& event, int pid) {
     broadcastTo(event, [pid](const Role& role) { return controllerPid(role) != pid; });
 }
 
-
 void Team::rebindBattle(Battle* battle) {
     for (auto& [slot, creature] : m_creatures) {
         if (creature) creature->m_battle = battle;
