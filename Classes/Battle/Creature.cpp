@@ -423,13 +423,14 @@ void Creature::onNextActionPerRound() {
 void Creature::heal(int amount, int healerId, int source, int skillIndex) {
     // The dead are not healed back into the battle; only "m_reborn" revives.
     if (isDie()) return;
-    int gained = amount * std::max(getHealRate(), 0) / 100;
-    m_hp = std::min(m_hp + gained, getMaxHp());
+    // Heal rates and amounts from another device can be anything.
+    int gained = percentOf(amount, std::max(getHealRate(), 0));
+    m_hp = std::min(saturatedAdd(m_hp, gained), getMaxHp());
     auto event = EV_Attack::create();
     event->attackerId = healerId;
     event->source = source;
     event->skillIndex = skillIndex;
-    event->damage = -gained;
+    event->damage = clampToInt(-static_cast<long long>(gained));
     event->targetId = m_objectId;
     event->targetHp = m_hp;
     event->shieldLeft = m_addHp;
