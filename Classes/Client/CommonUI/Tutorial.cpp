@@ -126,13 +126,14 @@ void Tutorial::onSetTutorial(engine::Node* parent, int step) {
     engine::RefPtr<Tutorial> keep(tutorial);
     s_tutorial.reset(tutorial);
     tutorial->setTutorial(step);
+    // On its parent before the first page, which may ask for the battle
+    // screen's hint; a step without pages takes it off again.
+    PopupSupport::centreInWindow(tutorial);
+    if (parent) parent->addChild(tutorial);
     // Each step starts at its first page, also after an overlay that went
     // with its screen.
     s_tutorialPage = 0;
     tutorial->setTutorialStepNextPage();
-    if (s_tutorial.get() != tutorial) return;
-    PopupSupport::centreInWindow(tutorial);
-    if (parent) parent->addChild(tutorial);
 }
 
 void Tutorial::staticSetTutorialStepNextPage() {
@@ -534,6 +535,14 @@ void Tutorial::onExit() {
 }
 
 void Tutorial::onNext(engine::Ref*) {
+    setTutorialStepNextPage();
+}
+
+void Tutorial::turnPageSoon() {
+    scheduleOnce(&Tutorial::turnPage, 0);
+}
+
+void Tutorial::turnPage(float) {
     setTutorialStepNextPage();
 }
 
