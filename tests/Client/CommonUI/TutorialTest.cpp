@@ -137,7 +137,7 @@ TEST_F(TutorialTest, ADragPageArmsAtThePointerAndAdvancesWhenTheMoveEntersTheTar
 }
 
 TEST_F(TutorialTest, ADialogPageFromStep20OnAdvancesOnAnyTouchThatReachesNothingElse) {
-    Tutorial* tutorial = start(25);
+    RefPtr<Tutorial> tutorial = start(25);
     ASSERT_TRUE(tutorial);
     EXPECT_FALSE(tutorial->isPointerShown());
     EXPECT_TRUE(tutorial->getPortrait()->isVisible());
@@ -262,11 +262,12 @@ TEST_F(TutorialTest, AStepStartedOverALiveOneEndsItFirst) {
 
 TEST_F(TutorialTest, AScreenReplacedUnderAPageLeavesNoDanglingTutorial) {
     ASSERT_TRUE(start(23));
-    show(RecordingScreen::create());
+    RecordingScreen* other = RecordingScreen::create();
+    show(other);
     frames(1);
     EXPECT_FALSE(Tutorial::getTutorial());
     Tutorial::staticSetTutorialStepNextPage();
-    Tutorial* next = start(24);
+    Tutorial* next = start(24, other);
     ASSERT_TRUE(next);
     EXPECT_EQ(Tutorial::getTutorialPage(), 1) << "the new step starts at its first page";
 }
