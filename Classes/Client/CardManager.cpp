@@ -4,10 +4,10 @@
 
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/BattleScene/CreatureCard.h"
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "Model/RandomCardData.h"
@@ -47,10 +47,12 @@ std::shared_ptr<CardData> CardManager::FindLocalCard(int slot) const {
     return nullptr;
 }
 
-std::shared_ptr<CardData> CardManager::FindLocalCard2(int cardId, int star, const std::list<int>* excluded) const {
+std::shared_ptr<CardData> CardManager::FindLocalCard2(int cardId, int star,
+                                                      const std::list<int>* excluded) const {
     for (const auto& card : m_cards) {
         if (card->m_cardIndex != cardId || card->m_star != star) continue;
-        if (excluded && std::find(excluded->begin(), excluded->end(), card->m_slot) != excluded->end()) continue;
+        if (excluded && std::find(excluded->begin(), excluded->end(), card->m_slot) != excluded->end())
+            continue;
         return card;
     }
     return nullptr;
@@ -122,6 +124,8 @@ SmallHead* CardManager::CreateSmallHeadByData(const std::shared_ptr<CardData>& c
     if (card->m_star < creature->m_rank) {
         creature->m_star = creature->m_rank;
         card->m_star = creature->m_rank;
+        // The star raises the maximum.
+        creature->recover(-1);
     }
     SmallHead* head = SmallHead::Load();
     if (head) head->InitHead(creature, card->m_slot, flip, false);

@@ -375,7 +375,8 @@ public:
     const std::string& getBoundAccount() const { return m_boundAccount; }
     int getTimeZoneValue() const { return m_timeZone; }
     // The overlay that waits for the player data after a login or a role
-    // creation; the player-data answers close it.
+    // creation: a failed player-data exchange closes it as failed, the
+    // screen change after their answers closes it otherwise.
     int getLoadingTicket() const { return m_loadingTicket; }
 
     // The player data (ClientLogicPlayerData.cpp). Each answer replaces or
@@ -463,6 +464,8 @@ private:
     void GetUserEnegyResult(WebAnswer& answer);
     // False after a transport failure, which closes the loading overlay.
     bool playerDataArrived(const WebAnswer& answer);
+    // Closes the loading overlay as failed while it is the open one.
+    void failLoading();
     void readPlayerCounters(const TiXmlElement* table);
     void googlePlayPayOkResult(WebAnswer& answer);
     void onGetOrderStateResult(WebAnswer& answer);

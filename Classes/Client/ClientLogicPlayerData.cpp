@@ -56,8 +56,8 @@ constexpr int kResultInternalError = -1;
 
 // Above this content rating every avatar is the first class's.
 constexpr int kUniformAvatarRating = 2;
-const char* const kClassPictures[] = {"monster/datianshi", "monster/meimo", "monster/renyu", "monster/yaojing",
-                                      "monster/youling"};
+const char* const kClassPictures[] = {"monster/datianshi", "monster/meimo", "monster/renyu",
+                                      "monster/yaojing", "monster/youling"};
 
 enum RewardType { kExperience = 1, kGold = 2, kItem = 3, kCard = 4, kDiamonds = 5, kCrystals = 8 };
 
@@ -204,8 +204,13 @@ void ClientLogic::getUserEnegy() {
 // ticket is looked up when the answer arrives.
 bool ClientLogic::playerDataArrived(const WebAnswer& answer) {
     if (!answer.failed()) return true;
-    if (m_loadingTicket != Transferring::kNoTicket) Transferring::onTransferringClosed(false, m_loadingTicket);
+    failLoading();
     return false;
+}
+
+void ClientLogic::failLoading() {
+    if (m_loadingTicket != Transferring::kNoTicket)
+        Transferring::onTransferringClosed(false, m_loadingTicket);
 }
 
 void ClientLogic::onUpdateRolesult(WebAnswer& answer) {
@@ -215,7 +220,7 @@ void ClientLogic::onUpdateRolesult(WebAnswer& answer) {
         // An error page is not a player without a character: the opening
         // battle's tutorial saves would overwrite the server's step.
         engine::log("getUserData answer has no document; the records are kept");
-        if (m_loadingTicket != Transferring::kNoTicket) Transferring::onTransferringClosed(false, m_loadingTicket);
+        failLoading();
         return;
     }
     const TiXmlElement* table = root->FirstChildElement("Table");
@@ -247,7 +252,6 @@ void ClientLogic::onUpdateRolesult(WebAnswer& answer) {
     m_activityManager = std::make_shared<ActivityManager>();
     std::string activity = WebAnswer::childText(table, "activity");
     if (!activity.empty()) m_activityManager->loadActivitys(activity);
-    m_freeGift = WebAnswer::childInt(table, "freeGift");
     m_guildId = WebAnswer::childInt(table, "currentGuildID");
 
     m_cardManager = cards;
@@ -273,6 +277,7 @@ void ClientLogic::readPlayerCounters(const TiXmlElement* table) {
     m_fstRecharge = WebAnswer::childInt(table, "fstRecharge");
     m_firstGoldCashapon = WebAnswer::childInt(table, "firstGoldCashapon");
     m_refreshGoldCashapon = WebAnswer::childInt(table, "refreshGoldCashapon");
+    m_freeGift = WebAnswer::childInt(table, "freeGift");
 }
 
 void ClientLogic::readRole(const TiXmlElement* player, const std::shared_ptr<Role>& role,
@@ -358,7 +363,8 @@ void ClientLogic::updateDaylyResult(WebAnswer& answer) {
             m_daylyManager->m_daylys.clear();
             m_daylyManager->m_vip = WebAnswer::childInt(root, "vip");
             eachChild(dayly, "UserDayly", [&](const TiXmlElement* e) {
-                if (std::shared_ptr<DaylyData> entry = dailyEntry(e)) m_daylyManager->m_daylys.push_back(entry);
+                if (std::shared_ptr<DaylyData> entry = dailyEntry(e))
+                    m_daylyManager->m_daylys.push_back(entry);
             });
         }
     }

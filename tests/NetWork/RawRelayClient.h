@@ -53,10 +53,10 @@ public:
     bool waitDisconnected(int ms = 3000) {
         return pumpUntil([&] { return m_disconnected; }, ms);
     }
+    // Nothing is sent once the relay has disconnected it.
     void send(const Bytes& bytes) {
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        // A peer the relay has dropped takes no packet: it stays ours.
-        if (enet_peer_send(m_peer, 0, packet) < 0) enet_packet_destroy(packet);
+        if (enet_peer_send(m_peer, 0, packet) != 0) enet_packet_destroy(packet);
         enet_host_flush(m_host);
     }
 

@@ -2,10 +2,10 @@
 
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/RewardItem.h"
-#include "Client/BattleScene/CreatureCard.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/StandInLog.h"
@@ -106,6 +106,15 @@ TEST_F(RewardItemTest, OneRewardPerTapThenTheCloseTap) {
     next();
     EXPECT_EQ(open(), nullptr) << "the fourth tap closes";
     EXPECT_EQ(shown->getParent(), nullptr);
+}
+
+TEST_F(RewardItemTest, ItemTheTableLacksShowsOnlyItsCount) {
+    RewardItem::onSetRewardItem(m_screen, reward(3, 424242, 3), true);
+    RewardItem* shown = open();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getCountLabel()->getString(), "x3");
+    EXPECT_EQ(shown->getNameLabel()->getString(), GameRes::resGetUIMessage("RewardItem1"));
+    EXPECT_FALSE(shown->getItemGlow()->isVisible());
 }
 
 TEST_F(RewardItemTest, CardRewardShowsItsCreature) {
