@@ -240,8 +240,14 @@ void Tutorial::import(const TiXmlElement* page) {
 
 void Tutorial::showPicture(engine::Sprite* sprite, const std::string& frame) {
     if (!sprite) return;
-    // A frame that does not exist shows an empty sprite.
-    sprite->setDisplayFrame(engine::SpriteLoader::frameNamed(frame));
+    if (engine::SpriteFrame* picture = engine::SpriteLoader::frameNamed(frame)) {
+        sprite->setDisplayFrame(picture);
+    } else {
+        // A frame that does not exist shows an empty sprite, not the
+        // previous page's picture.
+        sprite->setTexture(nullptr);
+        sprite->setTextureRect(engine::Rect());
+    }
     sprite->setVisible(true);
 }
 

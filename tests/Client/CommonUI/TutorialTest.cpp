@@ -207,6 +207,19 @@ TEST_F(TutorialTest, APageKeepsThePreviousPagesNumbersAndClearsItsTexts) {
     EXPECT_EQ(tutorial->getDialogMessage()->getString(), "One more point.");
 }
 
+TEST_F(TutorialTest, APictureThatDoesNotExistShowsAnEmptySprite) {
+    GameRes::resFindTutorialData(24, 2)->SetAttribute("portrait", "tutorial/nobody.png");
+    Tutorial* tutorial = start(24);
+    ASSERT_TRUE(tutorial);
+    Sprite* portrait = tutorial->getPortrait();
+    EXPECT_TRUE(portrait->getTexture());
+    tapAt(180, 420);
+    ASSERT_EQ(Tutorial::getTutorialPage(), 2);
+    EXPECT_TRUE(portrait->isVisible());
+    EXPECT_FALSE(portrait->getTexture()) << "not the first page's guide";
+    EXPECT_EQ(portrait->getContentSize(), Size(0, 0));
+}
+
 TEST_F(TutorialTest, Step52EndsAtOnceWhileQuest11IsHeldAndNotDone) {
     auto quest = std::make_shared<Task>();
     quest->import(GameRes::resFindQuest(Tutorial::kQuestHeld));
