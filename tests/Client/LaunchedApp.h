@@ -103,7 +103,7 @@ private:
         ClientLogic::s_myDomain.clear();
         ClientLogic::s_myPVPServer.clear();
         ClientLogic::s_HeXieCode = 0;
-        Tutorial::retTutorialStep();
+        Tutorial::reset();
         StandInLog::reset();
         ItemScene::reset();
         LevelSelectScene::reset();
@@ -111,6 +111,7 @@ private:
         ShopVipPage::reset();
         Present::reset();
         OrderManager::getInstance()->reset();
+        GameApp::setRelayOptions(GameApp::RelayOptions());
     }
 
     // Keeps the launch's log lines (missing art) out of the test output; a
