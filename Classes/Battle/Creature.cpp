@@ -486,8 +486,8 @@ void Creature::onNextActionPerRound() {
 }
 
 void Creature::heal(int amount, int healerId, int source, int skillIndex) {
-    int gained = amount * std::max(getHealRate(), 0) / 100;
-    m_hp = std::min(m_hp + gained, getMaxHp());
+    int gained = percentOf(amount, std::max(getHealRate(), 0));
+    m_hp = std::min(saturatedAdd(m_hp, gained), getMaxHp());
     auto event = EV_Attack::create();
     event->attackerId = healerId;
     event->source = source;

@@ -258,7 +258,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         }
     }
 
-    int overflow = damage - m_hp;
+    int overflow = clampToInt(static_cast<long long>(damage) - m_hp);
     if (damageType == 2) {
         overflow = m_fireDamageRate > 0 ? truncated(static_cast<float>(overflow) / typeRate) : 0;
         if (m_fireCombo > 0) addEffect(2081, this, nullptr);
@@ -295,7 +295,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         }
         loss /= parts;
     }
-    m_hp -= loss;
+    m_hp = clampToInt(static_cast<long long>(m_hp) - loss);
 
     int reflected = std::min(damage, getMaxHp());
     if (!reaction && reflected > 0 && skillIndex != kPainReflex && m_painReflex > 0) {
