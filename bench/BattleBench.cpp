@@ -20,7 +20,7 @@ namespace {
 const runner::ScratchFolder& sampleData() {
     static runner::ScratchFolder scratch;
     static bool ready = [] {
-        auto& files = engine::FileUtils::getInstance();
+        auto& files = *engine::FileUtils::getInstance();
         files.setSearchPaths({runner::findResources("")});
         files.setWritablePath(scratch.path() + "/");
         return true;

@@ -209,6 +209,8 @@ void Battle::runTurnLoop(TurnStep step) {
 }
 
 bool Battle::advanceMove(TurnStep& step) {
+    // Once the winner is known nobody moves again.
+    if (m_ended) return false;
     auto role = getCurrentRole();
     if (!role || role->isDie() || !role->m_acted) return false;
     auto team = getCurrentTeam();
@@ -246,7 +248,9 @@ bool Battle::beginRound(TurnStep& step, int& idleRounds) {
 
 bool Battle::offerTurn() {
     auto role = getCurrentRole();
-    if (!role) return false;
+    // The end of a turn or a round start can decide the battle (a master
+    // dying of its own effects): the loop then stops at its next step.
+    if (!role || m_ended) return false;
     if (!role->canAttack()) {
         role->m_acted = true;
         return false;

@@ -486,6 +486,8 @@ void Creature::onNextActionPerRound() {
 }
 
 void Creature::heal(int amount, int healerId, int source, int skillIndex) {
+    // The dead are not healed back into the battle; only "m_reborn" revives.
+    if (isDie()) return;
     int gained = percentOf(amount, std::max(getHealRate(), 0));
     m_hp = std::min(saturatedAdd(m_hp, gained), getMaxHp());
     auto event = EV_Attack::create();
@@ -506,6 +508,8 @@ void Creature::die() {
 void Creature::dieAsCreature() {
     if (m_deathDone) return;
     m_deathDone = true;
+    // Never cleared: whatever raises its HP later, the unit stays dead.
+    m_dead = true;
     ActionList deathActions;
     deathActions.swap(m_deathAbility);
     runAbility(deathActions);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "Battle/PropertyOverrides.h"
+#include "Model/Arithmetic.h"
 #include "Model/RegisteredObj.h"
 
 class Battle;
@@ -44,7 +46,7 @@ public:
     virtual void postEvent(const std::shared_ptr<GameEvent>& event);
     virtual void die();
     virtual int getDamage(int add, float mult) const;
-    int getHp() const { return m_hp + m_addHp; }
+    int getHp() const { return saturatedAdd(m_hp, m_addHp); }
     virtual int getMaxHp() const;
     virtual int getHpReg() const { return m_hpReg; }
     virtual int getHealRate() const { return m_healRate; }
@@ -215,6 +217,8 @@ public:
     ActionList m_awakeActions;
     int m_blockedTotal = 0;
     bool m_dead = false;
+    // Chances set over the unit's properties by the actions that hold them.
+    PropertyOverrides m_rateOverrides;
 
 protected:
     // Runs an ability list as the unit's own (context kind 3).

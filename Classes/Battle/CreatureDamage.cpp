@@ -75,7 +75,8 @@ void Creature::attack(const std::shared_ptr<Creature>& target, bool deferDeath) 
             int hp = target->getHp();
             if (hp > 0) {
                 attackOne(target, deferDeath, damage);
-                if (damage - hp > 0 && enemyMaster) attackOne(enemyMaster, false, damage - hp);
+                int rest = clampToInt(static_cast<long long>(damage) - hp);
+                if (rest > 0 && enemyMaster) attackOne(enemyMaster, false, rest);
             } else if (enemyMaster) {
                 attackOne(enemyMaster, false, damage);
             }
@@ -144,8 +145,10 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
         }
     } else if (m_overkill > 0) {
         trigerEffect(39);
-        if (target->holdsDebuff()) damage = truncated(static_cast<float>(damage) * (1 + m_overkill / 100.0));
-        target->beAttack(m_objectId, damage, 0, 0, 0, deferDeath);
+        // Only the blow grows: life draw and life link below heal from the amount handed in.
+        int blow = damage;
+        if (target->holdsDebuff()) blow = truncated(static_cast<float>(damage) * (1 + m_overkill / 100.0));
+        target->beAttack(m_objectId, blow, 0, 0, 0, deferDeath);
     } else if (m_unBreakAble > 0 && m_attackable <= 0 && m_isStun <= 0 && !shivered && targetMaster) {
         trigerEffect(32);
         targetMaster->beAttack(m_objectId, damage, 0, 0, 0, false);
@@ -169,6 +172,8 @@ void Creature::attackOne(const std::shared_ptr<Creature>& target, bool deferDeat
 
 int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, int damageType,
                        bool deferDeath) {
+    // No hit lands on a unit whose death has been told.
+    if (m_dead) return 0;
     if (s_hitDepth >= kMaxHitDepth) {
         engine::log("beAttack: hit chain too deep at unit %d, hit dropped", m_objectId);
         return 0;
@@ -204,7 +209,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         int bonus = percentOf(getMaxHp(), attacker->m_damageAddMaxHp);
         if (bonus > 0 && attacker->checkPropertyByRate("m_damageAddMaxHp")) {
             attacker->trigerAwakeByKey("m_damageAddMaxHp");
-            damage += bonus;
+            damage = saturatedAdd(damage, bonus);
         }
         if (damage > 0 && !m_raging) {
             m_raging = true;
@@ -215,7 +220,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         if (m_damageBlock > 0) {
             trigerEffect(45);
             damage = std::min(damage, m_damageBlock);
-            m_blockedTotal += damage;
+            m_blockedTotal = saturatedAdd(m_blockedTotal, damage);
             if (m_invincible > 0) {
                 trigerEffect(46);
                 if (m_blockedTotal > m_invincible) damage = 0;
@@ -226,6 +231,9 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
             damage = 0;
         }
     }
+    // The reactions above (the victim's rage, the attacker's answer to an
+    // armour) can end the victim; the hit ends with it.
+    if (m_dead) return 0;
 
     auto ownTeam = getOwnTeam();
     float aloneFactor = 1.0f;
@@ -252,7 +260,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
             absorbed = shield;
             m_addHp = 0;
         } else {
-            m_addHp = shield - damage;
+            m_addHp = clampToInt(static_cast<long long>(shield) - damage);
             absorbed = damage;
             damage = 0;
         }
@@ -310,13 +318,16 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
         }
     }
 
+    // So can the shares and reflections just made.
+    if (m_dead) return overflow;
+
     int shown = 0;
     if (damageType == 5 && m_deathTouch != 0 && getHp() > 0 && !isRole()) {
-        int amount = percentOf(getDamage(0, 1.0f) + getHp(), m_deathTouch);
+        int amount = percentOf(saturatedAdd(getDamage(0, 1.0f), getHp()), m_deathTouch);
         auto master = m_battle ? m_battle->getEnemyRole(m_objectId, 0) : nullptr;
         if (amount > 0 && master) master->beAttack(m_objectId, amount, 0, 0, 5, false);
         trigerEffect(923);
-        m_hp -= 9999;
+        m_hp = saturatedAdd(m_hp, -9999);
         shown = 9999;
     }
     if (m_hp <= 0 && m_reborn > 0) {
@@ -329,7 +340,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
     event->attackerId = attackerId;
     event->source = source;
     event->skillIndex = skillIndex;
-    event->damage = loss + absorbed + shown;
+    event->damage = clampToInt(static_cast<long long>(loss) + absorbed + shown);
     event->targetId = m_objectId;
     event->targetHp = m_hp;
     event->shieldLeft = m_addHp;

@@ -384,7 +384,10 @@ void Role::classAttackEffect() {
 void Role::die() {
     if (m_dead) return;
     m_dead = true;
-    if (!m_backupRole) {
+    if (m_backupRole && !m_battle) return;
+    // A friend stands in only for side 1's master; anyone else with a
+    // backup from the wire dies as if it had none.
+    if (!m_backupRole || m_battle->getTeam(1)->getRoleByIndex(0).get() != this) {
         dieAsCreature();
         auto event = EV_RoleDie::create();
         event->roleId = m_objectId;
@@ -392,7 +395,6 @@ void Role::die() {
         if (m_battle) m_battle->postEvent(event);
         return;
     }
-    if (!m_battle) return;
     auto backup = EV_FriendBackup::create();
     backup->fallenRoleId = m_objectId;
     m_battle->postEvent(backup);
@@ -527,8 +529,9 @@ void Role::onNextRound() {
 
 void Role::useMana(int colour, int amount) {
     amount = std::min(amount, getCurrentMana(colour));
-    m_mana[colour] -= amount;
-    if (m_manaMass > 0) beAttack(m_objectId, amount * m_manaMass, 2, 306, 3, false);
+    m_mana[colour] = clampToInt(static_cast<long long>(m_mana[colour]) - amount);
+    if (m_manaMass > 0)
+        beAttack(m_objectId, clampToInt(static_cast<long long>(amount) * m_manaMass), 2, 306, 3, false);
     int tiers = amount <= 2 ? 0 : amount <= 5 ? 1 : amount <= 8 ? 2 : 3;
     if (tiers == 0 || !m_battle) return;
     for (int side = 1; side <= 2; ++side) {

@@ -7,6 +7,7 @@
 #include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Creature.h"
+#include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
 #include "platform/base/Log.h"
 
@@ -82,7 +83,7 @@ void SkillEffect::doEffectAction(Creature* unit) {
 }
 
 void SkillEffect::timePass(int) {
-    for (int& timer : m_timers) --timer;
+    for (int& timer : m_timers) timer = saturatedAdd(timer, -1);
 }
 
 bool SkillEffect::hasPassed() const {
@@ -132,7 +133,8 @@ void SkillEffect::setActionPerRound() {
     context.kind = 2;
     context.effect = this;
     for (auto& action : running) {
-        if (!m_holder || m_holder->m_isStun > 0) return;
+        // A holder killed by an earlier action of the round takes no more.
+        if (!m_holder || m_holder->m_isStun > 0 || m_holder->isDie()) return;
         engine::log("skillAction%s", action->getName().c_str());
         action->exec(m_holder, context, 0, 0, false);
     }

@@ -227,12 +227,13 @@ void Team::resetRound() {
         role->m_extraMoveDrawn = false;
     }
     effectNextRound();
+    // The dead take no part in the round; they leave at the clean-up.
     auto creatures = m_creatures;
     for (auto& [slot, creature] : creatures) {
-        if (creature) creature->onNextActionPerRound();
+        if (alive(creature)) creature->onNextActionPerRound();
     }
     for (auto& [slot, creature] : creatures) {
-        if (creature) creature->onNextRound();
+        if (alive(creature)) creature->onNextRound();
     }
     cleanupDieCreature();
 }
@@ -244,10 +245,10 @@ void Team::onEndTurn() {
         return (a ? a->m_objectId : 0) < (b ? b->m_objectId : 0);
     });
     for (auto& role : byObjectId) {
-        if (role) role->onNextActionPerRound();
+        if (alive(role)) role->onNextActionPerRound();
     }
     for (auto& role : roles) {
-        if (role) role->onNextRound();
+        if (alive(role)) role->onNextRound();
     }
 }
 

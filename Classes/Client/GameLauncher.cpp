@@ -9,9 +9,11 @@ struct Launch {
     std::unique_ptr<engine::Application> application;
 };
 
+// Never destroyed: the application object's shutdown reaches engine
+// singletons that are gone by the time statics are destroyed at exit.
 Launch& launch() {
-    static Launch s_launch;
-    return s_launch;
+    static Launch* s_launch = new Launch();
+    return *s_launch;
 }
 
 }  // namespace

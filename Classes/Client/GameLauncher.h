@@ -6,11 +6,13 @@
 #include "platform/director/Application.h"
 
 // Starts the application when the Java renderer has its first surface. The
-// client core registers the factory of its application object; the first
-// surface sets the window size, creates the application and runs it (its
-// launch handler). The director's view records that the start happened:
-// later surfaces (a re-created GL context) change nothing. Without a
-// factory the first surface only sets the window size.
+// library registers the factory of its application object when Java loads
+// it (JNI_OnLoad); the first surface sets the window size, creates the
+// application and runs it (its launch handler). The director's view
+// records that the start happened: later surfaces (a re-created GL
+// context) change nothing. Without a factory the first surface only sets
+// the window size. The application lives until reset(), never past the
+// process's exit.
 class GameLauncher {
 public:
     using Factory = std::function<std::unique_ptr<engine::Application>()>;

@@ -1,7 +1,12 @@
 // The native methods the Java side calls, by their JNI names. The activity
 // is "org/velmora2Tarnwick/example/velmora2"; its renderer
-// "org/velmora2Tarnwick/example/GameRenderer" calls nativeInit(width,
-// height) for every new GL surface; the attribution SDK's wrapper
+// "org/velmora2Tarnwick/example/GameRenderer" calls, on the GL thread,
+// nativeInit(width, height) for every new GL surface, nativeRender() once
+// per frame, nativeTouchesBegin/Move/End/Cancel(id, x, y) with a finger's
+// id and its point in window pixels (y down), nativeKeyDown(keyCode) for
+// the device keys (true when taken), and nativeOnPause() /
+// nativeOnResume() when the activity goes to the background and back. The
+// attribution SDK's wrapper
 // "com/mobileapptracker/gaidwrapper/AdvertisingIdWrapper" calls
 // nativeRetrievedGAID once it has the advertising id. Every native is safe
 // before the application exists.
@@ -11,15 +16,31 @@
 #include <string>
 
 #include "Client/ClientNatives.h"
+#include "Client/GameApp.h"
 #include "Client/GameLauncher.h"
 #include "platform/base/Log.h"
+#include "platform/director/Application.h"
+#include "platform/director/Director.h"
 #include "platform/jni/JniBridge.h"
+#include "platform/touch/KeypadDispatcher.h"
+#include "platform/touch/TouchDispatcher.h"
 
 using engine::JniBridge;
 
 namespace {
 
 constexpr const char* kTrackerClass = "com/mobileapptracker/MobileAppTracker";
+// Android's key codes.
+constexpr int kKeyCodeBack = 4;
+constexpr int kKeyCodeMenu = 82;
+
+engine::Point touchPoint(jfloat x, jfloat y) {
+    return engine::Director::getInstance()->convertToGL(engine::Point(x, y));
+}
+
+engine::TouchDispatcher* touches() {
+    return engine::TouchDispatcher::getInstance();
+}
 
 std::string text(JNIEnv* env, jstring value) {
     return JniBridge::jstringToString(env, value);
@@ -31,12 +52,64 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JniBridge::setJavaVM(vm);
+    GameLauncher::setFactory([] { return std::make_unique<GameApp>(); });
     return JNI_VERSION_1_4;
 }
 
 JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeInit(JNIEnv*, jobject, jint width,
                                                                                  jint height) {
     GameLauncher::onSurfaceCreated(width, height);
+}
+
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeRender(JNIEnv*, jclass) {
+    engine::Director::getInstance()->mainLoop();
+}
+
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeTouchesBegin(JNIEnv*, jclass,
+                                                                                         jint id, jfloat x,
+                                                                                         jfloat y) {
+    touches()->touchBegan(id, touchPoint(x, y));
+}
+
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeTouchesMove(JNIEnv*, jclass,
+                                                                                        jint id, jfloat x,
+                                                                                        jfloat y) {
+    touches()->touchMoved(id, touchPoint(x, y));
+}
+
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeTouchesEnd(JNIEnv*, jclass,
+                                                                                       jint id, jfloat x,
+                                                                                       jfloat y) {
+    touches()->touchEnded(id, touchPoint(x, y));
+}
+
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeTouchesCancel(JNIEnv*, jclass,
+                                                                                          jint id, jfloat x,
+                                                                                          jfloat y) {
+    touches()->touchCancelled(id, touchPoint(x, y));
+}
+
+JNIEXPORT jboolean JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeKeyDown(JNIEnv*, jclass,
+                                                                                        jint keyCode) {
+    if (keyCode == kKeyCodeBack) {
+        engine::KeypadDispatcher::getInstance()->dispatchBackClicked();
+        return JNI_TRUE;
+    }
+    if (keyCode == kKeyCodeMenu) {
+        engine::KeypadDispatcher::getInstance()->dispatchMenuClicked();
+        return JNI_TRUE;
+    }
+    return JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeOnPause(JNIEnv*, jclass) {
+    if (engine::Application* application = engine::Application::getInstance())
+        application->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_GameRenderer_nativeOnResume(JNIEnv*, jclass) {
+    if (engine::Application* application = engine::Application::getInstance())
+        application->applicationWillEnterForeground();
 }
 
 JNIEXPORT void JNICALL Java_org_velmora2Tarnwick_example_velmora2_googlePlayPayOk(JNIEnv* env, jobject,

@@ -6,6 +6,7 @@
 #include <crypto++/md5.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Model/XmlRead.h"
 #include "platform/base/Log.h"
@@ -38,6 +39,7 @@ std::map<std::string, std::string> GameRes::m_serverDataMd5;
 std::map<std::string, int> GameRes::m_fileCheckState;
 int GameRes::s_DataCheckState = 0;
 bool GameRes::s_loaded = false;
+std::function<void()> GameRes::s_loadedHook;
 
 namespace {
 const char* const kCacheFolder = "dataTmp";
@@ -160,7 +162,7 @@ const DataFile kDataFiles[] = {
 };
 
 engine::FileUtils& files() {
-    return engine::FileUtils::getInstance();
+    return *engine::FileUtils::getInstance();
 }
 
 TiXmlElement* find(const GameRes::ElementIndex& index, int id) {
@@ -353,6 +355,11 @@ void GameRes::loadRes(bool force) {
     s_levelDataMap.clear();
     for (const DataFile& file : kDataFiles) loadFile(file);
     s_loaded = true;
+    if (s_loadedHook) s_loadedHook();
+}
+
+void GameRes::setLoadedHook(std::function<void()> hook) {
+    s_loadedHook = std::move(hook);
 }
 
 std::string GameRes::getMd5(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,8 +64,10 @@ public:
     // The tables live until the process ends: nothing to do.
     static void clearRes();
 
-    // Cache and digests.
+    // Cache and digests. loadRes runs the loaded hook after the tables are
+    // (re)loaded: the client core loads the animation table through it.
     static void loadRes(bool force);
+    static void setLoadedHook(std::function<void()> hook);
     static std::string getMd5(const std::string& path);
     static void saveFile(TiXmlDocument& doc, const std::string& name);
     static bool getServerData(TiXmlElement* element);
@@ -107,4 +110,5 @@ public:
 
 private:
     static bool s_loaded;
+    static std::function<void()> s_loadedHook;
 };

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "Battle/DataTables.h"
@@ -55,7 +56,8 @@ void readShort(const TiXmlElement* element, const char* name, short& field) {
     if (xml::readInt(element, name, value)) field = static_cast<short>(value);
 }
 
-// No quest id names the cultivate kind: its conditions follow every entry.
+// No quest id names the cultivate kind: a quest that names no kind and
+// holds cultivate conditions is a cultivate quest.
 constexpr short kCultivate = 22;
 
 }  // namespace
@@ -108,8 +110,11 @@ int Task::fillData(const TiXmlElement* progress) {
     m_subtasks.clear();
     import(definition);
     int kind = serverKind(m_id, special);
-    const TiXmlElement* entries = progress->FirstChildElement("tasks");
     bool defined = !m_subtasks.empty();
+    bool cultivates = std::any_of(m_subtasks.begin(), m_subtasks.end(),
+                                  [](const auto& condition) { return condition->m_kind == kCultivate; });
+    if (kind == 0 && cultivates) kind = kCultivate;
+    const TiXmlElement* entries = progress->FirstChildElement("tasks");
     for (auto* entry = entries ? entries->FirstChildElement() : nullptr; entry;
          entry = entry->NextSiblingElement()) {
         if (!defined) {
@@ -119,7 +124,7 @@ int Task::fillData(const TiXmlElement* progress) {
             continue;
         }
         for (auto& condition : m_subtasks) {
-            if (condition->m_kind == kind || condition->m_kind == kCultivate) condition->fillData(entry);
+            if (condition->m_kind == kind) condition->fillData(entry);
         }
     }
     return 1;

@@ -45,4 +45,14 @@ inline std::string textOr(const TiXmlElement* element, const char* name, const s
     return value ? value : fallback;
 }
 
+// Server answers carry values as child elements' texts: a child without
+// text reads as 0, a missing child leaves the field as it was.
+inline bool readChildInt(const TiXmlElement* element, const char* name, int& field) {
+    const TiXmlElement* child = element->FirstChildElement(name);
+    if (!child) return false;
+    const char* text = child->GetText();
+    field = text ? clampedAtoi(text) : 0;
+    return true;
+}
+
 }  // namespace xml

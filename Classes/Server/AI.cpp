@@ -4,6 +4,7 @@
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/Events/Events.h"
 #include "Server/BattleSvr.h"
 #include "Server/ServerLogic.h"
@@ -51,12 +52,24 @@ void AI::send(const std::shared_ptr<GameEvent>& request) {
 
 void AI::onEventS2CChangeTurn(NTF_ChangeTurn* notice) {
     auto role = m_role.lock();
-    if (!role || notice->roleId != role->m_objectId || role->isDie()) return;
+    if (!role || notice->roleId != role->m_objectId || role->isDie() || !m_server) return;
+    // Played once the notice has reached everybody, from the server's loop:
+    // the turn that follows this one must not nest inside it.
+    m_server->deferComputerTurn([self = weak_from_this(), roleId = notice->roleId] {
+        if (auto ai = self.lock()) ai->takeTurn(roleId);
+    });
+}
+
+void AI::takeTurn(int roleId) {
+    auto role = m_role.lock();
+    if (!role || role->m_objectId != roleId || role->isDie()) return;
     BattleSvr* svr = battleSvr();
     auto battle = svr ? svr->findBattleOf(*role) : nullptr;
     if (!battle || battle->m_ended) return;
     auto team = battle->getCurrentTeam();
     auto current = battle->getCurrentRole();
+    // The turn may have moved on while the notice waited.
+    if (current != role || role->m_acted) return;
     run(battle, team, current);
 }
 
@@ -110,8 +123,8 @@ ColorAdvice AI::colorAdvice(const Role& role) {
     for (const auto& [slot, skill] : role.m_skills) {
         if (!skill) continue;
         for (const auto& [colour, amount] : skill->m_costs) {
-            int need = amount - role.getCurrentMana(colour);
-            advice[colour] += need >= 1 ? need : 1;
+            long long need = static_cast<long long>(amount) - role.getCurrentMana(colour);
+            advice[colour] = saturatedAdd(advice[colour], need >= 1 ? clampToInt(need) : 1);
         }
     }
     return advice;

@@ -62,6 +62,8 @@ protected:
 
 private:
     BattleSvr* battleSvr();
+    // The turn a notice announced, when it is still the role's to play.
+    void takeTurn(int roleId);
     std::shared_ptr<Skill> chooseSkill(const Battle& battle, Role& role);
     void castSkill(const Battle& battle, const Role& role, const Skill& skill);
     // The best swap on the board, resolved and applied; false when the

@@ -182,6 +182,11 @@ void BattleSvr::handelReqCreateBattle(REQ_CreateBattle* request) {
 }
 
 void BattleSvr::handelReqRandomJoin(REQ_RandomJoinBattle* request) {
+    // A player sits in one battle at a time.
+    if (findBattleWithPlayer(request->pid)) {
+        sendJoin(request->pid, -1, 0);
+        return;
+    }
     // Only a live duel still waiting for its opponent, and not one's own.
     std::vector<std::shared_ptr<Battle>> open;
     for (const auto& [id, battle] : m_battles) {
@@ -245,6 +250,8 @@ void BattleSvr::startSequence(const std::shared_ptr<Battle>& battle, int stageId
     battle->onActiveAwakeEff();
     battle->onActiveSceneActEffect();
     battle->initMana();
+    // The opening may already have decided the battle.
+    if (battle->m_ended) return;
 
     auto turn = NTF_ChangeTurn::create();
     auto current = battle->getCurrentRole();
@@ -449,6 +456,8 @@ void BattleSvr::onChangeStone(EV_ChangeStone* event) {
     if (!battle) return;
     auto notice = NTF_BBAnalysis::create();
     battle->getBoard().changeBejeweled(notice->waves, event->cells);
+    // A change that changed nothing is no move: no notice, and the turn stays as it is.
+    if (notice->waves.empty()) return;
     battle->broadcast(notice);
     battle->endAnalysisS(0, notice->waves);
 }
@@ -458,6 +467,7 @@ void BattleSvr::onExplodeStone(EV_ExplodeStone* event) {
     if (!battle || !event->cell) return;
     auto notice = NTF_BBAnalysis::create();
     battle->getBoard().explodeBejeweled(notice->waves, *event->cell);
+    if (notice->waves.empty()) return;
     battle->broadcast(notice);
     battle->endAnalysisS(0, notice->waves);
 }
@@ -466,7 +476,8 @@ void BattleSvr::onFriendBackup(EV_FriendBackup* event) {
     auto battle = currentEventBattle();
     // The fallen role of this battle: object ids repeat across battles.
     auto fallen = battle ? battle->findRole(event->fallenRoleId) : nullptr;
-    if (!fallen || !fallen->m_backupRole) return;
+    // Only side 1's master has a friend to stand in for it.
+    if (!fallen || !fallen->m_backupRole || fallen != battle->getTeam(1)->getRoleByIndex(0)) return;
     auto side1 = battle->getTeam(1);
     auto creatures = side1->m_creatures;
     for (auto& [slot, creature] : creatures) {

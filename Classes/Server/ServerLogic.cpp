@@ -12,6 +12,17 @@
 
 int ServerLogic::s_pid = 0;
 
+class ServerLogic::Busy {
+public:
+    explicit Busy(ServerLogic& server) : m_server(server) { ++m_server.m_busy; }
+    ~Busy() { --m_server.m_busy; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    ServerLogic& m_server;
+};
+
 std::vector<ServerLogic::SubSystemFactory> ServerLogic::defaultSubSystems() {
     return {[] { return std::make_shared<BattleSvr>(); }, [] { return std::make_shared<SceneSvr>(); }};
 }
@@ -51,6 +62,32 @@ std::shared_ptr<ISubSystem> ServerLogic::findSubSystem(const std::string& name) 
 
 void ServerLogic::registAllRemoteEvent() {
     installRemoteEventHandle(EventCallback(this, &ServerLogic::handelReqSelectRole));
+}
+
+void ServerLogic::receiveClientEvent(GameEvent* event) {
+    {
+        Busy busy(*this);
+        m_remoteBus.notify(event);
+    }
+    runDeferredTurns();
+}
+
+void ServerLogic::deferComputerTurn(std::function<void()> turn) {
+    if (!turn) return;
+    m_deferredTurns.push_back(std::move(turn));
+    runDeferredTurns();
+}
+
+void ServerLogic::runDeferredTurns() {
+    if (m_busy > 0) return;
+    // Each turn counts as a delivery: the turns it gives rise to wait for
+    // this loop.
+    Busy busy(*this);
+    while (!m_deferredTurns.empty()) {
+        auto turn = std::move(m_deferredTurns.front());
+        m_deferredTurns.pop_front();
+        turn();
+    }
 }
 
 void ServerLogic::send2Client(const std::shared_ptr<GameEvent>& event, int pid) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,7 +40,9 @@ public:
 
     void installRemoteEventHandle(const EventCallback& callback) { m_remoteBus.install(callback); }
     void installLocalEventHandle(const EventCallback& callback) { m_localBus.install(callback); }
-    void receiveClientEvent(GameEvent* event) { m_remoteBus.notify(event); }
+    // Handles a request; computer turns it gives rise to run once it has
+    // been handled.
+    void receiveClientEvent(GameEvent* event);
     void postLocalEvent(const std::shared_ptr<GameEvent>& event) { m_localBus.notify(event.get()); }
 
     void send2Client(const std::shared_ptr<GameEvent>& event, int pid);
@@ -54,6 +57,12 @@ public:
 
     void handelReqSelectRole(REQ_SelectRole* request);
 
+    // Runs a computer player's answer to a turn notice once the delivery in
+    // progress has returned, or at once outside any delivery. A computer
+    // turn started inside the notice that ends another turn would nest the
+    // whole battle on the stack; these run one after another instead.
+    void deferComputerTurn(std::function<void()> turn);
+
     virtual void tick(unsigned long t);
 
     // Player ids are unique for the whole process: 1, 2, 3, ...
@@ -64,10 +73,16 @@ public:
 private:
     static int s_pid;
 
+    class Busy;
+    void runDeferredTurns();
+
     std::vector<SubSystemFactory> m_stdSubSystems;
     EventOperator m_remoteBus;
     EventOperator m_localBus;
     INetWork* m_network = nullptr;
     std::map<int, std::shared_ptr<Player>> m_players;
     std::map<std::string, std::shared_ptr<ISubSystem>> m_subSystems;
+    // Deliveries in progress; deferred turns run when it falls to 0.
+    int m_busy = 0;
+    std::deque<std::function<void()>> m_deferredTurns;
 };

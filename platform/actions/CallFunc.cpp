@@ -1,5 +1,7 @@
 #include "platform/actions/CallFunc.h"
 
+#include "platform/base/WeakSelector.h"
+
 namespace engine {
 
 CallFunc* CallFunc::create(const Selector<>& selector) {
@@ -7,8 +9,7 @@ CallFunc* CallFunc::create(const Selector<>& selector) {
 }
 
 bool CallFunc::init(const Selector<>& selector) {
-    m_selector = selector;
-    m_targetHold = m_selector.targetRef();
+    m_selector = weakSelector(selector);
     return true;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "platform/actions/Action.h"
-#include "platform/base/RefPtr.h"
 #include "platform/base/Selector.h"
 
 namespace engine {
 
-// Calls a function when it runs (instantly). The selector's target is
-// retained for as long as the action exists.
+// Calls a function when it runs (instantly).
+// The selector's target is held weakly: the action does not keep it alive
+// (a call-func kept by a popup and aimed at its screen lets the screen go),
+// it is retained only for the length of the call, and once it is deleted
+// the call does nothing.
 class CallFunc : public Action {
 public:
     static CallFunc* create(const Selector<>& selector);
@@ -21,7 +23,6 @@ public:
 
 private:
     Selector<> m_selector;
-    RefPtr<Ref> m_targetHold;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/actions/CallFuncN.h"
 
+#include "platform/base/WeakSelector.h"
+
 namespace engine {
 
 CallFuncN* CallFuncN::create(const Selector<Node*>& selector) {
@@ -7,8 +9,7 @@ CallFuncN* CallFuncN::create(const Selector<Node*>& selector) {
 }
 
 bool CallFuncN::init(const Selector<Node*>& selector) {
-    m_selector = selector;
-    m_targetHold = m_selector.targetRef();
+    m_selector = weakSelector(selector);
     return true;
 }
 

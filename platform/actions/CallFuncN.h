@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/actions/Action.h"
-#include "platform/base/RefPtr.h"
 #include "platform/base/Selector.h"
 
 namespace engine {
 
 // Calls a function with the node that runs it (instantly). The selector's
-// target is retained for as long as the action exists.
+// target is not kept alive by the action, only for the length of the call:
+// a call-func held by a popup and aimed at its screen lets the screen go;
+// once the target is deleted the call does nothing.
 class CallFuncN : public Action {
 public:
     static CallFuncN* create(const Selector<Node*>& selector);
@@ -21,7 +22,6 @@ public:
 
 private:
     Selector<Node*> m_selector;
-    RefPtr<Ref> m_targetHold;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/actions/CallFuncND.h"
 
+#include "platform/base/WeakSelector.h"
+
 namespace engine {
 
 CallFuncND* CallFuncND::create(const Selector<Node*, void*>& selector, void* data) {
@@ -7,9 +9,8 @@ CallFuncND* CallFuncND::create(const Selector<Node*, void*>& selector, void* dat
 }
 
 bool CallFuncND::init(const Selector<Node*, void*>& selector, void* data) {
-    m_selector = selector;
+    m_selector = weakSelector(selector);
     m_data = data;
-    m_targetHold = m_selector.targetRef();
     return true;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/actions/Action.h"
-#include "platform/base/RefPtr.h"
 #include "platform/base/Selector.h"
 
 namespace engine {
 
 // Calls a function with the node that runs it and a data pointer given at
-// creation (instantly). The selector's target is retained for as long as
-// the action exists; the data is not owned.
+// creation (instantly); the data is not owned. The selector's target is not
+// kept alive by the action, only for the length of the call; once it is
+// deleted the call does nothing.
 class CallFuncND : public Action {
 public:
     static CallFuncND* create(const Selector<Node*, void*>& selector, void* data);
@@ -22,7 +22,6 @@ public:
 
 private:
     Selector<Node*, void*> m_selector;
-    RefPtr<Ref> m_targetHold;
     void* m_data = nullptr;
 };
 

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-AutoreleasePool& AutoreleasePool::getInstance() {
+AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool s_instance;
-    return s_instance;
+    return &s_instance;
 }
 
 void AutoreleasePool::addObject(Ref* object) {

@@ -11,7 +11,7 @@ class Ref;
 // once per frame, after actions have run.
 class AutoreleasePool {
 public:
-    static AutoreleasePool& getInstance();
+    static AutoreleasePool* getInstance();
 
     void addObject(Ref* object);
     // Releases every object once, in the order they were added. Objects

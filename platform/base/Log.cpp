@@ -2,10 +2,13 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 LogCapture* s_capture = nullptr;
+// Worker threads log too (a file the texture loader cannot read).
+std::mutex s_mutex;
 }  // namespace
 
 void log(const char* format, ...) {
@@ -14,6 +17,7 @@ void log(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    std::lock_guard<std::mutex> lock(s_mutex);
     if (s_capture) {
         s_capture->m_lines.emplace_back(line);
     } else {
@@ -21,11 +25,14 @@ void log(const char* format, ...) {
     }
 }
 
-LogCapture::LogCapture() : m_previous(s_capture) {
+LogCapture::LogCapture() {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    m_previous = s_capture;
     s_capture = this;
 }
 
 LogCapture::~LogCapture() {
+    std::lock_guard<std::mutex> lock(s_mutex);
     s_capture = m_previous;
 }
 

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// printf-style log of the engine. Lines go to stderr unless a LogCapture is
-// alive, which collects them instead.
+// printf-style log of the engine, callable from any thread. Lines go to
+// stderr unless a LogCapture is alive, which collects them instead.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class LogCapture {

@@ -17,7 +17,7 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-    AutoreleasePool::getInstance().addObject(this);
+    AutoreleasePool::getInstance()->addObject(this);
     return this;
 }
 

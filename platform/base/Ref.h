@@ -32,11 +32,22 @@ private:
     std::shared_ptr<Ref*> m_weakSlot;
 };
 
+namespace detail {
+// Node types keep their constructors protected, so that a node is only ever
+// made through create() (and so initialised); create() reaches them
+// through this subclass.
+template <class T>
+class Created final : public T {
+public:
+    Created() = default;
+};
+}  // namespace detail
+
 // new T, then T::init(args...); an autoreleased object, or null (and the
 // object deleted) when init fails. Every X::create() goes through here.
 template <class T, class... Args>
 T* create(Args&&... args) {
-    T* object = new T();
+    T* object = new detail::Created<T>();
     if (!object->init(std::forward<Args>(args)...)) {
         delete object;
         return nullptr;
@@ -49,7 +60,7 @@ T* create(Args&&... args) {
 // s->initWithFile(name); }).
 template <class T, class Init>
 T* createWith(Init&& init) {
-    T* object = new T();
+    T* object = new detail::Created<T>();
     if (!init(object)) {
         delete object;
         return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/controls/Control.h"
 
+#include "platform/base/WeakSelector.h"
 #include "platform/touch/Touch.h"
 #include "platform/touch/TouchDispatcher.h"
 
@@ -11,7 +12,14 @@ bool Control::init() {
 }
 
 void Control::addTargetWithActionForControlEvents(const Handler& handler, unsigned events) {
-    m_bindings.push_back(Binding{handler, events});
+    m_bindings.push_back(Binding{weakSelector(handler), events});
+}
+
+void Control::addTargetWithActionForControlEvents(const Selector<Ref*>& handler, ControlEvent event) {
+    Selector<Ref*> weak = weakSelector(handler);
+    addTargetWithActionForControlEvents(
+        Handler(std::function<void(Ref*, ControlEvent)>([weak](Ref* sender, ControlEvent) { weak(sender); })),
+        event);
 }
 
 void Control::sendActionsForControlEvents(ControlEvent event) {

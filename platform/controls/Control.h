@@ -32,8 +32,10 @@ enum class ControlState : unsigned { Normal = 1, Highlighted = 2, Disabled = 4, 
 // kControlPriority unless set; a priority set before or after registration
 // takes effect) while it is in the running scene. It refuses a touch while
 // disabled or while it or any ancestor is invisible. Bound selectors get the
-// control as the sender. Their targets are not retained: they are the
-// screens that hold the control, and retaining them would make a cycle.
+// control as the sender. Their targets are held weakly (weakSelector),
+// whether bound here or by a layout: they are the screens that hold the
+// control, retaining them would make a cycle, and a handler whose target
+// has been deleted is not called.
 class Control : public Node, public TouchDelegate {
 public:
     using Handler = Selector<Ref*, ControlEvent>;
@@ -53,12 +55,9 @@ public:
     template <class Object, class Class>
     void addTargetWithActionForControlEvents(Object* target, void (Class::*method)(Ref*),
                                              ControlEvent event) {
-        Class* object = target;
-        addTargetWithActionForControlEvents(
-            Handler(std::function<void(Ref*, ControlEvent)>(
-                [object, method](Ref* sender, ControlEvent) { (object->*method)(sender); })),
-            event);
+        addTargetWithActionForControlEvents(Selector<Ref*>(target, method), event);
     }
+    void addTargetWithActionForControlEvents(const Selector<Ref*>& handler, ControlEvent event);
     void sendActionsForControlEvents(ControlEvent event);
 
     virtual void setEnabled(bool enabled);
@@ -79,6 +78,7 @@ public:
     void onExit() override;
 
 protected:
+    Control() = default;
     // Called after any state change.
     virtual void needsLayout() {}
 

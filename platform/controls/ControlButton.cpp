@@ -120,8 +120,10 @@ void ControlButton::setHighlighted(bool highlighted) {
     Control::setHighlighted(highlighted);
     bool zoom = highlighted && m_zoomOnTouchDown && isEnabled();
     if (zoom == m_zoomed) return;
-    if (zoom) m_scaleBeforeZoom = getScale();
-    setScale(zoom ? m_scaleBeforeZoom * 1.1f : m_scaleBeforeZoom);
+    if (zoom) m_scaleBeforeZoom = Point(getScaleX(), getScaleY());
+    float factor = zoom ? 1.1f : 1.0f;
+    setScaleX(m_scaleBeforeZoom.x * factor);
+    setScaleY(m_scaleBeforeZoom.y * factor);
     m_zoomed = zoom;
 }
 

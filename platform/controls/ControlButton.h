@@ -49,6 +49,7 @@ public:
     void onTouchCancelled(Touch* touch) override;
 
 protected:
+    ControlButton() = default;
     void needsLayout() override;
 
 private:
@@ -62,7 +63,8 @@ private:
     Scale9Sprite* m_shownBackground = nullptr;
     Size m_preferredSize;
     bool m_zoomOnTouchDown = true;
-    float m_scaleBeforeZoom = 1;
+    // Both axes, so a mirrored button (scale -1, 1) stays mirrored.
+    Point m_scaleBeforeZoom{1, 1};
     bool m_zoomed = false;
     bool m_pushed = false;
 };

@@ -78,6 +78,9 @@ public:
     void onTouchEnded(Touch* touch) override;
     void onExit() override;
 
+protected:
+    EditBox() = default;
+
 private:
     std::string m_text;
     std::string m_placeholder;

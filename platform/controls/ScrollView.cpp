@@ -6,6 +6,7 @@
 #include "platform/actions/MoveTo.h"
 #include "platform/actions/Sequence.h"
 #include "platform/controls/ScrollViewDelegate.h"
+#include "platform/draw/Canvas.h"
 #include "platform/touch/Touch.h"
 #include "platform/touch/TouchDispatcher.h"
 
@@ -125,6 +126,15 @@ void ScrollView::onTouchEnded(Touch* touch) {
 
 void ScrollView::onTouchCancelled(Touch* touch) {
     onTouchEnded(touch);
+}
+
+void ScrollView::visit(Canvas& canvas) {
+    if (!isVisible()) return;
+    canvas.save();
+    canvas.concat(nodeToParentTransform());
+    canvas.clipRect(Rect(0, 0, m_viewSize.width, m_viewSize.height));
+    drawTree(canvas);
+    canvas.restore();
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
 
     void setContainer(Node* container);
     Node* getContainer() const { return m_container; }
+    using Node::visit;
+    // Its content shows only inside the view rectangle.
+    void visit(Canvas& canvas) override;
     void setViewSize(const Size& size) { m_viewSize = size; }
     const Size& getViewSize() const { return m_viewSize; }
     // The content size is the container's.
@@ -59,6 +62,9 @@ public:
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+
+protected:
+    ScrollView() = default;
 
 private:
     Point clamped(const Point& offset) const;

@@ -1,6 +1,7 @@
 #include "platform/director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/actions/ActionManager.h"
 #include "platform/base/AutoreleasePool.h"
@@ -8,6 +9,7 @@
 #include "platform/director/Scheduler.h"
 #include "platform/director/Tickable.h"
 #include "platform/director/TransitionScene.h"
+#include "platform/draw/Canvas.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/KeypadDispatcher.h"
 #include "platform/touch/TouchDispatcher.h"
@@ -28,6 +30,8 @@ Director* Director::getInstance() {
 
 Director::Director()
     : m_scheduler(std::make_unique<Scheduler>()), m_actionManager(std::make_unique<ActionManager>()) {}
+
+Director::~Director() = default;
 
 TouchDispatcher* Director::getTouchDispatcher() const {
     return TouchDispatcher::getInstance();
@@ -142,6 +146,8 @@ void Director::startScene(Scene* incoming, Scene* outgoing, bool cleanupOutgoing
     m_transition = transition;
     m_transitionFinished = false;
     m_running = transition->getInScene();
+    // Neither scene takes touches while the picture changes.
+    getTouchDispatcher()->setDispatchEvents(false);
     transition->begin(outgoing, cleanupOutgoing);
 }
 
@@ -152,6 +158,7 @@ void Director::completeTransition() {
     auto found = std::find(m_stack.begin(), m_stack.end(), transition.get());
     if (found != m_stack.end()) *found = transition->getInScene();
     transition->complete();
+    getTouchDispatcher()->setDispatchEvents(true);
 }
 
 void Director::finishTransition(TransitionScene* transition) {
@@ -185,7 +192,7 @@ void Director::shutDown() {
 void Director::mainLoop(float dt) {
     if (m_ended) return;
     applyPendingChange();
-    MainThreadQueue::getInstance().drain();
+    MainThreadQueue::getInstance()->drain();
     std::vector<std::shared_ptr<TickableEntry>> tickables = m_tickables;
     for (auto& entry : tickables) {
         if (!entry->removed) entry->tickable->tick(16);
@@ -194,8 +201,68 @@ void Director::mainLoop(float dt) {
         m_scheduler->update(dt);
         m_actionManager->update(dt);
     }
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
+    if (m_drawsFrames) {
+        if (!m_lastFrame || m_lastFrame->getWidth() != static_cast<int>(std::lround(m_designSize.width)) ||
+            m_lastFrame->getHeight() != static_cast<int>(std::lround(m_designSize.height))) {
+            m_lastFrame = makeCanvas();
+        }
+        drawScene(*m_lastFrame);
+    }
     ++m_totalFrames;
+}
+
+std::unique_ptr<Canvas> Director::makeCanvas() const {
+    return std::make_unique<Canvas>(static_cast<int>(std::lround(m_designSize.width)),
+                                    static_cast<int>(std::lround(m_designSize.height)));
+}
+
+void Director::setDrawsFrames(bool draws) {
+    m_drawsFrames = draws;
+    if (!draws) m_lastFrame.reset();
+}
+
+void Director::drawScene(Canvas& canvas) {
+    canvas.clear(Color4B{0, 0, 0, 255});
+    if (m_transition) {
+        m_transition->visit(canvas);
+    } else if (m_running) {
+        m_running->visit(canvas);
+    }
+}
+
+bool Director::snapshot(const std::string& path) {
+    std::unique_ptr<Canvas> canvas = makeCanvas();
+    drawScene(*canvas);
+    return canvas->writePng(path);
+}
+
+void Director::mainLoop() {
+    auto now = std::chrono::steady_clock::now();
+    double dt = m_animationInterval;
+    if (m_lastHostFrame != std::chrono::steady_clock::time_point{}) {
+        double elapsed = std::chrono::duration<double>(now - m_lastHostFrame).count();
+        if (elapsed > 0 && elapsed <= kLongestFrame) dt = elapsed;
+    }
+    m_lastHostFrame = now;
+    mainLoop(static_cast<float>(dt));
+}
+
+void Director::resume() {
+    m_paused = false;
+    m_lastHostFrame = {};
+}
+
+Point Director::convertToGL(const Point& windowPoint) const {
+    float scaleX = m_designSize.width > 0 ? m_frameSize.width / m_designSize.width : 1;
+    float scaleY = m_designSize.height > 0 ? m_frameSize.height / m_designSize.height : 1;
+    if (m_policy == ResolutionPolicy::ShowAll) scaleX = scaleY = std::min(scaleX, scaleY);
+    if (m_policy == ResolutionPolicy::NoBorder) scaleX = scaleY = std::max(scaleX, scaleY);
+    if (scaleX <= 0 || scaleY <= 0) return windowPoint;
+    // The design area is centred in the window (borders or overflow alike).
+    float left = (m_frameSize.width - m_designSize.width * scaleX) / 2;
+    float top = (m_frameSize.height - m_designSize.height * scaleY) / 2;
+    return Point((windowPoint.x - left) / scaleX, m_designSize.height - (windowPoint.y - top) / scaleY);
 }
 
 void Director::step(int frames) {
@@ -208,14 +275,14 @@ void Director::reset() {
     m_running = RefPtr<Scene>();
     m_next = RefPtr<Scene>();
     m_stack.clear();
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
     m_scheduler->reset();
     m_actionManager->reset();
     TouchDispatcher::getInstance()->reset();
     KeypadDispatcher::getInstance()->reset();
     for (auto& entry : m_tickables) entry->removed = true;
     m_tickables.clear();
-    MainThreadQueue::getInstance().reset();
+    MainThreadQueue::getInstance()->reset();
     m_cleanupPending = m_endPending = m_transitionFinished = false;
     m_frameSize = m_designSize = Size(960, 640);
     m_policy = ResolutionPolicy::ShowAll;
@@ -223,6 +290,8 @@ void Director::reset() {
     m_animationInterval = 1.0 / 60;
     m_displayStats = m_paused = m_ended = false;
     m_totalFrames = 0;
+    m_lastHostFrame = {};
+    setDrawsFrames(false);
 }
 
 }  // namespace engine

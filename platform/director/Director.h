@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace engine {
 
 class ActionManager;
+class Canvas;
 class KeypadDispatcher;
 class Scene;
 class Scheduler;
@@ -35,7 +37,9 @@ enum class ResolutionPolicy {
 //   3. every tickable gets tick(16), also while paused;
 //   4. unless paused: updates and timers (Scheduler), then actions;
 //   5. the release pool is drained;
-//   6. drawing: nothing, headless (the frame is counted).
+//   6. drawing: only when asked for (setDrawsFrames), the running scene's
+//      visible tree into a picture of the design size; otherwise nothing
+//      (the frame is counted).
 // Tests drive frames with a fixed dt; a host program paces real time.
 //
 // Scene changes (run, replace, push, pop, end) take effect at the start of
@@ -53,7 +57,9 @@ enum class ResolutionPolicy {
 //             duration, outgoing onExit and cleanup, then incoming
 //             onEnterTransitionDidFinish.
 // getRunningScene() is the incoming scene from the moment a transition
-// starts, so nodes added to "the running scene" during a fade stay.
+// starts, so nodes added to "the running scene" during a fade stay. From a
+// transition's start to its end touch dispatch is off
+// (TouchDispatcher::setDispatchEvents): neither scene takes touches.
 //
 // pause() stops timers, updates and actions; touches and tickables go on.
 class Director {
@@ -83,7 +89,7 @@ public:
     void popScene();
     void end();
     void pause() { m_paused = true; }
-    void resume() { m_paused = false; }
+    void resume();
     bool isPaused() const { return m_paused; }
     bool isEnded() const { return m_ended; }
     Scene* getRunningScene() const;
@@ -93,9 +99,33 @@ public:
     void removeTickable(const std::string& name);
 
     void mainLoop(float dt);
+    // The host's frame: dt is the real time since the host's last frame,
+    // one animation interval for the first frame and after a gap longer
+    // than kLongestFrame (the program was in the background, or stopped in
+    // a debugger), so timers never jump.
+    void mainLoop();
+    static constexpr double kLongestFrame = 0.25;
     // Frames at the animation interval.
     void step(int frames = 1);
+
+    // A point of the window as the host reports touches (pixels, origin at
+    // the top-left corner, y down) in the design area's coordinates (origin
+    // at the bottom-left corner, y up), through the resolution policy.
+    Point convertToGL(const Point& windowPoint) const;
     unsigned long getTotalFrames() const { return m_totalFrames; }
+
+    // Draws every frame into a picture of the design size (off by default:
+    // a frame costs nothing to draw unless asked for).
+    void setDrawsFrames(bool draws);
+    bool isDrawsFrames() const { return m_drawsFrames; }
+    // The last frame drawn while drawing is on; null before.
+    Canvas* getLastFrame() const { return m_lastFrame.get(); }
+    // Draws the current frame now, whether or not frames are drawn, into a
+    // PNG file of the design size; false when the file cannot be written.
+    bool snapshot(const std::string& path);
+    // Draws what the window shows: the running scene (or the transition
+    // between two) over black.
+    void drawScene(Canvas& canvas);
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
@@ -107,13 +137,15 @@ public:
 
     // Tests: scenes exited and dropped, timers, actions, touch and key
     // delegates, tickables and main-thread work forgotten, the release pool
-    // drained, sizes back to 960 x 640, not paused.
+    // drained, sizes back to 960 x 640, not paused, frames not drawn.
     void reset();
 
 private:
     struct TickableEntry;
 
     Director();
+    ~Director();
+    std::unique_ptr<Canvas> makeCanvas() const;
     void applyPendingChange();
     void startScene(Scene* incoming, Scene* outgoing, bool cleanupOutgoing);
     void leaveScene(Scene* scene, bool cleanup);
@@ -139,6 +171,10 @@ private:
     bool m_paused = false;
     bool m_ended = false;
     unsigned long m_totalFrames = 0;
+    bool m_drawsFrames = false;
+    std::unique_ptr<Canvas> m_lastFrame;
+    // The host's last frame; zero before the first.
+    std::chrono::steady_clock::time_point m_lastHostFrame{};
 };
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 namespace engine {
 
-MainThreadQueue& MainThreadQueue::getInstance() {
+MainThreadQueue* MainThreadQueue::getInstance() {
     static MainThreadQueue s_instance;
-    return s_instance;
+    return &s_instance;
 }
 
 void MainThreadQueue::post(std::function<void()> work) {

@@ -12,7 +12,7 @@ namespace engine {
 // loop and never inside the call that started them.
 class MainThreadQueue {
 public:
-    static MainThreadQueue& getInstance();
+    static MainThreadQueue* getInstance();
 
     void post(std::function<void()> work);
     // Runs what was posted before the call; work posted while draining waits

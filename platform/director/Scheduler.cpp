@@ -5,10 +5,22 @@
 namespace engine {
 namespace {
 constexpr double kTolerance = 1e-6;
+
+// The slot that tells whether the selector's object still lives; null for
+// a selector without an engine object.
+std::shared_ptr<Ref*> ownerOf(const Selector<float>& selector) {
+    Ref* owner = selector.targetRef();
+    return owner ? owner->weakSlot() : nullptr;
+}
+
+bool ownerGone(const std::shared_ptr<Ref*>& owner) {
+    return owner && !*owner;
+}
 }  // namespace
 
 struct Scheduler::Timer {
     Selector<float> selector;
+    std::shared_ptr<Ref*> owner;
     double interval = 0;
     double delay = 0;
     double elapsed = 0;
@@ -21,6 +33,7 @@ struct Scheduler::Timer {
 
 struct Scheduler::UpdateEntry {
     Selector<float> update;
+    std::shared_ptr<Ref*> owner;
     const void* target = nullptr;
     int priority = 0;
     bool removed = false;
@@ -42,9 +55,9 @@ Scheduler::TargetEntry& Scheduler::entryFor(const void* target, bool paused) {
     if (!slot) slot = std::make_unique<TargetEntry>();
     // An entry left idle (its owner unscheduled everything, or was deleted and
     // its address reused) takes the pause state of the new owner.
-    bool idle =
-        std::all_of(slot->timers.begin(), slot->timers.end(), [](const auto& t) { return t->removed; }) &&
-        !slot->update;
+    bool idle = std::all_of(slot->timers.begin(), slot->timers.end(),
+                            [](const auto& t) { return t->removed || ownerGone(t->owner); }) &&
+                (!slot->update || ownerGone(slot->update->owner));
     if (idle) slot->paused = paused;
     return *slot;
 }
@@ -58,13 +71,14 @@ void Scheduler::schedule(const Selector<float>& selector, const void* target, fl
                          float delay, bool paused) {
     TargetEntry& entry = entryFor(target, paused);
     for (auto& timer : entry.timers) {
-        if (timer->removed || timer->selector != selector) continue;
+        if (timer->removed || ownerGone(timer->owner) || timer->selector != selector) continue;
         // Scheduling again changes the interval of the existing timer.
         timer->interval = interval;
         return;
     }
     auto timer = std::make_unique<Timer>();
     timer->selector = selector;
+    timer->owner = ownerOf(selector);
     timer->interval = interval;
     timer->delay = delay;
     timer->repeat = repeat;
@@ -95,9 +109,11 @@ bool Scheduler::isScheduled(const Selector<float>& selector, const void* target)
 
 void Scheduler::scheduleUpdate(const Selector<float>& update, const void* target, int priority, bool paused) {
     TargetEntry& entry = entryFor(target, paused);
-    if (entry.update && !entry.update->removed) return;
+    if (entry.update && !entry.update->removed && !ownerGone(entry.update->owner)) return;
+    if (entry.update) entry.update->removed = m_dirty = true;
     auto record = std::make_shared<UpdateEntry>();
     record->update = update;
+    record->owner = ownerOf(update);
     record->target = target;
     record->priority = priority;
     record->startFrame = m_updating ? m_frame : 0;
@@ -152,6 +168,10 @@ void Scheduler::runUpdates(float dt) {
         std::shared_ptr<UpdateEntry> record = m_updates[i];
         // An update scheduled from a call-back may shift the list; lastFrame
         // keeps each one to one call a frame.
+        if (ownerGone(record->owner)) {
+            record->removed = true;
+            m_dirty = true;
+        }
         if (record->removed || record->startFrame == m_frame || record->lastFrame == m_frame) continue;
         if (isTargetPaused(record->target)) continue;
         record->lastFrame = m_frame;
@@ -165,6 +185,10 @@ void Scheduler::runTimers(float dt) {
         TargetEntry* entry = findEntry(target);
         for (size_t i = 0; entry && i < entry->timers.size(); ++i) {
             Timer* timer = entry->timers[i].get();
+            if (ownerGone(timer->owner)) {
+                timer->removed = true;
+                m_dirty = true;
+            }
             if (entry->paused) break;
             if (timer->removed || timer->startFrame == m_frame) continue;
             timer->elapsed += dt;

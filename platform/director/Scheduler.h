@@ -24,6 +24,10 @@ namespace engine {
 // scheduled), then timers target by target in the order the targets were
 // first scheduled. Scheduling and unscheduling from inside a call-back is
 // safe.
+//
+// An engine object that is not a node has no destructor of its own that
+// unschedules it: a timer or update whose selector's object has been
+// deleted is dropped, never called (nodes unschedule themselves).
 class Scheduler {
 public:
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;

@@ -8,6 +8,12 @@ namespace engine {
 class TransitionCrossFade : public TransitionScene {
 public:
     static TransitionCrossFade* create(float duration, Scene* scene);
+
+    using Node::visit;
+    void visit(Canvas& canvas) override;
+
+protected:
+    TransitionCrossFade() = default;
 };
 
 }  // namespace engine

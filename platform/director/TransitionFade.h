@@ -12,6 +12,12 @@ public:
 
     const Color3B& getFadeColor() const { return m_fadeColor; }
 
+    using Node::visit;
+    void visit(Canvas& canvas) override;
+
+protected:
+    TransitionFade() = default;
+
 private:
     Color3B m_fadeColor;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 
 namespace engine {
 
@@ -46,6 +47,10 @@ void TransitionScene::complete() {
     m_inScene->onEnterTransitionDidFinish();
     onExit();
     cleanup();
+}
+
+void TransitionScene::visit(Canvas& canvas) {
+    m_inScene->visit(canvas);
 }
 
 }  // namespace engine

@@ -19,9 +19,16 @@ public:
     // 0 at the start, 1 when the duration is over.
     float getProgress() const;
 
+    using Node::visit;
+    // The incoming scene; kinds of transition show both.
+    void visit(Canvas& canvas) override;
+
     // Called by the director.
     void begin(Scene* outgoing, bool cleanupOutgoing);
     void complete();
+
+protected:
+    TransitionScene() = default;
 
 private:
     void onDurationOver(float dt);

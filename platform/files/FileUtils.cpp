@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/Log.h"
+
 namespace engine {
 namespace {
 std::string asFolder(std::string path) {
@@ -35,14 +37,60 @@ std::string defaultWritablePath() {
     if (home && *home) return asFolder(home);
     return "/tmp/velmora/";
 }
-}  // namespace
 
-FileUtils& FileUtils::getInstance() {
-    static FileUtils s_instance;
-    return s_instance;
+std::string defaultResourceRoot() {
+    const char* root = std::getenv("VELMORA_RESOURCE_ROOT");
+    if (root && *root) return root;
+#ifdef VELMORA_DEFAULT_RESOURCE_ROOT
+    return VELMORA_DEFAULT_RESOURCE_ROOT;
+#else
+    return "";
+#endif
 }
 
-FileUtils::FileUtils() : m_writablePath(defaultWritablePath()) {}
+// "a/b/../c/./" as "a/c/", lexically; a leading "/" is kept.
+std::string normalised(const std::string& folder) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < folder.size()) {
+        size_t slash = folder.find('/', start);
+        if (slash == std::string::npos) slash = folder.size();
+        std::string part = folder.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (folder[0] != '/') {
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string joined = folder[0] == '/' ? "/" : "";
+    for (const std::string& part : parts) joined += part + "/";
+    return joined;
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils s_instance;
+    return &s_instance;
+}
+
+FileUtils::FileUtils() : m_writablePath(defaultWritablePath()) {
+    setResourceRoot(defaultResourceRoot());
+}
+
+void FileUtils::setResourceRoot(const std::string& path) {
+    m_resourceRoot = path.empty() ? "" : normalised(asFolder(path));
+}
+
+std::string FileUtils::resolve(const std::string& path) const {
+    std::string folder = asFolder(path);
+    if (folder.empty() || folder[0] == '/') return normalised(folder);
+    return normalised(m_resourceRoot + folder);
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths.clear();
@@ -50,7 +98,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
-    m_searchPaths.push_back(asFolder(path));
+    m_searchPaths.push_back(resolve(path));
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -59,6 +107,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         std::string candidate = folder + filename;
         if (isFileExist(candidate)) return candidate;
     }
+    if (!m_resourceRoot.empty() && isFileExist(m_resourceRoot + filename)) return m_resourceRoot + filename;
     return filename;
 }
 
@@ -73,7 +122,10 @@ bool FileUtils::isFileExist(const std::string& path) const {
 
 bool FileUtils::getFileData(const std::string& path, std::string& bytes) const {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!file) {
+        if (m_popupNotify) log(kMissingFileNotice, path.c_str());
+        return false;
+    }
     std::ostringstream content;
     content << file.rdbuf();
     bytes = content.str();
@@ -103,6 +155,8 @@ bool FileUtils::createDirectory(const std::string& path, int mode) const {
 void FileUtils::reset() {
     m_searchPaths.clear();
     m_writablePath = defaultWritablePath();
+    setResourceRoot(defaultResourceRoot());
+    m_popupNotify = false;
 }
 
 }  // namespace engine

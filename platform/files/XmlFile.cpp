@@ -9,7 +9,7 @@
 namespace engine {
 
 bool XmlFile::load(const std::string& fileName, TiXmlDocument& document) {
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(fileName), bytes)) return false;
     std::string error;

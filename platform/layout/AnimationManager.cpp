@@ -1,8 +1,8 @@
 #include "platform/layout/AnimationManager.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/WeakSelector.h"
 #include "platform/layout/TimelineAction.h"
-#include "platform/layout/WeakSelector.h"
 #include "platform/nodes/Node.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ AnimationManager* AnimationManager::create() {
 }
 
 AnimationManager* AnimationManager::ofNode(Node* node) {
-    return node ? dynamic_cast<AnimationManager*>(node->getUserObject()) : nullptr;
+    return node ? node->getAnimationManager() : nullptr;
 }
 
 void AnimationManager::setRootNode(Node* root) {

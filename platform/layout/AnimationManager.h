@@ -16,9 +16,10 @@ namespace engine {
 class Node;
 
 // The timelines of one read layout. Every read (the top layout and each
-// sub-layout) gets its own manager; the layout's root holds it as its user
-// object (ofNode), and the reader hands it to the loaders of the classes
-// in that layout (LayoutReader::getAnimationManager).
+// sub-layout) gets its own manager; the layout's root holds it in its
+// animation-manager slot (ofNode), and the reader hands it to the loaders
+// of the classes in that layout (LayoutReader::getAnimationManager), which
+// may give it to their nodes (LoaderOption::HandAnimationManager).
 //
 // One timeline runs at a time, on the root: running another stops the one
 // running. When a timeline reaches its end the completion call-back runs
@@ -29,7 +30,8 @@ public:
     static AnimationManager* create();
     bool init() { return true; }
 
-    // The manager a layout root holds; null for other nodes.
+    // The manager a layout root holds (or a loader handed the node); null
+    // for other nodes.
     static AnimationManager* ofNode(Node* node);
 
     void setRootNode(Node* root);

@@ -1,10 +1,13 @@
 #include "platform/layout/LayoutReader.h"
 
+#include <cxxabi.h>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/base/Log.h"
@@ -15,7 +18,6 @@
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
 #include "platform/layout/SelectorResolver.h"
-#include "platform/layout/WeakSelector.h"
 #include "platform/menus/MenuItem.h"
 #include "platform/nodes/Sprite.h"
 
@@ -136,7 +138,7 @@ Node* LayoutReader::readDocument(const std::string& baseName, Read& read) {
         fail(read, nullptr, "sub-layouts nested deeper than " + std::to_string(kMaxSubLayoutDepth));
         return nullptr;
     }
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(m_fileName), bytes)) {
         fail(read, nullptr, "file not found");
@@ -181,7 +183,7 @@ bool LayoutReader::readRoot(const TiXmlElement* layout, Read& read, Node*& root)
     }
     m_animationManager->setAutoPlaySequenceName(autoPlay);
     m_animationManager->setRootNode(root);
-    root->setUserObject(m_animationManager.get());
+    root->setAnimationManager(m_animationManager.get());
     if (!autoPlay.empty()) read.autoPlays.push_back(m_animationManager);
     return true;
 }
@@ -374,14 +376,11 @@ void LayoutReader::bindAll(Read& read) {
                 binding.name.c_str(), binding.toOwner ? "owner" : "root");
             continue;
         }
-        Selector<Ref*> weak = weakSelector(handler);
+        // Both hold the handler weakly.
         if (control) {
-            control->addTargetWithActionForControlEvents(
-                Control::Handler(std::function<void(Ref*, ControlEvent)>(
-                    [weak](Ref* sender, ControlEvent) { weak(sender); })),
-                ControlEvent::TouchUpInside);
+            control->addTargetWithActionForControlEvents(handler, ControlEvent::TouchUpInside);
         } else {
-            static_cast<MenuItem*>(binding.node.get())->setTarget(weak);
+            static_cast<MenuItem*>(binding.node.get())->setTarget(handler);
         }
     }
     for (const Read::Loaded& loaded : read.loaded) {
@@ -391,6 +390,13 @@ void LayoutReader::bindAll(Read& read) {
     for (const RefPtr<AnimationManager>& manager : read.autoPlays) {
         manager->runAnimationsForSequenceNamed(manager->getAutoPlaySequenceName());
     }
+}
+
+void LayoutReader::logWrongRoot(const std::string& fileName, const char* typeName) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status),
+                                                    std::free);
+    log("layout %s: the root is not a %s", fileName.c_str(), status == 0 ? readable.get() : typeName);
 }
 
 }  // namespace engine

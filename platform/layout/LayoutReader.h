@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "platform/base/RefPtr.h"
 #include "platform/base/WeakRef.h"
@@ -44,6 +45,19 @@ public:
     // is not retained.
     Node* readNodeGraphFromFile(const std::string& baseName, Ref* owner = nullptr);
 
+    // A screen's usual read, with the shared loader library: the root as
+    // a T, or null, with the line "layout <file>: the root is not a <T>"
+    // when the layout reads but its root is of another class.
+    //   MessageBox2* box = engine::LayoutReader::read<MessageBox2>("MessageBox2", owner);
+    template <class T>
+    static T* read(const std::string& baseName, Ref* owner = nullptr) {
+        LayoutReader* reader = create();
+        Node* root = reader->readNodeGraphFromFile(baseName, owner);
+        T* typed = dynamic_cast<T*>(root);
+        if (root && !typed) logWrongRoot(reader->getFileName(), typeid(T).name());
+        return typed;
+    }
+
     // The timelines of this reader's layout: during the read, the one being
     // read (loaders hand it to the classes they make); afterwards the top
     // layout's. Each sub-layout is read by a reader of its own.
@@ -70,6 +84,7 @@ private:
     bool readTrack(const TiXmlElement* element, Timeline& timeline, Read& read);
     bool fail(Read& read, const TiXmlElement* element, const std::string& what) const;
     static void bindAll(Read& read);
+    static void logWrongRoot(const std::string& fileName, const char* typeName);
 
     RefPtr<NodeLoaderLibrary> m_library;
     WeakRef<Ref> m_owner;

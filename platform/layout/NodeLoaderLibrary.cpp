@@ -30,8 +30,4 @@ NodeLoader* NodeLoaderLibrary::getNodeLoader(const std::string& className) const
     return found == m_loaders.end() ? nullptr : found->second.get();
 }
 
-void NodeLoaderLibrary::reset() {
-    getInstance()->purge();
-}
-
 }  // namespace engine

@@ -27,8 +27,8 @@ public:
     size_t size() const { return m_loaders.size(); }
     void purge() { m_loaders.clear(); }
 
-    // Tests: empties the shared library.
-    static void reset();
+    // Tests: empties the library.
+    void reset() { purge(); }
 
 private:
     std::map<std::string, RefPtr<NodeLoader>> m_loaders;

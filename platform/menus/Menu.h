@@ -40,6 +40,9 @@ public:
     void onTouchCancelled(Touch* touch) override;
     void onExit() override;
 
+protected:
+    Menu() = default;
+
 private:
     MenuItem* itemForTouch(const Touch* touch) const;
     void select(MenuItem* item);

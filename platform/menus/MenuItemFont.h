@@ -18,6 +18,9 @@ public:
                                 const Selector<Ref*>& selector);
     bool init(const std::string& text, const std::string& fontName, float fontSize,
               const Selector<Ref*>& selector);
+
+protected:
+    MenuItemFont() = default;
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ public:
                                  const std::string& disabledFile, const Selector<Ref*>& selector);
     bool init(const std::string& normalFile, const std::string& selectedFile, const std::string& disabledFile,
               const Selector<Ref*>& selector);
+
+protected:
+    MenuItemImage() = default;
 };
 
 }  // namespace engine

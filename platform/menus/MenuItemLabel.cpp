@@ -27,15 +27,17 @@ void MenuItemLabel::setLabel(Node* label) {
 
 void MenuItemLabel::selected() {
     if (!isEnabled()) return;
-    if (!isSelected()) m_originalScale = getScale();
+    if (!isSelected()) m_originalScale = Point(getScaleX(), getScaleY());
     MenuItem::selected();
-    setScale(m_originalScale * 1.2f);
+    setScaleX(m_originalScale.x * 1.2f);
+    setScaleY(m_originalScale.y * 1.2f);
 }
 
 void MenuItemLabel::unselected() {
     if (!isSelected()) return;
     MenuItem::unselected();
-    setScale(m_originalScale);
+    setScaleX(m_originalScale.x);
+    setScaleY(m_originalScale.y);
 }
 
 }  // namespace engine

@@ -17,9 +17,13 @@ public:
     void selected() override;
     void unselected() override;
 
+protected:
+    MenuItemLabel() = default;
+
 private:
     Node* m_label = nullptr;
-    float m_originalScale = 1;
+    // Both axes, so a mirrored item stays mirrored.
+    Point m_originalScale{1, 1};
 };
 
 }  // namespace engine

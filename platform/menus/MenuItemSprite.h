@@ -25,6 +25,9 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
+protected:
+    MenuItemSprite() = default;
+
 private:
     void replaceImage(Node*& slot, Node* image);
     void updateImagesVisibility();

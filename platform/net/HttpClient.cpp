@@ -24,7 +24,7 @@ void HttpClient::send(HttpRequest* request) {
     job.body = request->getRequestData();
     m_pending[job.id] = request;
     m_backend->start(job, [](HttpResult result) {
-        MainThreadQueue::getInstance().post(
+        MainThreadQueue::getInstance()->post(
             [result = std::move(result)]() { HttpClient::getInstance()->complete(result); });
     });
 }

@@ -25,6 +25,8 @@ public:
     void setResponseCode(long code) { m_code = code; }
     const std::vector<char>& getResponseData() const { return m_body; }
     void setResponseData(std::vector<char> body) { m_body = std::move(body); }
+    // The body as text (bytes as they came, with any NUL inside).
+    std::string getResponseText() const { return std::string(m_body.begin(), m_body.end()); }
     const std::string& getErrorBuffer() const { return m_error; }
     void setErrorBuffer(const std::string& error) { m_error = error; }
 

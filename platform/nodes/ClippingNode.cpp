@@ -1,5 +1,7 @@
 #include "platform/nodes/ClippingNode.h"
 
+#include "platform/draw/Canvas.h"
+
 namespace engine {
 
 ClippingNode* ClippingNode::create() {
@@ -43,6 +45,24 @@ void ClippingNode::onExitTransitionDidStart() {
 void ClippingNode::onExit() {
     if (m_stencil) m_stencil->onExit();
     Node::onExit();
+}
+
+void ClippingNode::visit(Canvas& canvas) {
+    if (!isVisible()) return;
+    bool stencilShown = m_stencil && m_stencil->isVisible();
+    if (!stencilShown && !m_inverted) return;
+    canvas.save();
+    canvas.concat(nodeToParentTransform());
+    if (!stencilShown) {
+        drawTree(canvas);
+    } else {
+        canvas.beginLayer();
+        drawTree(canvas);
+        canvas.beginMask();
+        m_stencil->visit(canvas);
+        canvas.endMask(m_alphaThreshold, m_inverted);
+    }
+    canvas.restore();
 }
 
 }  // namespace engine

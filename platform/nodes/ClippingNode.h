@@ -22,10 +22,18 @@ public:
     void setInverted(bool inverted) { m_inverted = inverted; }
     bool isInverted() const { return m_inverted; }
 
+    using Node::visit;
+    // The children (and the node) only where the stencil is; without a
+    // stencil nothing, or everything when inverted.
+    void visit(Canvas& canvas) override;
+
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void onExit() override;
+
+protected:
+    ClippingNode() = default;
 
 private:
     RefPtr<Node> m_stencil;

@@ -30,6 +30,7 @@ public:
     void onExit() override;
 
 protected:
+    Layer() = default;
     bool m_touchEnabled = false;
     int m_touchPriority = 0;
     bool m_keypadEnabled = false;

@@ -1,6 +1,7 @@
 #include "platform/nodes/LayerColor.h"
 
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 
 namespace engine {
 
@@ -31,6 +32,11 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void LayerColor::draw(Canvas& canvas) {
+    const Size& size = getContentSize();
+    canvas.fillRect(Rect(0, 0, size.width, size.height), getDisplayedColor(), getDisplayedOpacity());
 }
 
 }  // namespace engine

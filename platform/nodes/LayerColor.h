@@ -18,6 +18,11 @@ public:
     void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
 
+    void draw(Canvas& canvas) override;
+
+protected:
+    LayerColor() = default;
+
 private:
     BlendFunc m_blendFunc;
 };

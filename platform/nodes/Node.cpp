@@ -5,7 +5,10 @@
 
 #include "platform/actions/Action.h"
 #include "platform/actions/ActionManager.h"
+#include "platform/base/Log.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
+#include "platform/layout/AnimationManager.h"
 #include "platform/nodes/RenderTexture.h"
 #include "platform/touch/Touch.h"
 
@@ -48,7 +51,11 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-    if (!child || child->m_parent || child == this) return;
+    if (!child) return;
+    if (child->m_parent || child == this) {
+        log("%s", kAlreadyAdded);
+        return;
+    }
     child->retain();
     child->m_tag = tag;
     child->m_parent = this;
@@ -127,6 +134,14 @@ Node* Node::getChildByTag(int tag) const {
         if (child->m_tag == tag) return child;
     }
     return nullptr;
+}
+
+AnimationManager* Node::getAnimationManager() const {
+    return static_cast<AnimationManager*>(m_animationManager.get());
+}
+
+void Node::setAnimationManager(AnimationManager* manager) {
+    m_animationManager = manager;
 }
 
 std::vector<RefPtr<Node>> Node::childrenSnapshot() const {
@@ -274,6 +289,23 @@ void Node::visit() {
     if (RenderTexture* target = RenderTexture::getActive()) target->recordDraw(this);
     for (Node* child : m_children) child->visit();
 }
+
+void Node::visit(Canvas& canvas) {
+    if (!m_visible) return;
+    canvas.save();
+    canvas.concat(nodeToParentTransform());
+    drawTree(canvas);
+    canvas.restore();
+}
+
+void Node::drawTree(Canvas& canvas) {
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) m_children[i]->visit(canvas);
+    draw(canvas);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(canvas);
+}
+
+void Node::draw(Canvas&) {}
 
 Action* Node::runAction(Action* action) {
     actionManager()->addAction(action, this, !m_running);

@@ -13,6 +13,8 @@
 namespace engine {
 
 class Action;
+class AnimationManager;
+class Canvas;
 class Touch;
 
 // The base of everything in a scene.
@@ -42,8 +44,11 @@ class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
 
+    // Adding a child that already has a parent (or the node to itself)
+    // changes nothing and logs this line.
+    static constexpr const char* kAlreadyAdded = "addChild: the node already has a parent; not added";
+
     static Node* create();
-    Node() = default;
     ~Node() override;
     virtual bool init();
 
@@ -71,6 +76,11 @@ public:
     void setUserData(void* data) { m_userData = data; }
     Ref* getUserObject() const { return m_userObject.get(); }
     void setUserObject(Ref* object) { m_userObject = object; }
+    // The timelines of the layout this node is the root of, or that its
+    // loader handed it (retained); a slot of its own, apart from the user
+    // object.
+    AnimationManager* getAnimationManager() const;
+    void setAnimationManager(AnimationManager* manager);
 
     // Geometry.
     virtual void setPosition(const Point& position);
@@ -138,6 +148,13 @@ public:
     // Headless drawing: visiting a visible node records it, then its
     // children, with the active render texture; nothing else is drawn.
     virtual void visit();
+    // Drawing into a picture (on demand: Director::snapshot): a visible
+    // node draws, in its own space, its children below z 0, then itself
+    // (draw), then its other children.
+    virtual void visit(Canvas& canvas);
+    // What the node itself shows, in its own space; a plain node shows
+    // nothing.
+    virtual void draw(Canvas& canvas);
 
     // Actions.
     Action* runAction(Action* action);
@@ -176,6 +193,9 @@ public:
     void resumeSchedulerAndActions();
 
 protected:
+    Node() = default;
+    // The children and the node itself, in the node's space already.
+    void drawTree(Canvas& canvas);
     void detachChild(Node* child, bool cleanup);
     void insertChild(Node* child, int zOrder);
     // Copy of the children, safe to walk while hooks add or remove children.
@@ -202,6 +222,7 @@ private:
     int m_tag = kInvalidTag;
     void* m_userData = nullptr;
     RefPtr<Ref> m_userObject;
+    RefPtr<Ref> m_animationManager;
     bool m_running = false;
     bool m_transitionFinished = false;
 };

@@ -77,6 +77,9 @@ public:
     void onEnter() override;
     void update(float dt) override;
 
+protected:
+    ParticleSystem() = default;
+
 private:
     void emit(float dt);
 

@@ -28,6 +28,14 @@ public:
     void setReverseDirection(bool reverse) { m_reverseDirection = reverse; }
     bool isReverseDirection() const { return m_reverseDirection; }
 
+    // The sprite's part: a bar grows from the midpoint along the change
+    // rate's axes; a radial sweep turns clockwise from twelve o'clock
+    // around it (counter-clockwise when reversed).
+    void draw(Canvas& canvas) override;
+
+protected:
+    ProgressTimer() = default;
+
 private:
     RefPtr<Sprite> m_sprite;
     ProgressTimerType m_type = ProgressTimerType::Radial;

@@ -43,6 +43,9 @@ public:
 
     ~RenderTexture() override;
 
+protected:
+    RenderTexture() = default;
+
 private:
     RefPtr<Sprite> m_sprite;
     std::vector<Draw> m_draws;

@@ -1,6 +1,9 @@
 #include "platform/nodes/Scale9Sprite.h"
 
+#include <algorithm>
+
 #include "platform/base/Log.h"
+#include "platform/draw/Canvas.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
 
@@ -69,6 +72,46 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 Size Scale9Sprite::getOriginalSize() const {
     return m_frame ? m_frame->getOriginalSize() : Size();
+}
+
+void Scale9Sprite::draw(Canvas& canvas) {
+    const Size& size = getContentSize();
+    if (!m_frame || !m_frame->getTexture()) return;
+    Texture2D* texture = m_frame->getTexture();
+    const Rect& frame = m_frame->getRect();
+    Rect centre = m_capInsets;
+    if (centre.size.width <= 0 || centre.size.height <= 0) {
+        centre =
+            Rect(frame.size.width / 3, frame.size.height / 3, frame.size.width / 3, frame.size.height / 3);
+    }
+    // Source columns and rows in picture pixels (rows from the top), and
+    // where they land (rows from the bottom).
+    float sourceX[] = {0, centre.origin.x, centre.getMaxX(), frame.size.width};
+    float sourceY[] = {0, centre.origin.y, centre.getMaxY(), frame.size.height};
+    float left = sourceX[1], right = frame.size.width - sourceX[2];
+    float top = sourceY[1], bottom = frame.size.height - sourceY[2];
+    float shrinkX = left + right > size.width && left + right > 0 ? size.width / (left + right) : 1;
+    float shrinkY = top + bottom > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1;
+    float destX[] = {0, left * shrinkX, size.width - right * shrinkX, size.width};
+    float destY[] = {size.height, size.height - top * shrinkY, bottom * shrinkY, 0};
+    bool shown = true;
+    for (int row = 0; row < 3 && shown; ++row) {
+        for (int column = 0; column < 3 && shown; ++column) {
+            Rect source(frame.origin.x + sourceX[column], frame.origin.y + sourceY[row],
+                        sourceX[column + 1] - sourceX[column], sourceY[row + 1] - sourceY[row]);
+            Rect dest(destX[column], destY[row + 1], destX[column + 1] - destX[column],
+                      destY[row] - destY[row + 1]);
+            if (source.size.width <= 0 || source.size.height <= 0 || dest.size.width <= 0 ||
+                dest.size.height <= 0)
+                continue;
+            shown = canvas.drawTexture(texture, source, false, dest, false, false, getDisplayedColor(),
+                                       getDisplayedOpacity());
+        }
+    }
+    if (shown) return;
+    const std::string& path = texture->getPath();
+    canvas.drawPlaceholder(Rect(0, 0, size.width, size.height), path.substr(path.find_last_of('/') + 1),
+                           getDisplayedOpacity());
 }
 
 }  // namespace engine

@@ -33,6 +33,14 @@ public:
     void setCapInsets(const Rect& insets) { m_capInsets = insets; }
     const Rect& getCapInsets() const { return m_capInsets; }
 
+    // The nine slices over the content size (corners shrink only when the
+    // size is smaller than two of them); a placeholder box when the
+    // picture cannot be shown.
+    void draw(Canvas& canvas) override;
+
+protected:
+    Scale9Sprite() = default;
+
 private:
     RefPtr<SpriteFrame> m_frame;
     Rect m_capInsets;

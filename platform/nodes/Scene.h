@@ -10,6 +10,9 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+
+protected:
+    Scene() = default;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/nodes/Sprite.h"
 
 #include "platform/base/Log.h"
+#include "platform/draw/Canvas.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/textures/TextureCache.h"
 
@@ -101,6 +102,23 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 SpriteFrame* Sprite::displayFrame() const {
     return SpriteFrame::createWithTexture(m_texture.get(), m_rect, m_rectRotated, m_frameOffset,
                                           getContentSize());
+}
+
+void Sprite::draw(Canvas& canvas) {
+    if (!m_texture || m_texture->getPath().empty()) return;
+    const Size& size = getContentSize();
+    // A trimmed rectangle sits at its offset from the untrimmed centre.
+    Rect dest((size.width - m_rect.size.width) / 2 + m_frameOffset.x,
+              (size.height - m_rect.size.height) / 2 + m_frameOffset.y, m_rect.size.width,
+              m_rect.size.height);
+    bool additive = m_blendFunc.dst == BlendFunc::ONE;
+    if (canvas.drawTexture(m_texture.get(), m_rect, m_rectRotated, dest, m_flipX, m_flipY,
+                           getDisplayedColor(), getDisplayedOpacity(), additive)) {
+        return;
+    }
+    const std::string& path = m_texture->getPath();
+    canvas.drawPlaceholder(Rect(0, 0, size.width, size.height), path.substr(path.find_last_of('/') + 1),
+                           getDisplayedOpacity());
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

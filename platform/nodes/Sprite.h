@@ -48,7 +48,12 @@ public:
     void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
 
+    // The picture, or a placeholder box with the picture's name when its
+    // file cannot be shown.
+    void draw(Canvas& canvas) override;
+
 protected:
+    Sprite() = default;
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
     bool m_rectRotated = false;

@@ -57,14 +57,14 @@ bool getText(const TiXmlElement& element, const char* plainName, const char* hex
 }  // namespace
 
 std::string KeyValueFile::path() const {
-    return FileUtils::getInstance().getWritablePath() + m_fileName;
+    return FileUtils::getInstance()->getWritablePath() + m_fileName;
 }
 
 void KeyValueFile::load() {
     if (m_loaded) return;
     m_loaded = true;
     // Nothing yet, or something that is no file (a flush then fails on it).
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     if (!files.isFileExist(path())) return;
     std::string bytes;
     std::string error = "unreadable";
@@ -94,7 +94,7 @@ void KeyValueFile::keepAside(const std::string& why) {
     std::string from = path();
     for (int n = 1; n <= kAsideNames; ++n) {
         std::string to = from + ".corrupt" + (n > 1 ? "-" + std::to_string(n) : "");
-        if (FileUtils::getInstance().isFileExist(to)) continue;
+        if (FileUtils::getInstance()->isFileExist(to)) continue;
         if (std::rename(from.c_str(), to.c_str()) != 0) break;
         log("%s does not read as a store (%s); kept aside as %s", m_fileName.c_str(), why.c_str(),
             to.c_str());
@@ -141,7 +141,7 @@ bool KeyValueFile::flush() {
     }
     TiXmlPrinter printer;
     document.Accept(&printer);
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     files.createDirectory(files.getWritablePath());
     return files.writeFileAtomically(path(), printer.Str(), m_mode);
 }

@@ -28,6 +28,13 @@ public:
     int getItemHeight() const { return m_itemHeight; }
     int getStartChar() const { return m_startChar; }
 
+protected:
+    LabelAtlas() = default;
+
+    // Each character's cell of the picture; the text in the labels'
+    // typeface when the picture cannot be shown.
+    void draw(Canvas& canvas) override;
+
 private:
     std::string m_text;
     std::string m_charMapFile;

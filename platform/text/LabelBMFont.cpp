@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "platform/base/Log.h"
+#include "platform/draw/Canvas.h"
 #include "platform/files/FileUtils.h"
 #include "platform/text/TextMetric.h"
 
 namespace engine {
 namespace {
 float fontSizeOf(const std::string& fontFile) {
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(fontFile), bytes)) {
         log("%s not found", fontFile.c_str());
@@ -66,6 +67,13 @@ void LabelBMFont::setWidth(float width) {
 
 void LabelBMFont::layout() {
     setContentSize(TextMetric::measure(m_text, m_fontSize, m_width));
+}
+
+void LabelBMFont::draw(Canvas& canvas) {
+    const Size& size = getContentSize();
+    canvas.drawText(TextMetric::wrap(m_text, m_fontSize, m_width), m_fontSize,
+                    Rect(0, 0, size.width, size.height), m_alignment, VerticalTextAlignment::Top,
+                    getDisplayedColor(), getDisplayedOpacity());
 }
 
 }  // namespace engine

@@ -31,6 +31,12 @@ public:
     void setAlignment(TextAlignment alignment) { m_alignment = alignment; }
     TextAlignment getAlignment() const { return m_alignment; }
 
+protected:
+    LabelBMFont() = default;
+
+    // Set in the labels' typeface at the font's size.
+    void draw(Canvas& canvas) override;
+
 private:
     void layout();
 

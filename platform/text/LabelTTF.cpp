@@ -1,5 +1,6 @@
 #include "platform/text/LabelTTF.h"
 
+#include "platform/draw/Canvas.h"
 #include "platform/text/TextMetric.h"
 
 namespace engine {
@@ -59,6 +60,12 @@ void LabelTTF::layout() {
         return;
     }
     setContentSize(Size(m_dimensions.width, m_dimensions.height > 0 ? m_dimensions.height : measured.height));
+}
+
+void LabelTTF::draw(Canvas& canvas) {
+    const Size& size = getContentSize();
+    canvas.drawText(m_lines, m_fontSize, Rect(0, 0, size.width, size.height), m_alignment,
+                    m_verticalAlignment, getDisplayedColor(), getDisplayedOpacity());
 }
 
 }  // namespace engine

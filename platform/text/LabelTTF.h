@@ -38,6 +38,13 @@ public:
     // The text as it is laid out, one entry per line.
     const std::vector<std::string>& getLines() const { return m_lines; }
 
+    // The lines in the content box, with the font size, colour and
+    // alignments.
+    void draw(Canvas& canvas) override;
+
+protected:
+    LabelTTF() = default;
+
 private:
     void layout();
 

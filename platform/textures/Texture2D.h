@@ -27,7 +27,12 @@ public:
 
     // The format new textures are loaded with (recorded, nothing converted).
     static void setDefaultAlphaPixelFormat(PixelFormat format) { s_defaultFormat = format; }
+    static int bytesPerPixel(PixelFormat format);
     static PixelFormat getDefaultAlphaPixelFormat() { return s_defaultFormat; }
+    // Whether PVR pictures are taken as having premultiplied alpha
+    // (recorded; the launch sets it).
+    static void PVRImagesHavePremultipliedAlpha(bool premultiplied) { s_pvrPremultiplied = premultiplied; }
+    static bool isPVRImagesHavePremultipliedAlpha() { return s_pvrPremultiplied; }
 
 private:
     Texture2D() = default;
@@ -38,6 +43,7 @@ private:
     PixelFormat m_format = PixelFormat::RGBA8888;
     bool m_antiAlias = true;
     static PixelFormat s_defaultFormat;
+    static bool s_pvrPremultiplied;
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ TextureCache* TextureCache::getInstance() {
 }
 
 std::string TextureCache::keyFor(const std::string& fileName) const {
-    return FileUtils::getInstance().fullPathForFilename(fileName);
+    return FileUtils::getInstance()->fullPathForFilename(fileName);
 }
 
 Texture2D* TextureCache::insert(const std::string& path, const std::string& bytes, bool readable) {
@@ -49,7 +49,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     std::string path = keyFor(fileName);
     if (Texture2D* cached = textureForKey(path)) return cached;
     std::string bytes;
-    bool readable = FileUtils::getInstance().getFileData(path, bytes);
+    bool readable = FileUtils::getInstance()->getFileData(path, bytes);
     return insert(path, bytes, readable);
 }
 
@@ -71,8 +71,8 @@ void TextureCache::workerLoop() {
         m_jobs.pop_front();
         lock.unlock();
         auto bytes = std::make_shared<std::string>();
-        bool readable = !job.path.empty() && FileUtils::getInstance().getFileData(job.path, *bytes);
-        MainThreadQueue::getInstance().post([this, job, bytes, readable] {
+        bool readable = !job.path.empty() && FileUtils::getInstance()->getFileData(job.path, *bytes);
+        MainThreadQueue::getInstance()->post([this, job, bytes, readable] {
             Texture2D* texture = textureForKey(job.path);
             if (!texture) texture = insert(job.path, *bytes, readable);
             job.callback(texture);
@@ -113,6 +113,20 @@ void TextureCache::reset() {
     waitForAsyncLoads();
     m_textures.clear();
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+    Texture2D::PVRImagesHavePremultipliedAlpha(false);
+}
+
+void TextureCache::dumpCachedTextureInfo() const {
+    unsigned long totalBytes = 0;
+    for (const auto& [path, texture] : m_textures) {
+        unsigned long bytes = static_cast<unsigned long>(texture->getPixelsWide()) *
+                              texture->getPixelsHigh() * Texture2D::bytesPerPixel(texture->getPixelFormat());
+        totalBytes += bytes;
+        // The cache's own reference is not counted.
+        log("%s: %d x %d, %u references, %lu KB", path.c_str(), texture->getPixelsWide(),
+            texture->getPixelsHigh(), texture->getReferenceCount() - 1, bytes / 1024);
+    }
+    log("TextureCache: %zu textures, %lu KB", m_textures.size(), totalBytes / 1024);
 }
 
 }  // namespace engine

@@ -32,12 +32,16 @@ public:
     void removeTextureForKey(const std::string& fileName);
     void removeAllTextures();
     size_t size() const { return m_textures.size(); }
+    // Logs one line per texture held ("<path>: <w> x <h>, <n> references,
+    // <k> KB") and a total ("TextureCache: <n> textures, <k> KB"), so a
+    // scene change can be checked for what it left loaded.
+    void dumpCachedTextureInfo() const;
 
     // Tests: blocks until the worker has read every file asked for; the
     // call-backs still wait for the next frame.
     void waitForAsyncLoads();
     // Tests: empties the cache, waits for the worker and drops undelivered
-    // completions' retains.
+    // completions' retains; default pixel format and PVR flag back.
     void reset();
 
 private:

@@ -75,11 +75,20 @@ int TouchDispatcher::getPriority(const TouchDelegate* delegate) const {
     return handler ? handler->priority : 0;
 }
 
+void TouchDispatcher::setDispatchEvents(bool dispatch) {
+    if (m_dispatchEvents == dispatch) return;
+    m_dispatchEvents = dispatch;
+    if (dispatch) return;
+    std::map<int, RefPtr<Touch>> inFlight;
+    inFlight.swap(m_touches);
+    for (auto& [id, touch] : inFlight) deliver(id, touch.get(), Phase::Cancelled);
+}
+
 void TouchDispatcher::touchBegan(int id, const Point& location) {
+    if (!m_dispatchEvents) return;
     RefPtr<Touch> touch(new Touch(id, location));
     touch->release();
     m_touches[id] = touch;
-    if (!m_dispatchEvents) return;
     std::vector<std::shared_ptr<Handler>> handlers = m_handlers;
     for (auto& handler : handlers) {
         if (handler->removed) continue;
@@ -96,13 +105,17 @@ void TouchDispatcher::follow(int id, const Point& location, Phase phase) {
     RefPtr<Touch> touch = found->second;
     touch->moveTo(location);
     if (phase != Phase::Moved) m_touches.erase(found);
+    deliver(id, touch.get(), phase);
+}
+
+void TouchDispatcher::deliver(int id, Touch* touch, Phase phase) {
     std::vector<std::shared_ptr<Handler>> handlers = m_handlers;
     for (auto& handler : handlers) {
         if (handler->removed || !handler->claims(id)) continue;
         if (phase != Phase::Moved) handler->unclaim(id);
-        if (phase == Phase::Moved) handler->delegate->onTouchMoved(touch.get());
-        if (phase == Phase::Ended) handler->delegate->onTouchEnded(touch.get());
-        if (phase == Phase::Cancelled) handler->delegate->onTouchCancelled(touch.get());
+        if (phase == Phase::Moved) handler->delegate->onTouchMoved(touch);
+        if (phase == Phase::Ended) handler->delegate->onTouchEnded(touch);
+        if (phase == Phase::Cancelled) handler->delegate->onTouchCancelled(touch);
     }
 }
 

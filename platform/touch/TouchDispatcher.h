@@ -29,8 +29,8 @@ class TouchDelegate;
 // a delivery is asked from the next touch event on; a removed one gets
 // nothing more, at once.
 //
-// Default priorities of the engine's own controls (the Parts leave them
-// open; these make the screens' flows work):
+// Default priorities of the engine's own controls, chosen so that the
+// screens' modal popups, lists and overlays stack as they should:
 //   Menu           kMenuPriority (-128): above the modal popups at -10, so a
 //                  popup's menu works, and below the busy overlay (-130) and
 //                  the message boxes (-140), which block it.
@@ -57,7 +57,11 @@ public:
     bool isRegistered(const TouchDelegate* delegate) const;
     // The priority of a registered delegate; 0 otherwise.
     int getPriority(const TouchDelegate* delegate) const;
-    void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }
+    // Off, no touch reaches any delegate: the touches in flight are
+    // cancelled for the delegates that claimed them, and touches that begin
+    // while it is off are never delivered (not even their ends). The
+    // director turns it off for the length of a scene transition.
+    void setDispatchEvents(bool dispatch);
     bool isDispatchEvents() const { return m_dispatchEvents; }
 
     // Injection of touches in GL coordinates (the host and tests).
@@ -79,6 +83,7 @@ private:
     void insert(const std::shared_ptr<Handler>& handler);
     std::shared_ptr<Handler> find(const TouchDelegate* delegate) const;
     void follow(int id, const Point& location, Phase phase);
+    void deliver(int id, Touch* touch, Phase phase);
 
     std::vector<std::shared_ptr<Handler>> m_handlers;
     std::map<int, RefPtr<Touch>> m_touches;

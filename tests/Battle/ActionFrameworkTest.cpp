@@ -179,3 +179,25 @@ TEST_F(AddPropertyTest, RateVariantOnAPropertyWithoutChanceStillAdds) {
     EXPECT_EQ(change->name, "m_dodgeChance_rate");
     EXPECT_EQ(change->value, "");
 }
+
+TEST_F(AddPropertyTest, OverlappingRateEffectsGiveBackTheOriginalInAnyOrder) {
+    m_tables->addPlainEffect(
+        81, 3, 1, 1, R"(<Active><AddRateProperty name="m_damage" value="0" activeRate="30"/></Active>)");
+    m_tables->addPlainEffect(
+        82, 3, 1, 1, R"(<Active><AddRateProperty name="m_damage" value="0" activeRate="50"/></Active>)");
+    struct Row {
+        const char* name;
+        int firstRemoved, rateBetween, secondRemoved;
+    };
+    for (const Row& row : {Row{"in application order", 81, 50, 82}, Row{"newest first", 82, 30, 81}}) {
+        m_unit->addEffect(81, m_hero1.get(), nullptr);
+        EXPECT_EQ(m_unit->m_damage_rate, 30) << row.name;
+        m_unit->addEffect(82, m_hero1.get(), nullptr);
+        EXPECT_EQ(m_unit->m_damage_rate, 50) << row.name;
+        m_unit->removeEffect(row.firstRemoved, true);
+        EXPECT_EQ(m_unit->m_damage_rate, row.rateBetween) << row.name;
+        m_unit->removeEffect(row.secondRemoved, true);
+        EXPECT_EQ(m_unit->m_damage_rate, 100) << row.name;
+        EXPECT_EQ(m_recorder.last<EV_PropertyChange>()->value, "100") << row.name;
+    }
+}

@@ -219,12 +219,13 @@ TEST_F(BattleTurnTest, BattleInWhichNobodyCanActWaitsAfterBoundedIdleRounds) {
     EXPECT_EQ(turns(), (std::vector<int>{m_hero2->m_objectId}));
 }
 
-TEST_F(BattleTurnTest, EndedBattleStartsNoNewRound) {
+TEST_F(BattleTurnTest, EndedBattleOffersNoTurnAndStartsNoNewRound) {
     m_battle->m_ended = true;
     endMove(m_hero1);
+    m_battle->m_currentSide = 2;
     endMove(m_hero2);
     EXPECT_EQ(m_battle->m_round, 1);
-    EXPECT_EQ(turns(), (std::vector<int>{m_hero2->m_objectId}));
+    EXPECT_TRUE(turns().empty());
 }
 
 TEST_F(BattleTurnTest, ExchangeOfOneSlot) {

@@ -66,6 +66,12 @@ TEST_F(BoardActionsTest, ChangeStoneStopsWhenNoCellIsLeft) {
     EXPECT_EQ(changes[0]->cells.size(), 6u);  // every cell that is not red already
 }
 
+TEST_F(BoardActionsTest, ChangeStoneThatChoosesNothingPostsNothing) {
+    run(R"(<ChangeStone type="10" num="0"/>)", 0);
+    run(R"(<ChangeStone type="10" num="-3"/>)", 0);
+    EXPECT_TRUE(m_listener.all<EV_ChangeStone>().empty());
+}
+
 TEST_F(BoardActionsTest, ToCommonStoneMakesTheGemAWildcard) {
     run("<ToCommonStone/>", oid(2, 3));
     auto changes = m_listener.all<EV_ChangeStone>();

@@ -5,6 +5,7 @@
 #include "Battle/Support/ActionRunner.h"
 #include "Battle/Support/BattleFixture.h"
 #include "Battle/Support/ProbeAction.h"
+#include "platform/base/Log.h"
 
 class ControlActionsTest : public BattleFixture {
 protected:
@@ -237,4 +238,17 @@ TEST_F(ControlActionsTest, AutomaticSummonCastNeedsAFreeSlot) {
     ASSERT_EQ(ProbeAction::runs().size(), 2u);
     EXPECT_EQ(ProbeAction::runs()[1].targetId, m_hero1->m_objectId);
     EXPECT_EQ(ProbeAction::runs()[1].targetType, 5);
+}
+
+TEST_F(ControlActionsTest, AutomaticCastThatCastsItselfStopsAfterAFewNestings) {
+    m_tables->addSkill(R"(<skill id="34" cast_type="none"><Active><RadomCastSpell/></Active></skill>)");
+    auto caster = place(1, 0);
+    caster->equipSkillById(34, 0);
+    engine::LogCapture log;
+    m_recorder.clear();
+    run("<RadomCastSpell/>", 0, caster.get(), false, 0);
+    size_t casts = m_recorder.all<NTF_UseSkill>().size();
+    EXPECT_GE(casts, 1u);
+    EXPECT_LE(casts, 8u);
+    EXPECT_TRUE(log.contains("castAutomatically: casts nested"));
 }

@@ -441,3 +441,16 @@ TEST_F(DamageTest, ZeroHitReflectsNothing) {
     hit(0, 1);
     EXPECT_EQ(m_recorder.all<EV_Attack>().size(), 1u);
 }
+
+TEST_F(DamageTest, LifeDrawAndLifeLinkHealFromTheBlowBeforeOverkill) {
+    hold(m_victim, 70, 2);
+    m_attacker->m_overkill = 100;
+    m_attacker->m_lifeDraw = 50;
+    m_attacker->m_lifeLink = 50;
+    m_attacker->m_hp = 50;
+    m_hero1->m_hp = 50;
+    m_attacker->attack(m_victim, false);
+    EXPECT_EQ(m_victim->m_hp, 60);  // the overkill doubled the 20 blow
+    EXPECT_EQ(m_attacker->m_hp, 60);
+    EXPECT_EQ(m_hero1->m_hp, 60);
+}

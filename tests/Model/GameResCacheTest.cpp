@@ -111,7 +111,7 @@ TEST(GameResCache, LoadingWithoutForceHappensOnce) {
 TEST(GameResCache, UnwritableCacheStillLoadsTheBundleWithEmptyDigests) {
     ResTestFolder folder;
     folder.writeBundle("skill.xml", R"(<root><s id="101"/></root>)");
-    engine::FileUtils::getInstance().setWritablePath(folder.root() + "/no/such/folder");
+    engine::FileUtils::getInstance()->setWritablePath(folder.root() + "/no/such/folder");
 
     GameRes::loadRes(false);
 

@@ -93,6 +93,16 @@ TEST_F(QuestTest, CultivateTakesItsProgressFromTheServer) {
     EXPECT_EQ(task.m_subtasks[0]->getOutString(), "(5/5)");
 }
 
+TEST_F(QuestTest, EntriesOfAnotherKindLeaveCultivateConditionsAlone) {
+    m_tables->addQuest(R"(<quest id="10001"><task><offlinePvP num="3"/><cultivate num="5"/></task></quest>)");
+    Task task;
+    task.fillData(progress(10001, R"(<t numNow="5"/>)")->RootElement());
+    ASSERT_EQ(kinds(task), (std::vector<short>{3, 22}));
+    EXPECT_EQ(task.m_subtasks[0]->getOutString(), "(5/3)");
+    EXPECT_EQ(task.m_subtasks[1]->getOutString(), "(0/5)");
+    EXPECT_FALSE(task.isDone());
+}
+
 TEST_F(QuestTest, DeviceJudgedLevelIgnoresTheServerCount) {
     m_tables->addQuest(R"(<quest id="400" special="2"><task><levelUp level="30"/></task></quest>)");
     Task task;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "Battle/Skill.h"
 #include "Server/AI.h"
@@ -29,6 +30,10 @@ TEST(AIAdviceTest, ColourAdviceIsTheManaStillNeeded) {
              Row{"blue already there", {{{blue, 1}}}, {{blue, 4}}, {{blue, 1}}},
              Row{"two skills add up", {{{red, 5}}, {{red, 4}, {blue, 2}}}, {{red, 3}}, {{red, 3}, {blue, 2}}},
              Row{"no skills", {}, {{red, 3}}, {}},
+             Row{"extreme amounts saturate",
+                 {{{red, INT_MAX}, {blue, INT_MIN}}, {{red, INT_MAX}, {blue, INT_MIN}}},
+                 {{red, INT_MIN}, {blue, INT_MAX}},
+                 {{red, INT_MAX}, {blue, 2}}},
          }) {
         Role role;
         int slot = 1;

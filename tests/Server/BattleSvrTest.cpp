@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Battle/BattleCmd.h"
 #include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/UseSkillCmd.h"
@@ -106,10 +108,11 @@ TEST_F(BattleSvrTest, RandomJoinTakesOnlyAnOpenDuelOfAnotherPlayer) {
     EXPECT_EQ(answers[0]->battleId, 0);
 
     create(host, 0);   // 1: against the computer
-    create(guest, 1);  // 2: the guest's own duel
-    create(host, 1);   // 3: open
-    create(host, 1);   // 4: open
-    create(host, 1);   // 5: started below, so closed
+    create(guest, 1);  // 2: the guest's own duel, left for a new hero
+    guestHero = hero(guest);
+    create(host, 1);  // 3: open
+    create(host, 1);  // 4: open
+    create(host, 1);  // 5: started below, so closed
     auto closed = m_svr->findBattle(5);
     closed->addRole(2, std::make_shared<Role>(), false);
     closed->initBattle();
@@ -127,6 +130,23 @@ TEST_F(BattleSvrTest, RandomJoinTakesOnlyAnOpenDuelOfAnotherPlayer) {
     hero(third);
     send(REQ_RandomJoinBattle::create(), third);
     EXPECT_EQ(all<RSP_JoinBattle>(third).back()->battleId, 3);
+}
+
+TEST_F(BattleSvrTest, PlayerWithABattleCannotJoinAnother) {
+    int host = enter();
+    int guest = enter();
+    hero(host);
+    auto guestHero = hero(guest);
+    create(host, 1);
+    create(guest, 1);  // the guest's own duel waits
+    m_network.sent.clear();
+    send(REQ_RandomJoinBattle::create(), guest);
+    auto answers = all<RSP_JoinBattle>(guest);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->result, -1);
+    EXPECT_EQ(answers[0]->battleId, 0);
+    EXPECT_TRUE(m_svr->findBattle(1)->getTeam(2)->m_roles.empty());
+    EXPECT_EQ(m_svr->findBattleWithPlayer(guest), m_svr->findBattle(2));
 }
 
 // ---- Start ----
@@ -516,6 +536,34 @@ TEST_F(BattleSvrTest, BackControlWithoutAStandbyIsIgnored) {
     EXPECT_TRUE(m_network.sent.empty());
 }
 
+TEST_F(BattleSvrTest, ComputerAnswersATurnNoticeOnlyOnceEveryRoleHasIt) {
+    auto battle = duel();
+    auto toggle = REQ_BackControl::create();
+    toggle->roleId = m_heroA->m_objectId;
+    send(toggle, m_a);
+    // B's own moves until the turn goes back to A, whose computer plays then.
+    std::vector<Delivery> toB;
+    auto turnOfA = toB.end();
+    auto isTurnOfA = [&](const Delivery& delivery) {
+        auto turn = std::dynamic_pointer_cast<NTF_ChangeTurn>(delivery.event);
+        return turn && turn->roleId == m_heroA->m_objectId;
+    };
+    for (int moves = 0; turnOfA == toB.end() && moves < 20; ++moves) {
+        m_network.sent.clear();
+        auto [a, b] = matchingSwap(*battle);
+        swap(m_b, a, b);
+        toB = sentTo(m_b);
+        turnOfA = std::find_if(toB.begin(), toB.end(), isTurnOfA);
+    }
+    auto swapOfA = std::find_if(toB.begin(), toB.end(), [](const Delivery& delivery) {
+        auto moves = std::dynamic_pointer_cast<NTF_BBAnalysis>(delivery.event);
+        return moves && !moves->waves.empty() && moves->waves[0][0].type == AT_SWAP;
+    });
+    ASSERT_NE(turnOfA, toB.end());
+    ASSERT_NE(swapOfA, toB.end());
+    EXPECT_LT(turnOfA - toB.begin(), swapOfA - toB.begin());
+}
+
 // ---- Events handed back by battles ----
 
 TEST_F(BattleSvrTest, SkillStoneChangesAreResolvedAndSentToBothSides) {
@@ -564,4 +612,44 @@ TEST_F(BattleSvrTest, FriendBackupTakesTheFallenMastersPlace) {
     auto notices = all<EV_FriendBackup>(m_a);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0]->backupRoleId, backup->m_objectId);
+}
+
+TEST_F(BattleSvrTest, ChangeThatChangesNothingSendsNothingAndKeepsTheTurn) {
+    auto battle = duel();
+    m_heroA->m_acted = true;  // A's move is being applied
+    for (const auto& cells : {std::vector<CCXYZTO>{}, std::vector<CCXYZTO>{{7, 9, 0, 8, 1}}}) {
+        auto change = EV_ChangeStone::create();
+        change->objId = m_heroA->m_objectId;
+        change->cells = cells;
+        battle->postEvent(change);
+    }
+    EXPECT_TRUE(all<NTF_BBAnalysis>(m_a).empty());
+    EXPECT_TRUE(all<NTF_BBAnalysis>(m_b).empty());
+    EXPECT_TRUE(m_heroA->m_acted);
+    EXPECT_EQ(battle->getCurrentRole(), m_heroA);
+}
+
+TEST_F(BattleSvrTest, BackupOfASideTwoRoleTakesNothingOver) {
+    auto battle = duel();
+    auto creature = std::make_shared<Creature>();
+    creature->m_objectId = ++battle->m_lastObjectId;
+    creature->m_battle = battle.get();
+    battle->getTeam(1)->sommon(creature, m_heroA.get(), 0);
+    auto intruder = std::make_shared<Role>();
+    intruder->recover(-1);
+    m_heroB->m_backupRole = intruder;
+    m_heroB->m_hp = 0;
+    m_heroB->die();
+    EXPECT_EQ(battle->getTeam(1)->m_roles, (std::vector<std::shared_ptr<Role>>{m_heroA}));
+    EXPECT_EQ(battle->getTeam(1)->getCreatureByIndex(0), creature);
+    EXPECT_EQ(m_heroA->getControl()->getPID(), m_a);
+    EXPECT_FALSE(intruder->m_battle);
+    EXPECT_TRUE(all<EV_FriendBackup>(m_a).empty());
+    EXPECT_TRUE(battle->m_ended);
+    EXPECT_EQ(battle->m_winner, m_heroA->m_objectId);
+    // The battle server ignores the notice even when it is posted for side 2.
+    auto notice = EV_FriendBackup::create();
+    notice->fallenRoleId = m_heroB->m_objectId;
+    battle->postEvent(notice);
+    EXPECT_EQ(battle->getTeam(1)->m_roles, (std::vector<std::shared_ptr<Role>>{m_heroA}));
 }

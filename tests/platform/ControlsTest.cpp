@@ -10,6 +10,7 @@
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/ScrollViewDelegate.h"
 #include "platform/menus/Menu.h"
+#include "platform/menus/MenuItemLabel.h"
 #include "platform/menus/MenuItemSprite.h"
 #include "platform/nodes/Layer.h"
 #include "platform/nodes/Scene.h"
@@ -321,4 +322,35 @@ TEST_F(ControlsTest, TappingAnEditBoxOpensTheKeyboardAndPasswordsAreMasked) {
     EXPECT_EQ(box->getText(), "secret");
     box->removeFromParent();
     EXPECT_FALSE(box->isEditing());
+}
+
+TEST_F(ControlsTest, APressedMirroredButtonOrItemStaysMirrored) {
+    struct Case {
+        const char* name;
+        float scaleX, scaleY;
+    };
+    const Case cases[] = {{"mirrored", -1, 1}, {"flipped", 1, -1}, {"stretched", 2, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlButton* ok = button(screen);
+        ok->setScaleX(c.scaleX);
+        ok->setScaleY(c.scaleY);
+        ok->setHighlighted(true);
+        EXPECT_FLOAT_EQ(ok->getScaleX(), c.scaleX * 1.1f);
+        EXPECT_FLOAT_EQ(ok->getScaleY(), c.scaleY * 1.1f);
+        ok->setHighlighted(false);
+        EXPECT_EQ(ok->getScaleX(), c.scaleX);
+        EXPECT_EQ(ok->getScaleY(), c.scaleY);
+
+        MenuItemLabel* item = MenuItemLabel::create(LabelTTF::create("Go", "Arial", 20));
+        item->setScaleX(c.scaleX);
+        item->setScaleY(c.scaleY);
+        item->selected();
+        EXPECT_FLOAT_EQ(item->getScaleX(), c.scaleX * 1.2f);
+        EXPECT_FLOAT_EQ(item->getScaleY(), c.scaleY * 1.2f);
+        item->unselected();
+        EXPECT_EQ(item->getScaleX(), c.scaleX);
+        EXPECT_EQ(item->getScaleY(), c.scaleY);
+        ok->removeFromParent();
+    }
 }

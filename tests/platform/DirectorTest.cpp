@@ -223,7 +223,7 @@ TEST_F(DirectorTest, TickableRemovedDuringTheTickListIsNotTicked) {
 
 TEST_F(DirectorTest, WorkPostedFromAnotherThreadRunsInsideTheNextFrame) {
     int ran = 0;
-    std::thread worker([&] { MainThreadQueue::getInstance().post([&] { ++ran; }); });
+    std::thread worker([&] { MainThreadQueue::getInstance()->post([&] { ++ran; }); });
     worker.join();
     EXPECT_EQ(ran, 0);
     frames(1);
@@ -264,4 +264,86 @@ TEST_F(DirectorTest, EndExitsTheSceneAtTheNextFrame) {
     frames(1);
     EXPECT_EQ(g_journal, (Journal{"a.exitStart", "a.exit", "a.cleanup"}));
     EXPECT_TRUE(director()->isEnded());
+}
+
+TEST_F(DirectorTest, NeitherSceneTakesTouchesDuringATransition) {
+    struct Catcher : Layer {
+        std::vector<std::string> seen;
+        bool onTouchBegan(Touch*) override {
+            seen.push_back("began");
+            return true;
+        }
+        void onTouchEnded(Touch*) override { seen.push_back("ended"); }
+        void onTouchCancelled(Touch*) override { seen.push_back("cancelled"); }
+    };
+    auto withCatcher = [](Scene* scene) {
+        auto* layer = engine::create<Catcher>();
+        layer->setTouchEnabled(true);
+        scene->addChild(layer);
+        return layer;
+    };
+    Scene* a = runScene();
+    RefPtr<Catcher> outgoing(withCatcher(a));
+    Scene* b = Scene::create();
+    RefPtr<Catcher> incoming(withCatcher(b));
+    TouchDispatcher* touches = TouchDispatcher::getInstance();
+    touches->touchBegan(0, Point(10, 10));
+
+    director()->replaceScene(TransitionCrossFade::create(0.5f, b));
+    frames(1);
+    EXPECT_EQ(outgoing->seen, (std::vector<std::string>{"began", "cancelled"}))
+        << "a touch in flight is cancelled when the transition starts";
+    touches->touchEnded(0, Point(10, 10));
+    touches->tap(Point(10, 10));
+    touches->touchBegan(1, Point(10, 10));
+    frames(30);
+    touches->touchEnded(1, Point(10, 10));
+    EXPECT_EQ(outgoing->seen.size(), 2u);
+    EXPECT_TRUE(incoming->seen.empty()) << "nothing during the fade, not even the end of a touch begun in it";
+
+    frames(1);
+    touches->tap(Point(10, 10));
+    EXPECT_EQ(incoming->seen, (std::vector<std::string>{"began", "ended"}));
+}
+
+TEST_F(DirectorTest, WindowPointsBecomeDesignPointsThroughThePolicy) {
+    struct Case {
+        const char* name;
+        Size frame;
+        ResolutionPolicy policy;
+        Point window, design;
+    };
+    const Case cases[] = {
+        {"same size", {960, 640}, ResolutionPolicy::ShowAll, {0, 0}, {0, 640}},
+        {"wide window, borders left and right",
+         {1136, 640},
+         ResolutionPolicy::ShowAll,
+         {568, 160},
+         {480, 480}},
+        {"twice the size", {1920, 1280}, ResolutionPolicy::ShowAll, {1920, 1280}, {960, 0}},
+        {"tall window, overflow cut", {960, 800}, ResolutionPolicy::NoBorder, {0, 80}, {96, 576}},
+        {"stretched", {480, 1280}, ResolutionPolicy::ExactFit, {240, 320}, {480, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->setFrameSize(c.frame.width, c.frame.height);
+        director()->setDesignResolutionSize(960, 640, c.policy);
+        Point design = director()->convertToGL(c.window);
+        EXPECT_NEAR(design.x, c.design.x, 1e-3);
+        EXPECT_NEAR(design.y, c.design.y, 1e-3);
+    }
+}
+
+TEST_F(DirectorTest, TheHostsFirstFrameAndTheFirstAfterResumeCountOneInterval) {
+    Scene* scene = runScene();
+    Node* mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(MoveBy::create(1, Point(60, 0)));
+    director()->mainLoop();
+    EXPECT_NEAR(mover->getPositionX(), 1, 1e-3);
+    director()->pause();
+    director()->mainLoop();
+    director()->resume();
+    director()->mainLoop();
+    EXPECT_NEAR(mover->getPositionX(), 2, 1e-3);
 }

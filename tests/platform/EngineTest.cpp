@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/director/Director.h"
+#include "platform/draw/PictureCache.h"
 #include "platform/files/FileUtils.h"
 #include "platform/nodes/RenderTexture.h"
 #include "platform/nodes/Scene.h"
@@ -29,8 +30,9 @@ void EngineTest::SetUp() {
     char pattern[] = "/tmp/engine-test-XXXXXX";
     m_folder = std::string(mkdtemp(pattern)) + "/";
     resetEngine();
-    FileUtils::getInstance().setWritablePath(m_folder);
-    FileUtils::getInstance().setSearchPaths({m_folder});
+    FileUtils::getInstance()->setWritablePath(m_folder);
+    FileUtils::getInstance()->setResourceRoot(m_folder);
+    FileUtils::getInstance()->setSearchPaths({m_folder});
 }
 
 void EngineTest::TearDown() {
@@ -43,18 +45,19 @@ void EngineTest::resetEngine() {
     Director::getInstance()->reset();
     SpriteFrameCache::getInstance()->reset();
     TextureCache::getInstance()->reset();
-    AutoreleasePool::getInstance().drain();
-    FileUtils::getInstance().reset();
+    AutoreleasePool::getInstance()->drain();
+    FileUtils::getInstance()->reset();
     UserDefault::getInstance()->reset();
     SecureStore::getInstance()->reset();
     Audio::getInstance()->reset();
     RenderTexture::setAvailable(true);
+    PictureCache::getInstance()->reset();
 }
 
 std::string EngineTest::writeFile(const std::string& name, const std::string& bytes) {
     std::filesystem::path path = m_folder + name;
     std::filesystem::create_directories(path.parent_path());
-    FileUtils::getInstance().writeFileAtomically(path.string(), bytes);
+    FileUtils::getInstance()->writeFileAtomically(path.string(), bytes);
     return name;
 }
 

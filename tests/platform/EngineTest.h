@@ -11,7 +11,8 @@ class Scene;
 }
 
 // Every engine singleton back to its start state, a private writable folder
-// that is also the only search path, and helpers to write data files there.
+// that is also the resource root and the only search path, and helpers to
+// write data files there.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;

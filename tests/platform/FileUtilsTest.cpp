@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EngineTest.h"
+#include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
 
 using namespace engine;
@@ -11,7 +15,7 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderWithWindowsSeparatorsAccepted) {
     writeFile("first/layout/Battle.xml", "1");
     writeFile("second/layout/Battle.xml", "2");
     writeFile("second/only.txt", "x");
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     files.setSearchPaths({folder() + "first", folder() + "second\\"});
     EXPECT_EQ(files.getSearchPaths()[1], folder() + "second/");
     EXPECT_EQ(files.fullPathForFilename("layout\\Battle.xml").empty(), false);
@@ -25,10 +29,48 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderWithWindowsSeparatorsAccepted) {
 }
 
 TEST_F(FileUtilsTest, WritableFolderEndsInSlashAndMkdirAcceptsAnExistingFolder) {
-    FileUtils& files = FileUtils::getInstance();
+    FileUtils& files = *FileUtils::getInstance();
     files.setWritablePath(folder() + "save");
     EXPECT_EQ(files.getWritablePath(), folder() + "save/");
     EXPECT_TRUE(files.createDirectory(files.getWritablePath()));
     EXPECT_TRUE(files.createDirectory(files.getWritablePath())) << "already exists counts as success";
     EXPECT_FALSE(files.createDirectory(folder() + "missing/parent"));
+}
+
+TEST_F(FileUtilsTest, RelativeSearchPathsAreResolvedAgainstTheResourceRoot) {
+    writeFile("install/Resources/iphonehd/ui.png", "p");
+    writeFile("install/Resources/layout/Battle.layout", "l");
+    writeFile("install/Resources/data/skill.xml", "d");
+    FileUtils& files = *FileUtils::getInstance();
+    files.setResourceRoot(folder() + "install/Resources");
+    EXPECT_EQ(files.getResourceRoot(), folder() + "install/Resources/");
+    files.setSearchPaths({"..\\Resources\\iphonehd", "layout", "..\\Resources\\iphonehd\\layout"});
+    EXPECT_EQ(files.getSearchPaths(),
+              (std::vector<std::string>{folder() + "install/Resources/iphonehd/",
+                                        folder() + "install/Resources/layout/",
+                                        folder() + "install/Resources/iphonehd/layout/"}));
+    EXPECT_EQ(files.fullPathForFilename("ui.png"), folder() + "install/Resources/iphonehd/ui.png");
+    EXPECT_EQ(files.fullPathForFilename("Battle.layout"),
+              folder() + "install/Resources/layout/Battle.layout");
+    EXPECT_EQ(files.fullPathForFilename("data/skill.xml"), folder() + "install/Resources/data/skill.xml")
+        << "the root itself is searched last";
+    files.addSearchPath(folder() + "./install/../install/Resources/data/");
+    EXPECT_EQ(files.getSearchPaths().back(), folder() + "install/Resources/data/")
+        << "absolute paths are normalised";
+}
+
+TEST_F(FileUtilsTest, MissingFileNoticeIsLoggedOnlyWhenSwitchedOn) {
+    FileUtils& files = *FileUtils::getInstance();
+    std::string bytes;
+    for (bool notify : {false, true}) {
+        SCOPED_TRACE(notify);
+        LogCapture log;
+        files.setPopupNotify(notify);
+        EXPECT_EQ(files.isPopupNotify(), notify);
+        EXPECT_FALSE(files.getFileData(folder() + "none.txt", bytes));
+        EXPECT_EQ(log.lines().size(), notify ? 1u : 0u);
+        if (notify) EXPECT_EQ(log.lines()[0], "file " + folder() + "none.txt could not be read");
+    }
+    files.reset();
+    EXPECT_FALSE(files.isPopupNotify());
 }

@@ -29,7 +29,7 @@ protected:
         m_backend = std::make_shared<ScriptedHttpBackend>();
         HttpClient::getInstance()->setBackend(m_backend);
         m_sender = engine::create<Sender>();
-        AutoreleasePool::getInstance().drain();
+        AutoreleasePool::getInstance()->drain();
     }
     void TearDown() override {
         HttpClient::getInstance()->reset();
@@ -48,7 +48,7 @@ protected:
         Sender* leaving = engine::create<Sender>();
         WeakRef<Sender> watch(leaving);
         send("http://game/a", "a", "", leaving);
-        AutoreleasePool::getInstance().drain();
+        AutoreleasePool::getInstance()->drain();
         return watch;
     }
 

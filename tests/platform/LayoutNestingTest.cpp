@@ -40,7 +40,7 @@ TEST_F(LayoutNestingTest, SubLayoutsNestedDeeperThanTheBoundAreRefused) {
     EXPECT_NE(log.lines()[0].find("layout N17.layout: sub-layouts nested deeper than 16"), std::string::npos)
         << log.lines()[0];
     EXPECT_NE(read("N2"), nullptr) << "sixteen files deep is within the bound";
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
 }
 
 TEST_F(LayoutNestingTest, DeeplyNestedNodesAreRefusedAsText) {

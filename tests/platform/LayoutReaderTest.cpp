@@ -131,7 +131,7 @@ class LayoutReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::getInstance()->reset();
-        FileUtils::getInstance().setSearchPaths({std::string(VELMORA_RESOURCES) + "layout/test/"});
+        FileUtils::getInstance()->setSearchPaths({std::string(VELMORA_RESOURCES) + "layout/test/"});
         NodeLoaderLibrary* library = NodeLoaderLibrary::getInstance();
         registerLoader<TestScreenLoader>(library, "TestScreen");
         registerLoader<TestPanelLoader>(library, "TestPanel");
@@ -140,15 +140,15 @@ protected:
         s_loaded.clear();
         s_pressed.clear();
         m_owner = engine::create<TestOwner>();
-        AutoreleasePool::getInstance().drain();
+        AutoreleasePool::getInstance()->drain();
     }
     void TearDown() override {
         m_owner = nullptr;
         Director::getInstance()->reset();
-        NodeLoaderLibrary::reset();
+        NodeLoaderLibrary::getInstance()->reset();
         TextureCache::getInstance()->reset();
-        FileUtils::getInstance().reset();
-        AutoreleasePool::getInstance().drain();
+        FileUtils::getInstance()->reset();
+        AutoreleasePool::getInstance()->drain();
     }
 
     TestScreen* read(const std::string& file, LayoutReader* reader = nullptr) {
@@ -389,6 +389,48 @@ TEST_F(LayoutReaderTest, ReaderWithALibraryOfItsOwnSeesOnlyItsClasses) {
     EXPECT_TRUE(read("WrongKind", LayoutReader::create(library)));
     EXPECT_FALSE(read("Screen", LayoutReader::create(library)));
     EXPECT_TRUE(m_log.contains("unknown class \"TestPanel\""));
+}
+
+TEST_F(LayoutReaderTest, AUserObjectOnTheRootLeavesItsTimelines) {
+    LayoutReader* reader = LayoutReader::create();
+    RefPtr<TestScreen> screen = read("Screen", reader);
+    ASSERT_TRUE(screen);
+    screen->setUserObject(engine::create<Completion>());
+    EXPECT_EQ(reader->getAnimationManager(), AnimationManager::ofNode(screen.get()));
+    show(screen.get());
+    Director::getInstance()->step(30);
+    EXPECT_EQ("intro", AnimationManager::ofNode(screen.get())->getLastCompletedSequenceName());
+}
+
+TEST_F(LayoutReaderTest, TypedReadGivesTheRootOrNullWithALine) {
+    EXPECT_TRUE(LayoutReader::read<TestScreen>("Screen", m_owner.get()));
+    EXPECT_TRUE(LayoutReader::read<Layer>("Screen"));
+    EXPECT_FALSE(m_log.contains("the root is not"));
+
+    EXPECT_FALSE(LayoutReader::read<TestPanel>("Screen"));
+    EXPECT_TRUE(m_log.contains("layout Screen.layout: the root is not a (anonymous namespace)::TestPanel"));
+    EXPECT_FALSE(LayoutReader::read<TestScreen>("NoSuchFile"));
+    EXPECT_FALSE(m_log.contains("NoSuchFile.layout: the root is not")) << "a failed read says only why";
+}
+
+TEST_F(LayoutReaderTest, RegisteredClassesGetTheLayoutsTimelinesWhenAsked) {
+    struct Case {
+        LoaderOption option;
+        bool handed;
+    };
+    for (const Case& c : {Case{LoaderOption::None, false}, Case{LoaderOption::HandAnimationManager, true}}) {
+        SCOPED_TRACE(c.handed);
+        registerClass<TestPanel, SpriteLoader>("TestPanel", c.option);
+        RefPtr<TestScreen> screen = read("Screen");
+        ASSERT_TRUE(screen);
+        Node* panel = screen->m_members["panel"].get();
+        ASSERT_TRUE(dynamic_cast<TestPanel*>(panel));
+        EXPECT_EQ(c.handed ? AnimationManager::ofNode(screen.get()) : nullptr, panel->getAnimationManager());
+    }
+    NodeLoaderLibrary* library = NodeLoaderLibrary::create();
+    registerClass<TestScreen, LayerLoader>("TestScreen", LoaderOption::None, library);
+    EXPECT_TRUE(library->getNodeLoader("TestScreen"));
+    EXPECT_TRUE(read("WrongKind", LayoutReader::create(library)));
 }
 
 }  // namespace

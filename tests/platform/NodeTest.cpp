@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "platform/base/Log.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Node.h"
 #include "platform/nodes/Scene.h"
@@ -209,4 +210,18 @@ TEST_F(NodeTest, VisibilityInTreeNeedsEveryAncestor) {
     middle->setVisible(false);
     EXPECT_TRUE(leaf->isVisible());
     EXPECT_FALSE(leaf->isVisibleInTree());
+}
+
+TEST_F(NodeTest, AddingANodeThatHasAParentIsLoggedAndIgnored) {
+    LogCapture log;
+    Node* first = Node::create();
+    Node* second = Node::create();
+    Node* child = Node::create();
+    first->addChild(child);
+    second->addChild(child);
+    child->addChild(child);
+    EXPECT_EQ(child->getParent(), first);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>(2, Node::kAlreadyAdded)));
 }

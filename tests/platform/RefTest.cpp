@@ -25,7 +25,7 @@ TEST_F(RefTest, CreatedObjectLivesUntilThePoolDrainsUnlessRetained) {
     engine::create<Probe>(true);
     kept->retain();
     EXPECT_EQ(Probe::s_alive, 2);
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
     EXPECT_EQ(Probe::s_alive, 1);
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->release();
@@ -35,7 +35,7 @@ TEST_F(RefTest, CreatedObjectLivesUntilThePoolDrainsUnlessRetained) {
 TEST_F(RefTest, CreateGivesNullAndDeletesWhenInitFails) {
     EXPECT_EQ(engine::create<Probe>(false), nullptr);
     EXPECT_EQ(Probe::s_alive, 0);
-    EXPECT_EQ(AutoreleasePool::getInstance().size(), 0u);
+    EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
 }
 
 TEST_F(RefTest, TheDirectorDrainsThePoolEveryFrame) {
@@ -48,7 +48,7 @@ TEST_F(RefTest, WeakRefForgetsADeletedObject) {
     auto* probe = engine::create<Probe>(true);
     WeakRef<Probe> weak(probe);
     RefPtr<Probe> strong(probe);
-    AutoreleasePool::getInstance().drain();
+    AutoreleasePool::getInstance()->drain();
     EXPECT_EQ(weak.get(), probe);
     strong = RefPtr<Probe>();
     EXPECT_EQ(weak.get(), nullptr);

@@ -19,7 +19,7 @@ class StoreTest : public EngineTest {
 protected:
     static std::string read(const std::string& path) {
         std::string bytes;
-        FileUtils::getInstance().getFileData(path, bytes);
+        FileUtils::getInstance()->getFileData(path, bytes);
         return bytes;
     }
 };

@@ -161,3 +161,26 @@ TEST_F(TextureTest, AsyncLoadKeepsItsTargetAliveUntilTheCallback) {
     EXPECT_EQ(loader->getReferenceCount(), 1u);
     loader->release();
 }
+
+TEST_F(TextureTest, TheCacheLogsWhatItHolds) {
+    writePng("a.png", 64, 32);
+    writePng("b.png", 16, 16);
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
+    RefPtr<Texture2D> held(TextureCache::getInstance()->addImage("a.png"));
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+    TextureCache::getInstance()->addImage("b.png");
+    frames(1);
+    LogCapture log;
+    TextureCache::getInstance()->dumpCachedTextureInfo();
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{folder() + "a.png: 64 x 32, 1 references, 4 KB",
+                                                     folder() + "b.png: 16 x 16, 0 references, 1 KB",
+                                                     "TextureCache: 2 textures, 5 KB"}));
+}
+
+TEST_F(TextureTest, ThePvrPremultipliedAlphaFlagIsKeptUntilReset) {
+    EXPECT_FALSE(Texture2D::isPVRImagesHavePremultipliedAlpha());
+    Texture2D::PVRImagesHavePremultipliedAlpha(true);
+    EXPECT_TRUE(Texture2D::isPVRImagesHavePremultipliedAlpha());
+    TextureCache::getInstance()->reset();
+    EXPECT_FALSE(Texture2D::isPVRImagesHavePremultipliedAlpha());
+}

@@ -7,11 +7,13 @@
 #include "EngineTest.h"
 #include "platform/nodes/Layer.h"
 #include "platform/nodes/Scene.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/touch/KeypadDelegate.h"
 #include "platform/touch/KeypadDispatcher.h"
 #include "platform/touch/Touch.h"
 #include "platform/touch/TouchDelegate.h"
 #include "platform/touch/TouchDispatcher.h"
+#include "platform/touch/Touchable.h"
 
 using namespace engine;
 
@@ -181,4 +183,49 @@ TEST_F(TouchTest, ALayerGetsTheBackKeyOnlyWhileInTheRunningScene) {
     layer->removeFromParent();
     KeypadDispatcher::getInstance()->dispatchBackClicked();
     EXPECT_EQ(layer->presses, 1);
+}
+
+namespace {
+// A sprite widget that takes touches, as the card widgets do.
+class TouchableSprite : public Touchable<Sprite> {
+public:
+    static TouchableSprite* create() { return engine::create<TouchableSprite>(); }
+    bool onTouchBegan(Touch*) override {
+        g_events.push_back("sprite.began");
+        return true;
+    }
+};
+}  // namespace
+
+TEST_F(TouchTest, ATouchableNodeIsADelegateOnlyWhileInTheRunningScene) {
+    Scene* scene = runScene();
+    TouchableSprite* sprite = TouchableSprite::create();
+    sprite->setTouchPriority(7);
+    EXPECT_FALSE(dispatcher()->isRegistered(sprite));
+    scene->addChild(sprite);
+    EXPECT_TRUE(dispatcher()->isRegistered(sprite));
+    EXPECT_EQ(dispatcher()->getPriority(sprite), 7);
+    dispatcher()->tap(Point(1, 1));
+    EXPECT_EQ(g_events, Events{"sprite.began"});
+
+    sprite->setTouchEnabled(false);
+    EXPECT_FALSE(dispatcher()->isRegistered(sprite));
+    sprite->setTouchEnabled(true);
+    EXPECT_TRUE(dispatcher()->isRegistered(sprite));
+
+    RefPtr<TouchableSprite> kept(sprite);
+    sprite->removeFromParent();
+    EXPECT_FALSE(dispatcher()->isRegistered(sprite));
+    sprite->setTouchEnabled(false);
+    sprite->setTouchEnabled(true);
+    EXPECT_FALSE(dispatcher()->isRegistered(sprite)) << "enabling outside the scene waits for onEnter";
+
+    Probe below("below", true);
+    dispatcher()->addTargetedDelegate(&below, 10, true);
+    sprite->setSwallowsTouches(false);
+    scene->addChild(sprite);
+    g_events.clear();
+    dispatcher()->tap(Point(1, 1));
+    EXPECT_EQ(g_events, (Events{"sprite.began", "below.began", "below.ended"}));
+    dispatcher()->removeDelegate(&below);
 }

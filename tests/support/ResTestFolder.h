@@ -22,14 +22,15 @@ public:
         std::filesystem::create_directories(m_root + "/bundle/langruage");
         std::filesystem::create_directories(writable());
         GameRes::reset();
-        auto& files = engine::FileUtils::getInstance();
+        auto& files = *engine::FileUtils::getInstance();
+        files.setResourceRoot(m_root + "/bundle/");
         files.setSearchPaths({bundle.empty() ? m_root + "/bundle/" : bundle});
         files.setWritablePath(writable());
     }
 
     ~ResTestFolder() {
         GameRes::reset();
-        engine::FileUtils::getInstance().reset();
+        engine::FileUtils::getInstance()->reset();
         std::filesystem::remove_all(m_root);
     }
 

@@ -12,6 +12,7 @@
 #include "Model/Events/Events.h"
 #include "NetWork/INetWorkClient.h"
 #include "NetWork/LocalNetWork.h"
+#include "Server/BattleSvr.h"
 #include "Server/ServerLogic.h"
 
 // A small client of the in-process transport that does what the client
@@ -19,7 +20,8 @@
 // player id, confirms entry once the battle has begun (after the delivery
 // that brought the news, as the loading screen would), optionally hands its
 // role to automatic play, keeps a replay of the board from every
-// NTF_BBAnalysis, and counts what it receives.
+// NTF_BBAnalysis, compares it with the server's board, and counts what it
+// receives.
 class BattleClient : public INetWorkClient {
 public:
     using Observer = std::function<void(const std::shared_ptr<GameEvent>&)>;
@@ -65,8 +67,9 @@ public:
     }
 
     // Selects the role, creates a battle of the mode against the role-table
-    // opponent and starts it on the stage.
-    void startBattle(const std::shared_ptr<Role>& role, int npcRoleId, int mode, int npcLevel, int stageId) {
+    // opponent (with npcHp HP when above 0) and starts it on the stage.
+    void startBattle(const std::shared_ptr<Role>& role, int npcRoleId, int mode, int npcLevel, int stageId,
+                     int npcHp = 0) {
         m_ended = false;
         m_winner = 0;
         m_myRoleId = 0;
@@ -78,6 +81,7 @@ public:
         create->npcRoleId = npcRoleId;
         create->mode = mode;
         create->npcLevel = npcLevel;
+        create->npcHp = npcHp;
         send(create);
         auto start = REQ_StartBattle::create();
         start->stageId = stageId;
@@ -89,7 +93,13 @@ public:
     void pump() {
         if (!m_enterPending) return;
         m_enterPending = false;
+        // The moves held back until now arrive together, after the server's
+        // board has taken them all: they are compared once, at the end.
+        m_holdingComparison = true;
         send(REQ_EnterBattleOk::create());
+        m_holdingComparison = false;
+        if (m_heldMoves > 0) compareBoards();
+        m_heldMoves = 0;
         if (!m_autoPlay || m_myRoleId == 0) return;
         auto handOver = REQ_BackControl::create();
         handOver->roleId = m_myRoleId;
@@ -110,6 +120,9 @@ public:
     // The role named by the last turn notice.
     int turnRoleId() const { return m_turnRoleId; }
     int replayFaults() const { return m_replayFaults; }
+    // Moves, over every battle of this client, after which its board differed
+    // from the server's (or the replay failed).
+    long movesOutOfStep() const { return m_movesOutOfStep; }
     long received() const { return m_received; }
     long count(unsigned short eventId) const { return eventId < m_counts.size() ? m_counts[eventId] : 0; }
 
@@ -126,7 +139,25 @@ private:
         m_enterPending = true;
     }
     void onMoves(const NTF_BBAnalysis& moves) {
-        if (!m_replay.apply(moves.waves)) ++m_replayFaults;
+        if (!m_replay.apply(moves.waves)) {
+            ++m_replayFaults;
+            ++m_movesOutOfStep;
+            return;
+        }
+        if (m_holdingComparison) {
+            ++m_heldMoves;
+            return;
+        }
+        compareBoards();
+    }
+    // The server has resolved a move in full before it reports it.
+    void compareBoards() {
+        auto battles = std::dynamic_pointer_cast<BattleSvr>(server()->findSubSystem("battle"));
+        auto battle = battles ? battles->findBattleWithPlayer(m_pid) : nullptr;
+        if (!battle) return;
+        CBBInit board;
+        battle->getBoard().getBBInit(board);
+        if (!(m_replay.getBoard() == board)) ++m_movesOutOfStep;
     }
     void onEnd(const NTF_BattleEnd& end) {
         m_ended = true;
@@ -144,6 +175,9 @@ private:
     int m_turnRoleId = 0;
     int m_winner = 0;
     int m_replayFaults = 0;
+    long m_movesOutOfStep = 0;
+    int m_heldMoves = 0;
+    bool m_holdingComparison = false;
     bool m_enterPending = false;
     bool m_autoPlay = true;
     bool m_ended = false;

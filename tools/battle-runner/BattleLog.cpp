@@ -109,8 +109,14 @@ void BattleLog::print(const std::shared_ptr<GameEvent>& event) {
         std::printf("  %s casts %s\n", name(cast->casterId).c_str(),
                     tableName(GameRes::resFindSkillData(cast->skillId), cast->skillId).c_str());
     } else if (auto hit = std::dynamic_pointer_cast<EV_Attack>(event)) {
-        std::printf("  %s hits %s for %d (%d HP left)\n", name(hit->attackerId).c_str(),
-                    name(hit->targetId).c_str(), hit->damage, hit->targetHp);
+        // A heal travels as a hit of a negative amount.
+        if (hit->damage < 0) {
+            std::printf("  %s heals %s for %lld (%d HP)\n", name(hit->attackerId).c_str(),
+                        name(hit->targetId).c_str(), -static_cast<long long>(hit->damage), hit->targetHp);
+        } else {
+            std::printf("  %s hits %s for %d (%d HP left)\n", name(hit->attackerId).c_str(),
+                        name(hit->targetId).c_str(), hit->damage, hit->targetHp);
+        }
     } else if (auto added = std::dynamic_pointer_cast<NTF_AddEffect>(event)) {
         std::printf("  %s gains %s x%d\n", name(added->targetId).c_str(),
                     tableName(GameRes::resFindEffectData(added->effectId), added->effectId).c_str(),

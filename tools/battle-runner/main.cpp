@@ -1,6 +1,7 @@
 // Plays battles through the in-process transport as a client would: a hero
 // from the sample data on automatic play against the computer opponent of a
 // campaign stage, printing a readable log of each battle and its result.
+// Exits with 3 when the client's board fell out of step with the server's.
 //
 //   battle-runner [--stage ID] [--seed N] [--games N] [--quiet] [--role ID]
 //                 [--level N] [--resources DIR]
@@ -9,12 +10,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "BattleClient.h"
 #include "BattleLog.h"
 #include "Model/GameRes.h"
 #include "RunnerSetup.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
 
@@ -80,6 +83,10 @@ std::shared_ptr<Role> makeHero(const Options& options) {
 
 // Plays one battle to its end; false when it stalled and was given up.
 bool playOne(BattleClient& client, const Options& options, int boss) {
+    // Quiet means the summary only: the engine's log lines of the battle
+    // (one per round action) are caught and dropped with it.
+    std::optional<engine::LogCapture> silence;
+    if (options.quiet) silence.emplace();
     client.startBattle(makeHero(options), boss, 0, options.level, options.stage);
     client.pump();
     for (unsigned long tick = 0; tick < 4 && !client.ended(); ++tick) client.tick(tick);
@@ -103,7 +110,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle-runner: no sample data found (use --resources DIR)\n");
         return 1;
     }
-    auto& files = engine::FileUtils::getInstance();
+    auto& files = *engine::FileUtils::getInstance();
     files.setSearchPaths({resources});
     files.setWritablePath(scratch.path() + "/");
     engine::Random::seed(options.seed);
@@ -132,11 +139,13 @@ int main(int argc, char** argv) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     long events = client.received() - eventsBefore;
-    std::printf("%d battles on stage %d (seed %ld): %d won, %d lost, %d stalled; %ld events in %.3f s",
-                options.games, options.stage, options.seed, won, options.games - won, stalled, events,
-                seconds);
+    std::printf(
+        "%d battles on stage %d (seed %ld): %d won, %d lost, %d stalled; %ld moves out of step; "
+        "%ld events in %.3f s",
+        options.games, options.stage, options.seed, won, options.games - won, stalled,
+        client.movesOutOfStep(), events, seconds);
     if (seconds > 0)
         std::printf("; %.0f battles/s, %.0f events/s", options.games / seconds, events / seconds);
     std::printf("\n");
-    return 0;
+    return client.movesOutOfStep() == 0 ? 0 : 3;
 }

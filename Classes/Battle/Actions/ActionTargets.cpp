@@ -10,7 +10,22 @@
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
+#include "Model/Arithmetic.h"
 #include "Model/Events/Events.h"
+#include "platform/base/Log.h"
+
+namespace {
+// A skill that casts a skill can cast itself again; the nesting stops here.
+constexpr int kMaxCastDepth = 4;
+int s_castDepth = 0;
+
+struct CastDepth {
+    CastDepth() { ++s_castDepth; }
+    ~CastDepth() { --s_castDepth; }
+    CastDepth(const CastDepth&) = delete;
+    CastDepth& operator=(const CastDepth&) = delete;
+};
+}  // namespace
 
 Creature* ActionTargets::subject(Creature* unit, const SkillActionContex& ctx, int targetId, bool withDead) {
     if (ctx.kind == 2) return unit;
@@ -65,7 +80,7 @@ int ActionTargets::manaSum(const Creature* unit) {
     auto* role = dynamic_cast<const Role*>(unit);
     if (!role) return 0;
     int sum = 0;
-    for (int colour : Role::s_manaColours) sum += role->getCurrentMana(colour);
+    for (int colour : Role::s_manaColours) sum = saturatedAdd(sum, role->getCurrentMana(colour));
     return sum;
 }
 
@@ -92,6 +107,12 @@ void ActionTargets::runSummonSteps(Creature& creature, Creature* caster) {
 
 void ActionTargets::castAutomatically(Creature* unit, int targetType, bool weakest) {
     if (!unit || !unit->m_battle) return;
+    if (s_castDepth >= kMaxCastDepth) {
+        engine::log("castAutomatically: casts nested %d deep at unit %d, cast dropped", s_castDepth,
+                    unit->m_objectId);
+        return;
+    }
+    CastDepth depth;
     auto skill = unit->getCanCastSkillRand();
     auto self = unit->m_battle->findCreature(unit->m_objectId, false);
     if (!skill || !self) return;

@@ -38,5 +38,6 @@ public:
     static void runSummonSteps(Creature& creature, Creature* caster);
     // Casts the unit's costliest castable skill at a target that fits its
     // target kind; weakest picks the lowest-HP creature instead of a random one.
+    // A cast made inside a few nested automatic casts is dropped and logged.
     static void castAutomatically(Creature* unit, int targetType, bool weakest);
 };

@@ -30,15 +30,16 @@ void AddPropertyAction::exec(Creature* unit, SkillActionContex& ctx, int, int ta
     Creature* subject = findSubject(unit, ctx, targetId);
     if (!subject) return;
     if (undo) {
-        subject->addProperty(m_property, std::to_string(-m_lastAdded));
+        subject->addProperty(m_property, std::to_string(clampToInt(-static_cast<long long>(m_lastAdded))));
         m_lastAdded = 0;
     } else {
-        int sum = truncated(ctx.getAp() * m_apRate) + truncated(ctx.getAd() * m_adRate) +
-                  truncated(subject->getDamage(0, 1.0f) * m_targetAdRate) +
-                  truncated(subject->getMaxHp() * m_targetHpRate) +
-                  truncated(subject->getAp() * m_targetApRate) + std::atoi(m_value.c_str());
-        int added = ctx.getSkillEffectRate() * sum / 100;
-        m_lastAdded += added;
+        long long sum = static_cast<long long>(truncated(ctx.getAp() * m_apRate)) +
+                        truncated(ctx.getAd() * m_adRate) +
+                        truncated(subject->getDamage(0, 1.0f) * m_targetAdRate) +
+                        truncated(subject->getMaxHp() * m_targetHpRate) +
+                        truncated(subject->getAp() * m_targetApRate) + std::atoi(m_value.c_str());
+        int added = percentOf(clampToInt(sum), ctx.getSkillEffectRate());
+        m_lastAdded = saturatedAdd(m_lastAdded, added);
         subject->addProperty(m_property, std::to_string(added));
     }
     subject->m_hp = std::min(subject->m_hp, subject->getMaxHp());

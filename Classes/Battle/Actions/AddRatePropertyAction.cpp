@@ -8,6 +8,8 @@
 #include "Battle/Creature.h"
 #include "Model/XmlRead.h"
 
+long long AddRatePropertyAction::s_owners = 0;
+
 int AddRatePropertyAction::import(const TiXmlElement* element) {
     if (!AddPropertyAction::import(element)) return 0;
     xml::readString(element, "activeRate", m_activeRate);
@@ -21,14 +23,13 @@ void AddRatePropertyAction::exec(Creature* unit, SkillActionContex& ctx, int tar
     if (!subject) return;
     std::string key = m_property + "_rate";
     if (undo) {
-        subject->setProperty(key, m_replaced ? m_replacedRate : "0");
-        m_replaced = false;
+        // Effects holding the same chance may end in any order: the chance
+        // goes back to the newest one still held, or to the original.
+        if (auto restored = subject->m_rateOverrides.pop(key, m_owner)) subject->setProperty(key, *restored);
     } else {
-        if (!m_replaced) {
-            m_replacedRate = subject->getProperty(key);
-            m_replaced = true;
-        }
-        subject->setProperty(key, std::to_string(std::atoi(m_activeRate.c_str())));
+        std::string rate = std::to_string(std::atoi(m_activeRate.c_str()));
+        subject->m_rateOverrides.push(key, m_owner, subject->getProperty(key), rate);
+        subject->setProperty(key, rate);
     }
     ActionTargets::postPropertyChange(subject, key);
 }

@@ -16,7 +16,7 @@ public:
     std::string m_activeRate;
 
 private:
-    // The chance the first run replaced, given back by the undo.
-    std::string m_replacedRate;
-    bool m_replaced = false;
+    // This action's layers among the chances set over a unit's property.
+    const long long m_owner = ++s_owners;
+    static long long s_owners;
 };

@@ -46,5 +46,5 @@ void ChangeStoneAction::exec(Creature* unit, SkillActionContex&, int, int, bool)
         int tid = stone.getTID() <= 7 ? m_type - 7 : m_type;
         event->cells.push_back({x, y, 0, tid, stone.oid});
     }
-    unit->m_battle->postEvent(event);
+    if (!event->cells.empty()) unit->m_battle->postEvent(event);
 }

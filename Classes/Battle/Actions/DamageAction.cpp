@@ -23,9 +23,10 @@ void DamageAction::exec(Creature* unit, SkillActionContex& ctx, int, int targetI
     if (!unit || !subject || !victim) return;
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
-    int amount = ActionTargets::stacks(ctx) *
-                 (truncated(ap * m_apRate) + truncated(subject->getDamage(0, 1.0f) * m_tAdRate) + m_value +
-                  truncated(ap * manaSum * m_manaRate));
+    long long once = static_cast<long long>(truncated(ap * m_apRate)) +
+                     truncated(subject->getDamage(0, 1.0f) * m_tAdRate) + m_value +
+                     truncated(static_cast<double>(ap) * manaSum * m_manaRate);
+    int amount = clampToInt(static_cast<long long>(ActionTargets::stacks(ctx)) * clampToInt(once));
     victim->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), m_type, false);
 }
 
@@ -36,6 +37,7 @@ std::string DamageAction::getSkillEffDesc(int) {
 int DamageAction::getSkillEffValue(Creature* unit, SkillActionContex& ctx, int) {
     int manaSum = m_manaRate > 0 ? ActionTargets::manaSum(unit) : 0;
     int ap = ctx.getAp();
-    return ActionTargets::stacks(ctx) * (truncated(ap * m_apRate) + truncated(ctx.getAd() * m_tAdRate) +
-                                         m_value + truncated(manaSum * ap * m_manaRate));
+    long long once = static_cast<long long>(truncated(ap * m_apRate)) + truncated(ctx.getAd() * m_tAdRate) +
+                     m_value + truncated(static_cast<double>(manaSum) * ap * m_manaRate);
+    return clampToInt(static_cast<long long>(ActionTargets::stacks(ctx)) * clampToInt(once));
 }

@@ -12,6 +12,9 @@
 #include "platform/base/Log.h"
 #include "platform/director/Director.h"
 #include "platform/jni/JniBridge.h"
+#include "platform/nodes/Layer.h"
+#include "platform/nodes/Scene.h"
+#include "platform/touch/Touch.h"
 
 using engine::JniBridge;
 
@@ -53,14 +56,51 @@ private:
     std::deque<int> m_choices{1, 0};
 };
 
+std::vector<std::string>& host() {
+    static std::vector<std::string> s_host;
+    return s_host;
+}
+
+// The whole window's layer: what the host's touches and keys reach.
+class HostProbe : public engine::Layer {
+public:
+    static HostProbe* create() { return engine::create<HostProbe>(); }
+    bool init() override {
+        engine::Layer::init();
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        return true;
+    }
+    bool onTouchBegan(engine::Touch* touch) override {
+        record("began", touch);
+        return true;
+    }
+    void onTouchMoved(engine::Touch* touch) override { record("moved", touch); }
+    void onTouchEnded(engine::Touch* touch) override { record("ended", touch); }
+    void onTouchCancelled(engine::Touch* touch) override { record("cancelled", touch); }
+    void keyBackClicked() override { host().push_back("back"); }
+
+private:
+    static void record(const char* phase, engine::Touch* touch) {
+        const engine::Point& p = touch->getLocation();
+        host().push_back(std::string(phase) + " " + std::to_string(touch->getID()) + " " +
+                         std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+    }
+};
+
 class CountingApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
         const engine::Size& frame = engine::Director::getInstance()->getFrameSize();
         calls().push_back("launched " + std::to_string(static_cast<int>(frame.width)) + "x" +
                           std::to_string(static_cast<int>(frame.height)));
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(HostProbe::create());
+        engine::Director::getInstance()->runWithScene(scene);
         return true;
     }
+    void applicationDidEnterBackground() override { host().push_back("background"); }
+    void applicationWillEnterForeground() override { host().push_back("foreground"); }
 };
 
 std::string skipped(bool found) {
@@ -81,6 +121,13 @@ JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_TestHooks_calls(JNIEnv*
     std::string joined;
     for (const std::string& call : calls()) joined += call + "\n";
     for (const std::string& line : capture()->lines()) joined += "log " + line + "\n";
+    return JniBridge::stringToJstring(env, joined);
+}
+
+JNIEXPORT jstring JNICALL Java_org_velmora2Tarnwick_test_TestHooks_host(JNIEnv* env, jclass) {
+    std::string joined;
+    for (const std::string& event : host()) joined += event + "\n";
+    joined += "frames " + std::to_string(engine::Director::getInstance()->getTotalFrames());
     return JniBridge::stringToJstring(env, joined);
 }
 

@@ -36,9 +36,27 @@ public final class JniRoundTrip {
                 "the advertising id reaches the tracker unchanged: " + MobileAppTracker.calls);
     }
 
+    /** What the host does once the surface exists: frames, a tap and a drag, the keys, background and back. */
+    private static void driveHost() {
+        for (int frame = 0; frame < 3; frame++) {
+            GameRenderer.nativeRender();
+        }
+        GameRenderer.nativeTouchesBegin(0, 568f, 160f);
+        GameRenderer.nativeTouchesEnd(0, 568f, 160f);
+        GameRenderer.nativeTouchesBegin(1, 188f, 590f);
+        GameRenderer.nativeTouchesMove(1, 198f, 580f);
+        GameRenderer.nativeTouchesCancel(1, 198f, 580f);
+        check(GameRenderer.nativeKeyDown(4), "the back key is taken");
+        check(!GameRenderer.nativeKeyDown(24), "a volume key is left to the system");
+        GameRenderer.nativeOnPause();
+        GameRenderer.nativeOnResume();
+        GameRenderer.nativeRender();
+    }
+
     private static void bare() {
         callNatives();
         check(velmora2.isUseMyCard() == 0, "without a client the payment channel is the store (0)");
+        driveHost();
     }
 
     private static void hooked(String hooksLibrary) {
@@ -64,6 +82,20 @@ public final class JniRoundTrip {
                 "log isUseMyCard start",
                 "log isUseMyCard ok[0]");
         check(calls.equals(expected), "natives reach the client, one launch, the log lines:\n" + calls);
+
+        driveHost();
+        List<String> host = Arrays.asList(TestHooks.host().split("\n"));
+        List<String> expectedHost = List.of(
+                "began 0 480,480",
+                "ended 0 480,480",
+                "began 1 100,50",
+                "moved 1 110,60",
+                "cancelled 1 110,60",
+                "back",
+                "background",
+                "foreground",
+                "frames 4");
+        check(host.equals(expectedHost), "the host's frames, touches in design points, keys and pauses:\n" + host);
 
         velmora2.deviceUuid = "device-\u00e9\ud83d\ude00";
         String report = TestHooks.exerciseBridge("http://example.test/vote?name=\u9b54\u6cd5\ud83d\ude00");

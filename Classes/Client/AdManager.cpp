@@ -1,0 +1,6 @@
+#include "Client/AdManager.h"
+
+AdManager* AdManager::getInstance() {
+    static AdManager s_instance;
+    return &s_instance;
+}

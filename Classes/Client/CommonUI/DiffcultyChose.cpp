@@ -1,0 +1,5 @@
+#include "Client/CommonUI/DiffcultyChose.h"
+
+DiffcultyChose* DiffcultyChose::create() {
+    return engine::create<DiffcultyChose>();
+}

@@ -1,0 +1,5 @@
+#include "Client/CommonUI/FirstRecharge.h"
+
+FirstRecharge* FirstRecharge::create() {
+    return engine::create<FirstRecharge>();
+}

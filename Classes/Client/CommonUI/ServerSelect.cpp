@@ -1,0 +1,5 @@
+#include "Client/CommonUI/ServerSelect.h"
+
+ServerSelect* ServerSelect::create() {
+    return engine::create<ServerSelect>();
+}

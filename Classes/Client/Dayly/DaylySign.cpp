@@ -1,0 +1,5 @@
+#include "Client/Dayly/DaylySign.h"
+
+DaylySign* DaylySign::create() {
+    return engine::create<DaylySign>();
+}

@@ -1,0 +1,5 @@
+#include "Client/LoginScene/NewRegisterLogin.h"
+
+NewRegisterLogin* NewRegisterLogin::create() {
+    return engine::create<NewRegisterLogin>();
+}

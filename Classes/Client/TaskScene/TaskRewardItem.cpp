@@ -1,0 +1,5 @@
+#include "Client/TaskScene/TaskRewardItem.h"
+
+TaskRewardItem* TaskRewardItem::create() {
+    return engine::create<TaskRewardItem>();
+}

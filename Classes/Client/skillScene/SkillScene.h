@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/nodes/Layer.h"
+
+namespace engine {
+class Scene;
+}
+
+// The skill learning screen; it stands in for the screen until the skill
+// screens are built. The skill popup calls back into it.
+class SkillScene : public engine::Layer {
+public:
+    static SkillScene* create();
+    static SkillScene* Load();
+    static engine::Scene* scene();
+
+    // Learn, equip or unequip the skill, by op.
+    virtual void onDescOk(int skillId, int op);
+    // The skill popup closed.
+    virtual void onDescClosed();
+
+protected:
+    SkillScene() = default;
+};
