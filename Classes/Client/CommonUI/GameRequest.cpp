@@ -4,6 +4,7 @@
 
 #include "Client/ClientLogic.h"
 #include "platform/base/Log.h"
+#include "platform/files/XmlText.h"
 #include "platform/net/HttpClient.h"
 
 void GameRequest::post(const std::string& path, const engine::HttpForm& form,
@@ -29,7 +30,6 @@ bool GameRequest::arrived(engine::HttpResponse* response) {
 }
 
 bool GameRequest::parse(engine::HttpResponse* response, TiXmlDocument& document) {
-    std::string text = response->getResponseText();
-    document.Parse(text.c_str());
-    return !document.Error() && document.RootElement();
+    std::string error;
+    return engine::XmlText::parse(response->getResponseText(), document, error);
 }

@@ -5,13 +5,14 @@
 #include "Client/StandInLog.h"
 #include "Model/GameRes.h"
 #include "Model/XmlRead.h"
+#include "platform/files/XmlText.h"
 
 void ActivityManager::loadActivitys(const std::string& text) {
     StandInLog::record("ActivityManager::loadActivitys");
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    std::string error;
+    if (!engine::XmlText::parse(text, document, error)) return;
     const TiXmlElement* root = document.RootElement();
-    if (!root) return;
     for (const TiXmlElement* activity = root->FirstChildElement(); activity;
          activity = activity->NextSiblingElement()) {
         int id = xml::intOr(activity, "id", 0);
