@@ -10,6 +10,7 @@
 #include "NetWork/P2PServer.h"
 #include "NetWork/RelayMessage.h"
 #include "Server/ServerLogic.h"
+#include "platform/base/Random.h"
 
 // Bytes from the relay as a duel host takes them. The input is cut into
 // packets; every packet goes through the relay message decoders and then, as a packet from
@@ -32,6 +33,8 @@ inline void decodeAlone(const std::vector<unsigned char>& packet) {
 // from its back (the last byte the high one), as libFuzzer's data provider
 // cuts them, so that the seeds read the same either way.
 inline void replay(const uint8_t* data, size_t size) {
+    // Each input draws the same stones whatever ran before it.
+    engine::Random::seed(1);
     ServerLogic::resetPID();
     auto script = std::make_shared<PeerScript>();
     script->incoming.push_back(fromRelay({INetPeer::kConnectionAccepted}));
