@@ -23,7 +23,7 @@ inline std::string makeFuzzFolder(const char* target) {
         std::error_code ignored;
         std::filesystem::remove_all(s_folder, ignored);
     });
-    auto& files = engine::FileUtils::getInstance();
+    auto& files = *engine::FileUtils::getInstance();
     files.setWritablePath(s_folder);
     files.setSearchPaths({s_folder});
     return s_folder;

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     makeFuzzFolder("relay");
-    engine::FileUtils::getInstance().setSearchPaths({VELMORA_RESOURCES});
+    engine::FileUtils::getInstance()->setSearchPaths({VELMORA_RESOURCES});
     engine::LogCapture quiet;
     GameRes::loadRes(false);
     return 0;
