@@ -167,7 +167,7 @@ void RewardView::onSetReward(std::shared_ptr<Reward> reward, engine::Node*, bool
     if (!view) return;
     engine::RefPtr<RewardView> keep(view);
     engine::log("rewardView Show");
-    if (Tutorial::getTutorialStep() == kTutorialStepIn) Tutorial::setTutorialStep(kTutorialStepOut, false);
+    if (Tutorial::getTutorialStep() == kTutorialStepIn) Tutorial::onSetTutorial(view, kTutorialStepOut);
     view->m_coupon = coupon;
     view->setReward(reward, win, score, glory, evaluationMapId, scoreAdd, coupon, spireRank, spireRanking,
                     spireFriendCard);

@@ -151,7 +151,7 @@ void RewardView::showNextCampaignScreen() {
     LevelSelectScene* selection = LevelSelectScene::Load();
     if (selection) {
         next->addChild(selection);
-        const bool newClear = scene == progressScene && record.m_levelPart != progressLevel;
+        const bool newClear = scene == progressScene && record.m_clearedLevel != progressLevel;
         selection->selectScene(difficulty, scene, newClear ? 0 : level);
     }
     replaceWith(next);

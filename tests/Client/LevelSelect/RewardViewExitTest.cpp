@@ -196,7 +196,7 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         logic().m_level = c.level;
         SceneRecord& record = logic().getSceneRecord();
         record.m_normalFinished = c.normalFinished;
-        record.m_levelPart = c.levelPart;
+        record.m_clearedLevel = c.levelPart;
         auto backup = std::make_shared<Role>();
         m_hero->m_backupRole = c.eventMap ? backup : nullptr;
         m_hero->m_friendhood = c.eventMap ? 30 : 0;

@@ -166,6 +166,16 @@ TEST_F(RewardViewTest, FirstClearPresentsTheQuestsTheLevelOpensAndThenPointsAtTh
     EXPECT_EQ(shown->getParent(), nullptr) << "then OK leaves";
 }
 
+TEST_F(RewardViewTest, TheFirstResultOfTutorialStep22OpensStep23OnTheView) {
+    Tutorial::setTutorialStep(22, true);
+    campaignWin({reward(2, 150)}, 0, 1);
+    EXPECT_EQ(Tutorial::getTutorialStep(), 23);
+    ASSERT_TRUE(Tutorial::getTutorial());
+    EXPECT_EQ(Tutorial::getTutorial()->getParent(), view());
+    campaignWin({reward(1, 50)}, 0, 1);
+    EXPECT_EQ(Tutorial::getTutorialStep(), 23) << "only the call that builds the view";
+}
+
 TEST_F(RewardViewTest, AReplayOpensNoQuests) {
     logic().m_level = 5;
     logic().getSceneRecord().m_evaluate[10105] = 3;
