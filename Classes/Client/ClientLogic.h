@@ -210,6 +210,12 @@ public:
     void TutorialAdjust();
     bool isTutorialRestorePending() const { return m_tutorialRestore; }
     void setTutorialRestorePending(bool pending) { m_tutorialRestore = pending; }
+    // When armed, starts the step on the node and disarms.
+    void TutorialRestore(engine::Node* node, int step);
+    // The tutorial's automatic arrow: 0 none, 1 or 2 the kind shown, -1
+    // arrows switched off while a pointer page shows.
+    int getArrowTipState() const { return m_arrowTipState; }
+    void setArrowTipState(int state) { m_arrowTipState = state; }
 
     // Action call-back: detaches the node passed as data, with clean-up.
     void removeChildCallBack(engine::Node* node, void* child);
@@ -325,6 +331,8 @@ public:
     bool isNewRegister() const { return m_newRegister; }
     void setNewRegister(bool newRegister) { m_newRegister = newRegister; }
     const std::string& getCurrentMusic() const { return m_currentMusic; }
+    // Hot-seat play hands the device to the acting side's player.
+    void setLocalPlayerId(int pid) { m_playerId = pid; }
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
     int m_scene = 1;
@@ -516,6 +524,7 @@ private:
     bool m_battleTexturesLoaded = false;
     bool m_opponentJoined = false;
     bool m_compete = false;
+    int m_arrowTipState = 0;
 
     std::shared_ptr<CardManager> m_cardManager;
     std::shared_ptr<DaylyManager> m_daylyManager;
