@@ -47,7 +47,9 @@ void LevelItem::setupLevel(LevelSelectScene* screen, const std::string& picture,
         m_levelMinRank->setVisible(locked);
     }
     if (m_levelPic) {
-        PopupSupport::showFrame(m_levelPic.get(), picture + "tou.png");
+        // A level or boss the tables lack has no head.
+        m_levelPic->setVisible(!picture.empty());
+        if (!picture.empty()) PopupSupport::showFrame(m_levelPic.get(), picture + "tou.png");
         m_levelPic->setColor(locked ? kLockedTint : kOpenTint);
     }
     PopupSupport::showFrame(m_sprFrame.get(), locked ? kLockedFrame : kOpenFrame);

@@ -77,6 +77,15 @@ bool childValue(const TiXmlElement* parent, const char* name, int& value) {
     return true;
 }
 
+// A table record's attribute; a missing record reads as empty.
+int attributeInt(const TiXmlElement* record, const char* name) {
+    return record ? xml::intOr(record, name, 0) : 0;
+}
+
+std::string attributeText(const TiXmlElement* record, const char* name) {
+    return record ? xml::textOr(record, name) : std::string();
+}
+
 void setBoxState(SceneRecord::StarReward& boxes, int box) {
     int* states[] = {&boxes.m_boxState1, &boxes.m_boxState2, &boxes.m_boxState3};
     *states[box - 1] = 1;
@@ -144,7 +153,7 @@ void LevelSelectScene::updateEngMsg() {
 }
 
 int LevelSelectScene::getLevelMinRank(int mapId) {
-    return xml::intOr(GameRes::resFindLevelMinRankData(mapId), "minRank", 0);
+    return attributeInt(GameRes::resFindLevelMinRankData(mapId), "minRank");
 }
 
 void LevelSelectScene::updateLevelInfo(bool showErrors) {
@@ -170,8 +179,8 @@ void LevelSelectScene::updateLevelInfo(bool showErrors) {
     int stars = 0;
     for (int level = 1; level <= kLevels; ++level) {
         int id = mapId(level);
-        int boss = xml::intOr(GameRes::resFindLevelsData(id), "bossId", 0);
-        std::string picture = xml::textOr(GameRes::resFindRoleData(boss), "pic");
+        int boss = attributeInt(GameRes::resFindLevelsData(id), "bossId");
+        std::string picture = attributeText(GameRes::resFindRoleData(boss), "pic");
         int minRank = getLevelMinRank(id);
         bool locked = false;
         if (openScenes >= m_scene) {
@@ -274,28 +283,28 @@ void LevelSelectScene::showTries() {
 }
 
 void LevelSelectScene::setLevelRewardItems() {
-    int boss = xml::intOr(GameRes::resFindLevelsData(getSelectedMapId()), "bossId", 0);
+    int boss = attributeInt(GameRes::resFindLevelsData(getSelectedMapId()), "bossId");
     const TiXmlElement* role = GameRes::resFindRoleData(boss);
     const TiXmlElement* rewards = role ? role->FirstChildElement("rewards") : nullptr;
     int tile = 0;
     for (const TiXmlElement* reward = rewards ? rewards->FirstChildElement("reward") : nullptr;
          reward && tile < kFilledRewardTiles; reward = reward->NextSiblingElement("reward")) {
-        int type = xml::intOr(reward, "RewardType", 0);
+        int type = attributeInt(reward, "RewardType");
         int id = 0;
         int star = 0;
         std::string picture;
         if (type == LevelRewardItem::kItemReward) {
-            id = xml::intOr(reward, "RewardId", 0);
+            id = attributeInt(reward, "RewardId");
             const TiXmlElement* item = GameRes::resFindItemData(id);
-            picture = xml::textOr(item, "icon");
-            star = xml::intOr(item, "star", 0);
+            picture = attributeText(item, "icon");
+            star = attributeInt(item, "star");
         } else if (type == LevelRewardItem::kCardReward) {
             // The last card of the reward is the one shown.
             for (const TiXmlElement* card = reward->FirstChildElement("Card"); card;
                  card = card->NextSiblingElement("Card")) {
-                id = xml::intOr(card, "cardIndex", 0);
-                star = xml::intOr(card, "start", 0);
-                picture = xml::textOr(GameRes::resFindCreatureData(id), "pic");
+                id = attributeInt(card, "cardIndex");
+                star = attributeInt(card, "start");
+                picture = attributeText(GameRes::resFindCreatureData(id), "pic");
             }
         }
         if (LevelRewardItem* item = m_rewardItems[tile].get()) {
