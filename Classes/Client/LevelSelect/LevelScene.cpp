@@ -201,11 +201,7 @@ void LevelScene::onGo() {
 }
 
 void LevelScene::userMoveResult(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     const TiXmlElement* root = answer.result("StepEvent");
     if (!root) return;
     std::shared_ptr<ClientLogic> logic = DC();
@@ -255,12 +251,8 @@ void LevelScene::onGoChangeEquipCard() {
 }
 
 void LevelScene::onUpdateEquipCardRecord(WebAnswer& answer) {
-    if (answer.failed()) return;
+    if (!answer.readable()) return;
     const TiXmlElement* root = answer.root();
-    if (!root) {
-        answer.closeOverlay(false);
-        return;
-    }
     answer.closeOverlay(true);
     if (WebAnswer::childInt(root, "result") != kTeamSaved) return;
     std::shared_ptr<ClientLogic> logic = DC();
@@ -294,11 +286,7 @@ void LevelScene::onExitMapEx() {
 }
 
 void LevelScene::userLeaveMapResult(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     if (answer.rootText() != "true" || !isRunning()) return;
     engine::Director::getInstance()->replaceScene(
         engine::TransitionCrossFade::create(kLeaveFadeSeconds, MainScene::scene()));

@@ -376,11 +376,7 @@ void LevelSelectScene::onEnterLevel(engine::Ref*) {
 }
 
 void LevelSelectScene::userEnterMapResult(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     if (!answer.hasRootText()) return;
     int steps = answer.rootInt();
     std::shared_ptr<ClientLogic> logic = DC();
@@ -449,11 +445,7 @@ void LevelSelectScene::onReap() {
 }
 
 void LevelSelectScene::onReapResult(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     const TiXmlElement* root = answer.result("getStepRewardResult");
     int code = 0;
     if (!root || !childValue(root, "result", code)) return;
@@ -543,12 +535,8 @@ void LevelSelectScene::onResetEx() {
 }
 
 void LevelSelectScene::onResetExResult(WebAnswer& answer) {
-    if (answer.failed()) return;
+    if (!answer.readable()) return;
     const TiXmlElement* root = answer.root();
-    if (!root) {
-        answer.closeOverlay(false);
-        return;
-    }
     int code = 0;
     if (!childValue(root, "result", code)) return;
     if (code == kResetRefused) {
@@ -593,11 +581,7 @@ void LevelSelectScene::onSceneScore(engine::Ref* sender) {
 }
 
 void LevelSelectScene::getSceneStarRewardResult(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     int diamonds = answer.rootInt();
     if (diamonds <= 0) return;
     std::shared_ptr<ClientLogic> logic = DC();
