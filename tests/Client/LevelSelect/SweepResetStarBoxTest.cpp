@@ -309,6 +309,17 @@ TEST_F(SweepResetStarBoxTest, TheResetPriceFollowsTheResetsMadeToday) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{text("SelectLevelHint1")});
 }
 
+TEST_F(SweepResetStarBoxTest, AResetHintThatDoesNotFitItsValueStillReads) {
+    // The message table is downloaded: its placeholders may not match.
+    GameRes::s_uimessages["SelectLevelHint4"] = "(%s of %d left%n)";
+    LevelSelectScene* screen = showSweepable(10);
+    tap(screen->getResetButton());
+    MessageBox3* ask = onlyConfirmation();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(confirmationText(ask),
+              text("SelectLevelHint2") + "10" + text("SelectLevelHint3") + "(5 of  left%n)");
+}
+
 TEST_F(SweepResetStarBoxTest, APaidResetRestoresTheTriesAndTheNextCostsMore) {
     LevelSelectScene* screen = showSweepable(10);
     server().addAnswer(gameUrl("resetLevelCount"), answer("resetLevelCount.xml"));
