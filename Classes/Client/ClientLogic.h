@@ -482,6 +482,15 @@ private:
     // A picture for the preload list; names that would leave the resource
     // folders are refused.
     void addPreload(const std::string& file);
+    // The own role against a computer opponent: the three battle requests.
+    struct ComputerBattle {
+        int npcRoleId;
+        int npcLevel;
+        int npcPower;
+        int npcHp;
+        int stageId;
+    };
+    void startComputerBattle(const ComputerBattle& battle);
     void startPvPResult(WebAnswer& answer);
     void onEnemyLostPvPLeaveResult(WebAnswer& answer);
     void onLogOutPvPLeaveResult(WebAnswer& answer);

@@ -126,13 +126,14 @@ void Tutorial::onSetTutorial(engine::Node* parent, int step) {
     engine::RefPtr<Tutorial> keep(tutorial);
     s_tutorial.reset(tutorial);
     tutorial->setTutorial(step);
+    // On its parent before the first page, which may ask for the battle
+    // screen's hint; a step without pages takes it off again.
+    PopupSupport::centreInWindow(tutorial);
+    if (parent) parent->addChild(tutorial);
     // Each step starts at its first page, also after an overlay that went
     // with its screen.
     s_tutorialPage = 0;
     tutorial->setTutorialStepNextPage();
-    if (s_tutorial.get() != tutorial) return;
-    PopupSupport::centreInWindow(tutorial);
-    if (parent) parent->addChild(tutorial);
 }
 
 void Tutorial::staticSetTutorialStepNextPage() {
@@ -239,8 +240,14 @@ void Tutorial::import(const TiXmlElement* page) {
 
 void Tutorial::showPicture(engine::Sprite* sprite, const std::string& frame) {
     if (!sprite) return;
-    // A frame that does not exist shows an empty sprite.
-    sprite->setDisplayFrame(engine::SpriteLoader::frameNamed(frame));
+    if (engine::SpriteFrame* picture = engine::SpriteLoader::frameNamed(frame)) {
+        sprite->setDisplayFrame(picture);
+    } else {
+        // A frame that does not exist shows an empty sprite, not the
+        // previous page's picture.
+        sprite->setTexture(nullptr);
+        sprite->setTextureRect(engine::Rect());
+    }
     sprite->setVisible(true);
 }
 
@@ -534,6 +541,14 @@ void Tutorial::onExit() {
 }
 
 void Tutorial::onNext(engine::Ref*) {
+    setTutorialStepNextPage();
+}
+
+void Tutorial::turnPageSoon() {
+    scheduleOnce(&Tutorial::turnPage, 0);
+}
+
+void Tutorial::turnPage(float) {
     setTutorialStepNextPage();
 }
 

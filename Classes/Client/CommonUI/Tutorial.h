@@ -92,6 +92,8 @@ public:
     void setTutorial(int step);
     // The next page of the step, or its end.
     void setTutorialStepNextPage();
+    // The same at the next frame.
+    void turnPageSoon();
     // Hides everything and closes the overlay; the end of step 28 moves the
     // player to the second campaign level.
     void setTutorialStepPageEnd();
@@ -164,6 +166,7 @@ protected:
 
 private:
     void onNext(engine::Ref* sender);
+    void turnPage(float dt);
     // Reads the page element: texts are cleared when absent, numbers keep
     // the previous page's value.
     void import(const TiXmlElement* page);

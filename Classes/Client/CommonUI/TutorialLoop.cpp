@@ -42,6 +42,9 @@ bool TutorialLoop::onTouchBegan(engine::Touch* touch) {
     if (tutorial->isFullIllustrationShown()) return false;
     if (isVisible() || Tutorial::getTutorialStep() <= Tutorial::kLastOpeningStep)
         return !containsTouchLocation(touch);
-    tutorial->setTutorialStepNextPage();
+    // Turned at the next frame: a last page closes the overlay, and a
+    // delegate that leaves the dispatcher inside its own began swallows
+    // nothing.
+    tutorial->turnPageSoon();
     return true;
 }
