@@ -349,10 +349,6 @@ public:
     void setExpGained(bool gained) { m_expGained = gained; }
     bool isSpireUpdated() const { return m_spireUpdated; }
     void setSpireUpdated(bool updated) { m_spireUpdated = updated; }
-    // The event-boss map (103100) from its battle button until that
-    // battle's result is left; 0 otherwise.
-    int getEventMapId() const { return m_eventMapId; }
-    void setEventMapId(int mapId) { m_eventMapId = mapId; }
     const std::string& getSpireFriendName() const { return m_spireFriendName; }
     void setSpireFriendName(const std::string& name) { m_spireFriendName = name; }
     // Marks the battle's pictures for the next clearUnuseRes.
@@ -564,7 +560,6 @@ private:
     int m_bossHpLeft = kBossHpUnset;
     bool m_expGained = false;
     bool m_spireUpdated = false;
-    int m_eventMapId = 0;
     std::string m_spireFriendName;
     bool m_opponentJoined = false;
     bool m_compete = false;

@@ -409,7 +409,3 @@ void LevelScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     updateEngMsg();
     setKeypadEnabled(true);
 }
-
-void LevelScene::onExitMapEx() {
-    StandInLog::record("LevelScene::onExitMapEx");
-}

@@ -55,8 +55,6 @@ public:
     // Registers the screen's classes and reads the layout "levelScene".
     static LevelScene* Load();
     static engine::Scene* scene();
-    // Leaves the current walk map on the server.
-    void onExitMapEx();
 
     // Leaves the map on the game server; a "true" answer returns to the hub.
     void onExitMapEx();

@@ -49,14 +49,11 @@ protected:
         }
         tap(view()->getOkButton());
     }
-    // The screens the way on built, in order.
-    static std::vector<std::string> built() {
+    // The stand-in screens the way on built, in order.
+    static std::vector<std::string> standInScreens() {
         std::vector<std::string> screens;
         for (const std::string& call : StandInLog::calls()) {
-            if (call.find("::scene") != std::string::npos || call.find("::Load") != std::string::npos ||
-                call.find("selectScene") != std::string::npos ||
-                call.find("onExitMapEx") != std::string::npos)
-                screens.push_back(call);
+            if (call.size() > 7 && call.compare(call.size() - 7, 7, "::scene") == 0) screens.push_back(call);
         }
         return screens;
     }
@@ -94,97 +91,107 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         int difficulty = 1, scene = 1, level = 5;
         int lastEvaluation = 1;
         int normalFinished = 10105;
-        int levelPart = 5;
+        int hardFinished = 0;
+        int clearedLevel = 5;
         int eventMap = 0;
-        std::vector<std::string> screens;
+        // The stand-in screens built on the way, the screen shown, the
+        // level it selects and whether the event map was left.
+        std::vector<std::string> standIns;
         const char* running;
+        int selected = 0;
+        bool leavesMap = false;
     };
     const Case cases[] = {
         {.name = "a won loot battle",
          .mode = 2,
          .loot = true,
-         .screens = {"MainScene::scene", "MainScene::Load", "LootScene::scene"},
+         .standIns = {"MainScene::scene", "LootScene::scene"},
          .running = "loot"},
         {.name = "an online duel",
          .duelFinished = false,
-         .screens = {"MainScene::scene", "MainScene::Load", "PvPScene::scene"},
+         .standIns = {"MainScene::scene", "PvPScene::scene"},
          .running = "pvp"},
         {.name = "a spire climb",
          .win = false,
          .mode = 4,
          .spire = true,
-         .screens = {"MainScene::scene", "MainScene::Load", "SpirePreScene::scene"},
+         .standIns = {"MainScene::scene", "SpirePreScene::scene"},
          .running = "spire"},
         {.name = "a stored team",
          .mode = 3,
-         .screens = {"MainScene::scene", "MainScene::Load", "PvPScene::scene"},
+         .standIns = {"MainScene::scene", "PvPScene::scene"},
          .running = "pvp"},
         {.name = "tutorial step 23",
          .step = 23,
          .level = 7,
-         .screens = {"SkillScene::scene", "SkillScene::Load"},
+         .standIns = {"SkillScene::scene"},
          .running = "skill"},
         {.name = "the second level in the tutorial",
          .step = 31,
          .level = 2,
-         .screens = {"SkillScene::scene", "SkillScene::Load"},
+         .standIns = {"SkillScene::scene"},
          .running = "skill"},
         {.name = "the third level in the tutorial",
          .step = 40,
          .level = 3,
-         .screens = {"MainScene::scene", "MainScene::Load"},
+         .standIns = {"MainScene::scene"},
          .running = "hub"},
         {.name = "the first clear of 10110",
          .level = 10,
          .lastEvaluation = 0,
          .normalFinished = 10110,
-         .levelPart = 9,
-         .screens = {"MainScene::scene", "MainScene::Load"},
+         .clearedLevel = 9,
+         .standIns = {"MainScene::scene"},
          .running = "hub"},
         {.name = "a replay of 10110",
          .level = 10,
          .lastEvaluation = 3,
          .normalFinished = 10110,
-         .levelPart = 10,
-         .screens = {"LevelSelectScene::Load", "LevelSelectScene::selectScene 1 1 10"},
-         .running = "levels"},
+         .clearedLevel = 10,
+         .running = "levels",
+         .selected = 10},
         {.name = "10305 cleared anew",
          .scene = 3,
          .normalFinished = 10305,
-         .levelPart = 4,
-         .screens = {"LevelSelectScene::Load", "LevelSelectScene::selectScene 1 3 0"},
-         .running = "levels"},
+         .clearedLevel = 4,
+         .running = "levels",
+         .selected = 6},
         {.name = "a replay of 10302",
          .scene = 3,
          .level = 2,
          .normalFinished = 10305,
-         .levelPart = 5,
-         .screens = {"LevelSelectScene::Load", "LevelSelectScene::selectScene 1 3 2"},
-         .running = "levels"},
-        {.name = "a hard level of another scene",
+         .clearedLevel = 5,
+         .running = "levels",
+         .selected = 2},
+        {.name = "a replay of hard 20102",
          .difficulty = 2,
-         .scene = 4,
-         .level = 1,
+         .level = 2,
          .normalFinished = 10305,
-         .levelPart = 0,
-         .screens = {"LevelSelectScene::Load", "LevelSelectScene::selectScene 2 4 1"},
-         .running = "levels"},
+         .hardFinished = 20103,
+         .clearedLevel = 3,
+         .running = "levels",
+         .selected = 2},
         {.name = "the event boss won",
          .step = 23,
          .level = 2,
          .eventMap = 103100,
-         .screens = {"MainScene::scene", "MainScene::Load"},
+         .standIns = {"MainScene::scene"},
          .running = "hub"},
         {.name = "the event boss lost",
          .win = false,
          .eventMap = 103100,
-         .screens = {"LevelScene::scene", "LevelScene::onExitMapEx"},
-         .running = "pre-battle"},
-        {.name = "a campaign loss", .win = false, .screens = {"LevelScene::scene"}, .running = "pre-battle"},
+         .running = "pre-battle",
+         .leavesMap = true},
+        {.name = "a campaign loss", .win = false, .running = "pre-battle"},
+    };
+    auto leftMap = [&] {
+        return std::any_of(web().sent().begin(), web().sent().end(),
+                           [](const auto& sent) { return sent.url == gameUrl("userLeaveMap"); });
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RewardView::clearRewardView();
+        Transferring::reset();
         Tutorial::setTutorialStep(c.step, true);
         logic().setLastBattleMode(c.mode);
         logic().setInProcess(c.duelFinished);
@@ -196,7 +203,8 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         logic().m_level = c.level;
         SceneRecord& record = logic().getSceneRecord();
         record.m_normalFinished = c.normalFinished;
-        record.m_clearedLevel = c.levelPart;
+        record.m_hardFinished = c.hardFinished;
+        record.m_clearedLevel = c.clearedLevel;
         auto backup = std::make_shared<Role>();
         m_hero->m_backupRole = c.eventMap ? backup : nullptr;
         m_hero->m_friendhood = c.eventMap ? 30 : 0;
@@ -209,10 +217,13 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         RefPtr<RewardView> shown(view());
         frames(1);
         StandInLog::reset();
+        const bool leftBefore = leftMap();
         pressOk();
         EXPECT_EQ(shown->getParent(), nullptr) << "the view is removed";
         EXPECT_FALSE(view());
-        EXPECT_EQ(built(), c.screens);
+        EXPECT_EQ(standInScreens(), c.standIns);
+        EXPECT_EQ(!leftBefore && leftMap(), c.leavesMap)
+            << "the pre-battle screen leaves the event map at once";
         frames(1);
         Node* running = runningLayer();
         const std::string next = dynamic_cast<LootScene*>(running)          ? "loot"
@@ -224,6 +235,11 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
                                  : dynamic_cast<LevelScene*>(running)       ? "pre-battle"
                                                                             : "?";
         EXPECT_EQ(next, c.running);
+        if (auto* levels = dynamic_cast<LevelSelectScene*>(running)) {
+            EXPECT_EQ(levels->getDifficulty(), c.difficulty);
+            EXPECT_EQ(levels->getScene(), c.scene);
+            EXPECT_EQ(levels->getSelectedLevel(), c.selected);
+        }
         EXPECT_EQ(Director::getInstance()->getSceneCount(), c.mode != 0 || !c.duelFinished ? 2u : 1u)
             << "other modes push their screen over the hub";
         EXPECT_FALSE(logic().isWon());

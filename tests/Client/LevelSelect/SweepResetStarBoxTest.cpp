@@ -9,6 +9,7 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/ItemScene/ItemSingle.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/MainScene/MainScene.h"
@@ -21,6 +22,7 @@
 #include "Model/Reward.h"
 #include "platform/base/Random.h"
 #include "platform/nodes/Scale9Sprite.h"
+#include "platform/text/LabelBMFont.h"
 #include "platform/text/LabelTTF.h"
 
 using namespace engine;
@@ -154,12 +156,10 @@ TEST_F(SweepResetStarBoxTest, ASweptFightAppliesItsRewardsAndOpensOneResultView)
 
     RewardView* view = RewardView::getRewardView();
     ASSERT_TRUE(view);
-    std::vector<int> types;
-    for (const auto& reward : view->getRewards()) types.push_back(reward->m_type);
-    EXPECT_EQ(types, (std::vector<int>{2, 3, 1})) << "in the answer's order";
-    EXPECT_TRUE(view->isWon());
-    const auto& calls = StandInLog::calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "RewardView::Load"), 1);
+    EXPECT_EQ(view->getMoneyValue()->getString(), "+150");
+    EXPECT_EQ(view->getExpValue()->getString(), "+30");
+    EXPECT_EQ(view->getQueuedItems(), 1u);
+    EXPECT_EQ(view->getTile(1)->getItemSingleId(), 5);
     frames(1);
     EXPECT_EQ(running<RewardView>(), view);
 }
