@@ -10,8 +10,11 @@
 
 #include "Battle/Battle.h"
 #include "Battle/Role.h"
+#include "Client/CardManager.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/Tutorial.h"
+#include "Client/Dayly/ActivityManager.h"
+#include "Client/Dayly/DaylyManager.h"
 #include "Client/GameAnimationManager.h"
 #include "Client/GameApp.h"
 #include "Client/JavaActivity.h"
@@ -95,6 +98,10 @@ std::shared_ptr<ClientLogic> DC() {
 ClientLogic* ClientLogic::create() {
     return engine::createWith<ClientLogic>([](ClientLogic*) { return true; });
 }
+
+ClientLogic::ClientLogic()
+    : m_cardManager(std::make_shared<CardManager>()),
+      m_activityManager(std::make_shared<ActivityManager>()) {}
 
 ClientLogic::~ClientLogic() = default;
 
@@ -416,20 +423,4 @@ void ClientLogic::enemyLostConnect() {
 
 void ClientLogic::relayConnectionLost() {
     engine::log("relay connection lost");
-}
-
-void ClientLogic::googlePlayPayOk(const std::string&, const std::string&, const std::string&) {
-    engine::log("googlePlayPayOk");
-}
-
-void ClientLogic::onPayOk(const std::string& s1, const std::string&, const std::string&, float, int,
-                          const std::string&) {
-    arrivePoint("payOk", s1, 0);
-}
-
-int ClientLogic::isSelectMyCardPay() {
-    if (m_payChoices.empty()) return 0;
-    bool card = m_payChoices.front();
-    m_payChoices.pop_front();
-    return card ? 1 : 0;
 }

@@ -2,24 +2,32 @@
 
 #include <ctime>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Client/ClientNatives.h"
+#include "Client/SceneRecord.h"
 #include "Model/EventOperator.h"
 #include "Model/IClientLogic.h"
 #include "NetWork/IDuelClient.h"
 #include "platform/base/Ref.h"
 #include "platform/director/Tickable.h"
 
+class ActivityManager;
 class Battle;
+class CardManager;
 class CBBInit;
+class DaylyManager;
 class NTF_BattleBegin;
 class RSP_PlayerEnter;
 class RSP_RoleReady;
+class Reward;
 class Role;
 class ServerInfo;
+class Task;
+class TiXmlElement;
 class WebAnswer;
 class WebRequest;
 
@@ -86,6 +94,36 @@ public:
     void calcLeadership(int glory);
     int getBagExtend() const { return m_bagExtend; }
     void setBagExtend(int slots) { m_bagExtend = slots; }
+    // The player's cards; an empty collection before the first player data.
+    const std::shared_ptr<CardManager>& GetCardManager() const { return m_cardManager; }
+    // Null before the first daily answer.
+    const std::shared_ptr<DaylyManager>& getDaylyManager() const { return m_daylyManager; }
+    const std::shared_ptr<ActivityManager>& getActivityManager() const { return m_activityManager; }
+    SceneRecord& getSceneRecord() { return m_sceneRecord; }
+    // The last map id above 100000 the scene record named.
+    int getLastEventMap() const { return m_lastEventMap; }
+    // Today's scene quests by quest id.
+    const std::map<int, std::shared_ptr<Task>>& getTodaySceneQuests() const { return m_todaySceneQuests; }
+    // The slot numbers of the cards in training; -1 for a cleared slot.
+    const std::vector<int>& getCultivateSlots() const { return m_cultivateSlots; }
+    // The draw and gift counters of the player data ("refreshGoldCashapon",
+    // "firstGoldCashapon", "fstRecharge", "freeCashapon", "freeGift").
+    int getRefreshGoldCashapon() const { return m_refreshGoldCashapon; }
+    void setRefreshGoldCashapon(int value) { m_refreshGoldCashapon = value; }
+    int getFirstGoldCashapon() const { return m_firstGoldCashapon; }
+    void setFirstGoldCashapon(int value) { m_firstGoldCashapon = value; }
+    int getFstRecharge() const { return m_fstRecharge; }
+    void setFstRecharge(int value) { m_fstRecharge = value; }
+    int getFreeCashapon() const { return m_freeCashapon; }
+    void setFreeCashapon(int value) { m_freeCashapon = value; }
+    int getFreeGift() const { return m_freeGift; }
+    void setFreeGift(int value) { m_freeGift = value; }
+    int getRoleUnlock() const { return m_roleUnlock; }
+    int getSkillSix() const { return m_skillSix; }
+    int getGuildId() const { return m_guildId; }
+    void setGuildId(int id) { m_guildId = id; }
+    const std::string& getRegistTimeModify() const { return m_registTimeModify; }
+    const std::string& getRegistTime2week() const { return m_registTime2week; }
 
     // Sound.
     std::string getStartSound() const;
@@ -151,24 +189,39 @@ public:
     void notifyLocal(const std::shared_ptr<GameEvent>& event) override { notify(event); }
     void setLevelsGained(int levels) override { m_levelsGained = levels; }
     int getLevelsGained() const { return m_levelsGained; }
-    // No campaign progress is held before the scene record is read.
-    int getFinished(int) override { return 0; }
+    int getFinished(int difficulty) override { return m_sceneRecord.getFinished(difficulty); }
 
     // IDuelClient.
     void enemyLostConnect() override;
     void relayConnectionLost() override;
     std::string getPVPServerHost() const override { return s_myPVPServer; }
 
-    // ClientNatives: the Java activity's natives.
+    // Purchases and orders (ClientLogicPurchase.cpp); the first three are
+    // the Java activity's natives.
+    // A purchase the store confirmed, reported to the game server with
+    // signature2 = MD5(order id + signing salt). Only the request's URL and
+    // its length are logged: the body carries the purchase token.
     void googlePlayPayOk(const std::string& snId, const std::string& purchaseInfo,
                          const std::string& signature) override;
+    // Milestone hook only.
     void onPayOk(const std::string& s1, const std::string& s2, const std::string& s3, float amount, int count,
                  const std::string& s6) override;
-    // The oldest pending payment-channel choice (1 card payment, 0 store),
-    // taken from the list; 0 when none is pending.
-    int isSelectMyCardPay() override;
+    // The native's take of the payment channel: 1 card payment, 0 store.
+    int isSelectMyCardPay() override { return isSelectMyCardPay(true) ? 1 : 0; }
+    // The oldest pending choice (true: the card-payment channel), removed
+    // when taken; false, with the list untouched, when none is pending or
+    // the channels are not mixed.
+    bool isSelectMyCardPay(bool take);
+    // The selected server mixes the two channels and the tutorial is past
+    // step 69.
+    static bool isUseMixMyCardGPPay();
     // Oldest first: true the card-payment channel, false the store.
     std::list<bool>& getPayChoices() { return m_payChoices; }
+    // The state of a shop order, asked by the order poller; a credited
+    // order updates the records and is settled, a failed one settled.
+    void getOrderState(const std::string& sId);
+    // The older store's purchase report; its answer changes nothing.
+    void appStroePurches(const std::string& snId, const std::string& itemID, const std::string& receiptData);
 
     // Screens that the hub opens at most once each.
     enum class Screen {
@@ -257,14 +310,43 @@ public:
     const std::string& getBoundAccount() const { return m_boundAccount; }
     int getTimeZoneValue() const { return m_timeZone; }
     // The overlay that waits for the player data after a login or a role
-    // creation; the player-data answers close it.
+    // creation: a failed player-data exchange closes it as failed, the
+    // screen change after their answers closes it otherwise.
     int getLoadingTicket() const { return m_loadingTicket; }
 
-    // The player data (ClientLogicPlayerData.cpp).
+    // The player data (ClientLogicPlayerData.cpp). Each answer replaces or
+    // updates its records and raises its local event; a transport failure
+    // keeps the records and closes the login's loading overlay as failed,
+    // which a success leaves to the screen change.
+    // The role, cards, quests and counters (EV_ReceiveRoleData); a document
+    // without "Table" is a player without a character, who gets the
+    // opening battle.
     void updateRole();
+    // The daily tasks (EV_ReceiveDaylyData).
     void updateDayly();
+    // The campaign progress (EV_ReceiveSceneData).
     void updateSceneRecord();
+    // The cards in training.
     void updateCultivateRecord();
+    // The energy (EV_ReceiveRoleData).
+    void getUserEnegy();
+    // A player element of an answer into a role and its cards: the own
+    // player and the opponents the screens show. Columns that are missing
+    // read 0 or empty; deck, spire and fate slots naming no owned card stay
+    // empty.
+    void readRole(const TiXmlElement* player, const std::shared_ptr<Role>& role,
+                  const std::shared_ptr<CardManager>& cards);
+    // The role's quests from a quest document's root, and its scene quests
+    // from "SceneQuest"; nothing without an element.
+    void fillQuestData(const std::shared_ptr<Role>& role, const TiXmlElement* quests);
+    void filltodaySceneQuests(const TiXmlElement* quests);
+    // One reward into the records, then EV_ReceiveRoleData; nothing for no
+    // reward.
+    void getRewardUpdate(const std::shared_ptr<Reward>& reward);
+    // "svrLastUpdateTime": the server's time; "cliLastUpdateTime": now by
+    // the server's clock.
+    void setSvrUpdateTime(const std::string& time);
+    void setCliUpdateTime();
 
     // The data-file check against the selected server
     // (ClientLogicDataCheck.cpp).
@@ -285,7 +367,7 @@ public:
     static int s_HeXieCode;
 
 protected:
-    ClientLogic() = default;
+    ClientLogic();
 
 private:
     void handelTestEvent(GameEvent*) {}
@@ -308,6 +390,18 @@ private:
     void getTimeZoneResult(WebAnswer& answer);
     void onGetDataCheckResult(WebAnswer& answer);
     void downLoadDataFileResult(WebAnswer& answer);
+    void onUpdateRolesult(WebAnswer& answer);
+    void updateDaylyResult(WebAnswer& answer);
+    void onUpdateSceneRecord(WebAnswer& answer);
+    void onUpdateCultivateRecord(WebAnswer& answer);
+    void GetUserEnegyResult(WebAnswer& answer);
+    // False after a transport failure, which closes the loading overlay.
+    bool playerDataArrived(const WebAnswer& answer);
+    // Closes the loading overlay as failed while it is the open one.
+    void failLoading();
+    void readPlayerCounters(const TiXmlElement* table);
+    void googlePlayPayOkResult(WebAnswer& answer);
+    void onGetOrderStateResult(WebAnswer& answer);
     // The static "(server id, user id)" method of the activity.
     void tellJava(const char* method);
 
@@ -342,6 +436,24 @@ private:
     bool m_tutorialRestore = false;
     int m_bagExtend = 0;
     std::list<bool> m_payChoices;
+
+    std::shared_ptr<CardManager> m_cardManager;
+    std::shared_ptr<DaylyManager> m_daylyManager;
+    std::shared_ptr<ActivityManager> m_activityManager;
+    std::map<int, std::shared_ptr<Task>> m_todaySceneQuests;
+    int m_refreshGoldCashapon = 0;
+    int m_firstGoldCashapon = 0;
+    int m_fstRecharge = 0;
+    int m_freeCashapon = 0;
+    int m_freeGift = 0;
+    std::string m_registTimeModify;
+    std::string m_registTime2week;
+    SceneRecord m_sceneRecord;
+    int m_lastEventMap = 0;
+    std::vector<int> m_cultivateSlots;
+    int m_roleUnlock = 0;
+    int m_skillSix = 0;
+    int m_guildId = -1;
 
     std::string m_boundAccount;
     std::string m_deviceToken;
