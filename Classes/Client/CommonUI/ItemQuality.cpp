@@ -1,6 +1,6 @@
 #include "Client/CommonUI/ItemQuality.h"
 
-#include "Client/CTexture2DCache.h"
+#include "Client/CommonUI/PopupSupport.h"
 
 namespace {
 
@@ -24,8 +24,6 @@ void ItemQuality::show(int star, engine::LabelBMFont* name, engine::Sprite* glow
     const Quality& quality = kQualities[star - 1];
     if (name) name->setColor(quality.colour);
     if (!glow) return;
-    if (quality.glow) {
-        if (engine::SpriteFrame* frame = findFrame(quality.glow)) glow->setDisplayFrame(frame);
-    }
+    if (quality.glow) PopupSupport::showFrame(glow, quality.glow);
     glow->setVisible(quality.glow != nullptr);
 }

@@ -6,17 +6,18 @@
 
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
-#include "Client/CommonUI/GameRequest.h"
 #include "Client/CommonUI/ItemQuality.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/PopupSupport.h"
-#include "Client/CommonUI/Transferring.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/ShopScene/ShopItemCheck.h"
+#include "Client/WebAnswer.h"
+#include "Client/WebRequest.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
 #include "Model/IClientLogic.h"
+#include "Model/XmlRead.h"
 #include "platform/director/Director.h"
 #include "platform/files/FileUtils.h"
 #include "platform/layout/LayoutReader.h"
@@ -28,33 +29,6 @@
 namespace {
 
 constexpr const char* kSource = "Classes/Client/CommonUI/ItemTips";
-
-std::string textOf(const TiXmlElement* element, const char* name) {
-    const char* value = element->Attribute(name);
-    return value ? value : "";
-}
-
-int intOf(const TiXmlElement* element, const char* name) {
-    int value = 0;
-    element->QueryIntAttribute(name, &value);
-    return value;
-}
-
-// A child's text; "" for a missing child or one without text.
-std::string childText(const TiXmlElement* parent, const char* name) {
-    const TiXmlElement* child = parent->FirstChildElement(name);
-    const char* text = child ? child->GetText() : nullptr;
-    return text ? text : "";
-}
-
-int childInt(const TiXmlElement* parent, const char* name) {
-    return std::atoi(childText(parent, name).c_str());
-}
-
-template <class T>
-void show(const engine::RefPtr<T>& node, bool visible) {
-    if (node) node->setVisible(visible);
-}
 
 }  // namespace
 
@@ -77,7 +51,7 @@ void ItemTips::setItemTips(int itemId) {
     PopupSupport::playOpenSound();
     m_itemId = itemId;
     const TiXmlElement* item = GameRes::resFindItemData(itemId);
-    m_productId = item ? intOf(item, "productid") : 0;
+    m_productId = item ? xml::intOr(item, "productid", 0) : 0;
     showBuy(m_productId != 0);
     if (m_productId != 0) {
         setVisible(false);
@@ -85,22 +59,22 @@ void ItemTips::setItemTips(int itemId) {
     }
     if (!item) return;
 
-    std::string icon = textOf(item, "icon");
-    m_gotoMapId = intOf(item, "goto");
+    std::string icon = xml::textOr(item, "icon");
+    m_gotoMapId = xml::intOr(item, "goto", 0);
     if (!icon.empty() && m_ItemTipsIcon) {
         if (engine::Texture2D* texture =
                 findTexture2D(engine::FileUtils::getInstance()->fullPathForFilename(icon)))
             m_ItemTipsIcon->setTexture(texture);
     }
-    std::string name = textOf(item, "name");
+    std::string name = xml::textOr(item, "name");
     if (!name.empty() && m_ItemTipsName) m_ItemTipsName->setString(name);
     for (auto [attribute, label] :
          {std::pair{"intro", m_ItemTipsIntro.get()}, std::pair{"usage", m_ItemTipsUsage.get()},
           std::pair{"howtoget", m_ItemTipsHowToGet.get()}}) {
-        std::string text = textOf(item, attribute);
+        std::string text = xml::textOr(item, attribute);
         if (!text.empty() && label) label->setString(text);
     }
-    ItemQuality::show(intOf(item, "star"), m_ItemTipsName.get(), m_ItemTipsIconColor.get());
+    ItemQuality::show(xml::intOr(item, "star", 0), m_ItemTipsName.get(), m_ItemTipsIconColor.get());
 }
 
 void ItemTips::showBuy(bool shown) {
@@ -108,38 +82,35 @@ void ItemTips::showBuy(bool shown) {
         m_btnItemTips2->setVisible(shown);
         m_btnItemTips2->setEnabled(shown);
     }
-    show(m_labBMBtnItemTips2, shown);
-    show(m_lbmPrice, shown);
-    show(m_ItemTipsPriceIcon, shown);
-    show(m_ItemTipsPrice, shown);
+    PopupSupport::show(m_labBMBtnItemTips2, shown);
+    PopupSupport::show(m_lbmPrice, shown);
+    PopupSupport::show(m_ItemTipsPriceIcon, shown);
+    PopupSupport::show(m_ItemTipsPrice, shown);
 }
 
 void ItemTips::getShopItemData() {
     std::shared_ptr<ClientLogic> logic = DC();
-    engine::HttpForm form;
-    form.add("uid", logic ? logic->getUserId() : std::string()).add("productid", m_productId);
-    GameRequest::post("ItemService.asmx/getShopItemData", form,
-                      engine::HttpRequest::Callback(this, &ItemTips::getShopItemDataResult));
-    m_priceTicket = Transferring::onTransferring(getParent(), true, nullptr);
+    WebRequest(WebRequest::Host::Game, "ItemService.asmx", "getShopItemData")
+        .field("uid", logic ? logic->getUserId() : std::string())
+        .field("productid", m_productId)
+        .overlay(getParent())
+        .send(this, &ItemTips::getShopItemDataResult);
 }
 
-void ItemTips::getShopItemDataResult(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!response) return;
-    bool arrived = GameRequest::arrived(response);
-    Transferring::onTransferringClosed(arrived, m_priceTicket);
-    TiXmlDocument answer;
-    if (!arrived || !getParent() || !GameRequest::parse(response, answer)) return;
-    const TiXmlElement* table = answer.RootElement()->FirstChildElement("Table");
+// A failed request has already closed its overlay as failed, and only that.
+void ItemTips::getShopItemDataResult(WebAnswer& answer) {
+    if (answer.failed() || !getParent()) return;
+    const TiXmlElement* table = answer.table();
     if (!table) return;
-    m_productId = childInt(table, "productId");
-    m_productName = childText(table, "productName");
-    m_goldPrice = childInt(table, "goldPrice");
-    m_diamondPrice = childInt(table, "diamendPrice");
-    m_cash = childInt(table, "cash");
-    m_couponPrice = childInt(table, "coupon");
-    m_runestonePrice = childInt(table, "runestone");
-    m_crystalPrice = childInt(table, "crystal");
-    m_limit = childInt(table, "limit");
+    m_productId = WebAnswer::childInt(table, "productId");
+    m_productName = WebAnswer::childText(table, "productName");
+    m_goldPrice = WebAnswer::childInt(table, "goldPrice");
+    m_diamondPrice = WebAnswer::childInt(table, "diamendPrice");
+    m_cash = WebAnswer::childInt(table, "cash");
+    m_couponPrice = WebAnswer::childInt(table, "coupon");
+    m_runestonePrice = WebAnswer::childInt(table, "runestone");
+    m_crystalPrice = WebAnswer::childInt(table, "crystal");
+    m_limit = WebAnswer::childInt(table, "limit");
     showPrice();
     setVisible(true);
 }
@@ -237,21 +208,10 @@ void ItemTips::onItemTipsGoto(engine::Ref*) {
 
 void ItemTips::clearMap() {
     std::shared_ptr<ClientLogic> logic = DC();
-    engine::HttpForm form;
-    form.add("uid", logic ? logic->getUserId() : std::string());
-    GameRequest::post("velmora.asmx/userLeaveMap", form,
-                      engine::HttpRequest::Callback(this, &ItemTips::clearMapResult));
-    m_leaveTicket = Transferring::onTransferring(getParent(), true, nullptr);
-}
-
-void ItemTips::clearMapResult(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!response) return;
-    bool arrived = GameRequest::arrived(response);
-    if (arrived) {
-        TiXmlDocument answer;
-        GameRequest::parse(response, answer);
-    }
-    Transferring::onTransferringClosed(arrived, m_leaveTicket);
+    WebRequest(WebRequest::Host::Game, "velmora.asmx", "userLeaveMap")
+        .field("uid", logic ? logic->getUserId() : std::string())
+        .overlay(getParent())
+        .send();
 }
 
 void ItemTips::onItemTipsClosed() {

@@ -6,12 +6,12 @@
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
 #include "platform/layout/SelectorResolver.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/HttpResponse.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/text/LabelBMFont.h"
 #include "platform/text/LabelTTF.h"
 #include "platform/touch/Touchable.h"
+
+class WebAnswer;
 
 // The tooltip of one item of the item table: icon and quality glow, the
 // name coloured by star, description, usage and where to get it. An item
@@ -40,8 +40,7 @@ public:
     void clearMap();
     void onItemTipsClosed();
 
-    void getShopItemDataResult(engine::HttpClient* client, engine::HttpResponse* response);
-    void clearMapResult(engine::HttpClient* client, engine::HttpResponse* response);
+    void getShopItemDataResult(WebAnswer& answer);
 
     int getItemId() const { return m_itemId; }
     int getProductId() const { return m_productId; }
@@ -108,7 +107,4 @@ private:
     int m_runestonePrice = 0;
     int m_crystalPrice = 0;
     int m_limit = 0;
-    // The overlays of the two requests.
-    int m_priceTicket = 0;
-    int m_leaveTicket = 0;
 };

@@ -16,6 +16,7 @@
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"
 #include "Model/Reward.h"
+#include "Model/XmlRead.h"
 #include "platform/actions/CallFunc.h"
 #include "platform/actions/DelayTime.h"
 #include "platform/actions/FadeTo.h"
@@ -38,16 +39,6 @@ constexpr float kTaskScale = 1.0f;
 constexpr float kFlashDelay = 0.1f;
 constexpr float kFlashSeconds = 0.15f;
 constexpr std::uint8_t kFlashOpacity = 200;
-
-template <class T>
-void show(const engine::RefPtr<T>& node, bool visible) {
-    if (node) node->setVisible(visible);
-}
-
-std::string attributeOf(const TiXmlElement* element, const char* name) {
-    const char* value = element->Attribute(name);
-    return value ? value : "";
-}
 
 }  // namespace
 
@@ -182,8 +173,8 @@ void RewardItem::nextRewardItem() {
     } else if (m_gold != 0 && s_shown[kGold] == 0) {
         step(kGold);
         // After a quest the count comes back in place of the quest row.
-        show(m_rewardItemTask, false);
-        show(m_rewardItemNum, true);
+        PopupSupport::show(m_rewardItemTask, false);
+        PopupSupport::show(m_rewardItemNum, true);
         showCurrency(m_gold, "jinbi.png", kGold);
     } else {
         auto* view = dynamic_cast<RewardView*>(getParent());
@@ -196,24 +187,20 @@ void RewardItem::showItem() {
     const auto& [itemId, count] = m_items[static_cast<size_t>(s_shown[kItems] - 1)];
     if (m_rewardItemNum) m_rewardItemNum->setString("x" + std::to_string(count));
     if (const TiXmlElement* item = GameRes::resFindItemData(itemId)) {
-        std::string icon = attributeOf(item, "cardicon");
-        if (!icon.empty() && m_rewardItemIcon) {
-            if (engine::SpriteFrame* frame = findFrame(icon)) m_rewardItemIcon->setDisplayFrame(frame);
-        }
-        std::string name = attributeOf(item, "name");
+        std::string icon = xml::textOr(item, "cardicon");
+        if (!icon.empty()) PopupSupport::showFrame(m_rewardItemIcon.get(), icon);
+        std::string name = xml::textOr(item, "name");
         if (!name.empty()) {
             if (m_rewardItemName) m_rewardItemName->setString(name);
-            int star = 0;
-            item->QueryIntAttribute("star", &star);
-            ItemQuality::show(star, m_rewardItemName.get(), m_rewardItemColor.get());
+            ItemQuality::show(xml::intOr(item, "star", 0), m_rewardItemName.get(), m_rewardItemColor.get());
         }
     }
     if (m_rewardItem) {
         m_rewardItem->stopAllActions();
         grow(m_rewardItem.get(), kItems, kItemResetScale, kGrownScale);
     }
-    show(m_rewardItem, true);
-    show(m_rewardItemName, true);
+    PopupSupport::show(m_rewardItem, true);
+    PopupSupport::show(m_rewardItemName, true);
     hideCard();
 }
 
@@ -245,7 +232,7 @@ void RewardItem::showCurrency(int amount, const char* picture, Kind kind) {
     if (m_sprRewardDiamond) {
         m_sprRewardDiamond->setVisible(true);
         m_sprRewardDiamond->stopAllActions();
-        if (engine::SpriteFrame* frame = findFrame(picture)) m_sprRewardDiamond->setDisplayFrame(frame);
+        PopupSupport::showFrame(m_sprRewardDiamond.get(), picture);
         grow(m_sprRewardDiamond.get(), kind, kCurrencyResetScale, kGrownScale);
     }
     hideItem();
@@ -264,7 +251,7 @@ void RewardItem::showTask() {
         m_ready = true;
     }
     hideItem();
-    show(m_rewardItemNum, false);
+    PopupSupport::show(m_rewardItemNum, false);
     hideCard();
 }
 
@@ -283,8 +270,8 @@ void RewardItem::onTaskGrown() {
 }
 
 void RewardItem::hideItem() {
-    show(m_rewardItem, false);
-    show(m_rewardItemName, false);
+    PopupSupport::show(m_rewardItem, false);
+    PopupSupport::show(m_rewardItemName, false);
 }
 
 void RewardItem::hideCard() {
@@ -370,8 +357,8 @@ void RewardItem::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
         m_rewardItemBackground->runAction(
             engine::RepeatForever::create(engine::RotateBy::create(kBackgroundTurnSeconds, 360)));
     if (m_rewardItemName) m_rewardItemName->setString(GameRes::resGetUIMessage("RewardItem1", true));
-    show(m_rewardItemTask, false);
-    show(m_sprRewardDiamond, false);
+    PopupSupport::show(m_rewardItemTask, false);
+    PopupSupport::show(m_sprRewardDiamond, false);
 }
 
 void RewardItem::reset() {

@@ -108,6 +108,15 @@ TEST_F(RewardItemTest, OneRewardPerTapThenTheCloseTap) {
     EXPECT_EQ(shown->getParent(), nullptr);
 }
 
+TEST_F(RewardItemTest, ItemTheTableLacksShowsOnlyItsCount) {
+    RewardItem::onSetRewardItem(m_screen, reward(3, 424242, 3), true);
+    RewardItem* shown = open();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getCountLabel()->getString(), "x3");
+    EXPECT_EQ(shown->getNameLabel()->getString(), GameRes::resGetUIMessage("RewardItem1"));
+    EXPECT_FALSE(shown->getItemGlow()->isVisible());
+}
+
 TEST_F(RewardItemTest, CardRewardShowsItsCreature) {
     RewardItem::onSetRewardCard(m_screen, card(2003, 9, 4), true);
     ASSERT_TRUE(open() && open()->getCurrentCard());

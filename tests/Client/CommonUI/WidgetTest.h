@@ -13,6 +13,7 @@
 #include "platform/nodes/Layer.h"
 
 namespace engine {
+class ControlButton;
 class Node;
 class Scene;
 }  // namespace engine
@@ -44,6 +45,8 @@ protected:
         }
         return found;
     }
+    // A button of the screen under the popups, counting its presses.
+    engine::ControlButton* addCountingButton(float x, float y, int& presses);
     // Sound effects played since the last call.
     std::vector<std::string> takeEffects();
     // A picture file of the given size in the test's own folder (found
