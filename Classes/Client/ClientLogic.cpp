@@ -1,7 +1,5 @@
 #include "Client/ClientLogic.h"
 
-#include "Client/GameAnimationManager.h"
-
 #include <cryptopp/osrng.h>
 
 #include <cctype>
@@ -42,9 +40,6 @@ namespace {
 
 constexpr const char* kSheets[] = {"ui/UI1.plist", "ui/UI2.plist", "ui/UI3.plist", "ui/UI4.plist",
                                    "langruage/UIlang.plist"};
-constexpr int kOpeningHeroId = 11;
-constexpr int kOpeningOpponentId = 12;
-constexpr int kOpeningLevel = 50;
 
 // Broken-down time with a full year and months 1-12, from seconds.
 std::tm fullTime(std::time_t seconds, bool local) {
@@ -143,9 +138,11 @@ void ClientLogic::bindRemoteEvents(bool install) {
     GameApp* app = GameApp::App();
     if (!app) return;
     const EventCallback registrations[] = {
+        EventCallback(this, &ClientLogic::handelRSPJoinBattle),
         EventCallback(this, &ClientLogic::handelRSPPlayerEnter),
         EventCallback(this, &ClientLogic::handelRSPRoleReady),
         EventCallback(this, &ClientLogic::handelBattleBegin),
+        EventCallback(this, &ClientLogic::handelPvPRoleJoin),
     };
     for (const EventCallback& registration : registrations) {
         if (install) {
@@ -160,6 +157,7 @@ void ClientLogic::tick(unsigned long ms) {
     if (!m_active) return;
     OrderManager::getInstance()->tick(static_cast<int>(ms));
     if (m_logoutPending) {
+        onLogOutPvPLeave();
         resetTutorialStep();
         engine::Director::getInstance()->replaceScene(LoginScene::scene());
         m_logoutPending = false;
@@ -205,16 +203,6 @@ void ClientLogic::handelRSPRoleReady(RSP_RoleReady* event) {
     }
     m_ownRole->m_objectId = event->roleId;
     m_ownRole->m_side = event->side;
-}
-
-void ClientLogic::handelBattleBegin(NTF_BattleBegin* event) {
-    if (!event->battle) {
-        engine::log("NTF_BattleBegin dropped: it carries no battle");
-        return;
-    }
-    m_battle = event->battle;
-    m_battle->rebindBattle();
-    m_battleStartBoard = event->board;
 }
 
 std::shared_ptr<Role> ClientLogic::getCurrentRole() const {
@@ -284,31 +272,6 @@ std::string ClientLogic::getUUID() {
     std::string uuid;
     engine::JniBridge::callStaticStringMethod(JavaActivity::kClass, "getDeviceUUid", uuid);
     return uuid;
-}
-
-void ClientLogic::runOpeningBattle() {
-    auto hero = std::make_shared<Role>();
-    hero->import(GameRes::resFindRoleData(kOpeningHeroId));
-    hero->m_level = kOpeningLevel;
-    hero->m_summonLevel = kOpeningLevel + 1;
-    hero->recover(-1);
-    m_ownRole = hero;
-
-    auto select = REQ_SelectRole::create();
-    select->role = hero;
-    sentToServer(select);
-    auto create = REQ_CreateBattle::create();
-    create->npcRoleId = kOpeningOpponentId;
-    create->mode = 0;
-    create->npcLevel = kOpeningLevel;
-    create->npcPower = kOpeningLevel;
-    sentToServer(create);
-    auto start = REQ_StartBattle::create();
-    start->stageId = 0;
-    sentToServer(start);
-
-    m_openingBattleRunning = true;
-    m_openingBattlePending = false;
 }
 
 void ClientLogic::resetTutorialStep() {
@@ -415,12 +378,4 @@ std::string ClientLogic::getGtimePassedNow(const std::string& date) const {
         if (unit.amount > 0) return std::to_string(unit.amount) + GameRes::resGetUIMessage(unit.key, true);
     }
     return std::to_string(span.tm_min) + minutes;
-}
-
-void ClientLogic::enemyLostConnect() {
-    engine::log("enemyLostConnect");
-}
-
-void ClientLogic::relayConnectionLost() {
-    engine::log("relay connection lost");
 }

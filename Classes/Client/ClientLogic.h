@@ -13,18 +13,23 @@
 #include "Model/IClientLogic.h"
 #include "NetWork/IDuelClient.h"
 #include "platform/base/Ref.h"
+#include "platform/base/WeakRef.h"
 #include "platform/director/Tickable.h"
 
 class ActivityManager;
 class Battle;
 class CardManager;
 class CBBInit;
+class Creature;
 class DaylyManager;
+class LoadingScene;
 class NTF_BattleBegin;
+class RSP_JoinBattle;
 class RSP_PlayerEnter;
 class RSP_RoleReady;
 class Reward;
 class Role;
+class SEV_PvPRoleJoin;
 class ServerInfo;
 class Task;
 class TiXmlElement;
@@ -141,11 +146,60 @@ public:
     void hostNotExist() override { m_hostMissing = true; }
     bool isHostMissing() const { return m_hostMissing; }
     void setHostMissing(bool missing) { m_hostMissing = missing; }
+    bool isOpeningBattleRunning() const { return m_openingBattleRunning; }
+    void setOpeningBattleRunning(bool running) { m_openingBattleRunning = running; }
+
+    // Battles: start, entry behind the loading screen and the campaign
+    // result report (ClientLogicBattle.cpp).
+    // Spends a campaign battle's energy; a result of 1 starts the battle.
+    void startBattleEnegy();
+    // The three battle requests against the scene record's step event, at
+    // the chosen level's map id.
+    void schBattleBegin(float ignored, int hpOverride);
     // The opening battle of a player without a character: the demo hero
     // against NPC 12, sent at once.
     void runOpeningBattle();
-    bool isOpeningBattleRunning() const { return m_openingBattleRunning; }
-    void setOpeningBattleRunning(bool running) { m_openingBattleRunning = running; }
+    // The loading screen replaces the running scene and every picture of
+    // the battle starts loading; the battle screen opens when the last has
+    // reported.
+    void BattlePreLoad();
+    void preLoadRole(const std::shared_ptr<Role>& role);
+    void preLoadCreature(const std::shared_ptr<Creature>& creature);
+    // The sheet picture of a "plist" animation; nothing for any other.
+    void preLoadEffect(int animationId);
+    // One picture of the current preload has finished loading (or failed
+    // to); the last one opens the battle screen, once per preload.
+    void BattleFinishPreLoad();
+    // Whether the loading screen is the current preload's: the loads of a
+    // preload that a newer battle-begin replaced count for nothing.
+    bool isCurrentPreload(const LoadingScene* screen) const;
+    const std::vector<std::string>& getPreloadList() const { return m_preloadList; }
+    int getPreloadRemaining() const { return m_preloadRemaining; }
+    // Reports a won campaign battle with the hero's evaluation; its answer
+    // applies and shows the rewards.
+    void getReward();
+    // 1 below a quarter of the hero's hit points, 2 below half, else 3; 1
+    // without the hero or with a maximum of 0.
+    static int evaluationOf(const std::shared_ptr<Creature>& hero);
+    // Empties the texture records once a battle's pictures were loaded.
+    void clearUnuseRes();
+    bool areBattleTexturesLoaded() const { return m_battleTexturesLoaded; }
+
+    // Live duels (ClientLogicDuel.cpp).
+    // Reports the duel's start to the game server; its answer of 0 sends
+    // the battle requests.
+    void startPvP();
+    // The relay connection is gone: the matchmaking gives up, a running
+    // duel ends as not won on the in-process transport.
+    static void leavePVPWithError();
+    // The duel's end reported after the opponent left.
+    void onEnemyLostPvPLeave();
+    // A duel left on the server at logout.
+    void onLogOutPvPLeave();
+    bool isOpponentJoined() const { return m_opponentJoined; }
+    void setOpponentJoined(bool joined) { m_opponentJoined = joined; }
+    bool isCompete() const { return m_compete; }
+    void setCompete(bool compete) { m_compete = compete; }
 
     // Tutorial.
     void resetTutorialStep();
@@ -374,6 +428,8 @@ private:
     void handelRSPPlayerEnter(RSP_PlayerEnter* event);
     void handelRSPRoleReady(RSP_RoleReady* event);
     void handelBattleBegin(NTF_BattleBegin* event);
+    void handelRSPJoinBattle(RSP_JoinBattle* event);
+    void handelPvPRoleJoin(SEV_PvPRoleJoin* event);
     // The handlers on the application's remote bus.
     void bindRemoteEvents(bool install);
 
@@ -402,6 +458,19 @@ private:
     void readPlayerCounters(const TiXmlElement* table);
     void googlePlayPayOkResult(WebAnswer& answer);
     void onGetOrderStateResult(WebAnswer& answer);
+    void startBattleEnegyResult(WebAnswer& answer);
+    void ongetRewardRolesult(WebAnswer& answer);
+    // The winBattle answer's level id raises the highest finished level of
+    // its difficulty.
+    void raiseFinished(int levelId);
+    // A picture for the preload list; names that would leave the resource
+    // folders are refused.
+    void addPreload(const std::string& file);
+    void startPvPResult(WebAnswer& answer);
+    void onEnemyLostPvPLeaveResult(WebAnswer& answer);
+    void onLogOutPvPLeaveResult(WebAnswer& answer);
+    // The in-process transport again after a duel.
+    void backToLocalNetWork();
     // The static "(server id, user id)" method of the activity.
     void tellJava(const char* method);
 
@@ -436,6 +505,14 @@ private:
     bool m_tutorialRestore = false;
     int m_bagExtend = 0;
     std::list<bool> m_payChoices;
+    std::vector<std::string> m_preloadList;
+    int m_preloadRemaining = 0;
+    engine::WeakRef<LoadingScene> m_preloadScreen;
+    // The overlay over the loading screen, closed when the battle opens.
+    int m_preloadTicket = 0;
+    bool m_battleTexturesLoaded = false;
+    bool m_opponentJoined = false;
+    bool m_compete = false;
 
     std::shared_ptr<CardManager> m_cardManager;
     std::shared_ptr<DaylyManager> m_daylyManager;

@@ -111,6 +111,7 @@ private:
         ShopVipPage::reset();
         Present::reset();
         OrderManager::getInstance()->reset();
+        GameApp::setRelayOptions(GameApp::RelayOptions());
     }
 
     // Keeps the launch's log lines (missing art) out of the test output; a
