@@ -5,16 +5,16 @@
 
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardManager.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/BattleScene/CreatureCard.h"
-#include "Client/StandInLog.h"
 #include "Model/CardData.h"
 #include "Model/RandomCardData.h"
 #include "PlayerRecordsTest.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/RefPtr.h"
+#include "platform/text/LabelBMFont.h"
 
 namespace {
 
@@ -169,29 +169,24 @@ TEST_F(CardManagerTest, AHeadShowsTheCardAndRaisesItsStarToTheCreaturesBase) {
 }
 
 TEST_F(CardManagerTest, ACardWidgetKeepsTheRecordAndShowsStatsOnlyWhenAsked) {
-    const struct {
-        bool stats;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {false,
-         {"CreatureCard::Load", "CreatureCard::initCreature", "CreatureCard::updatePentacle",
-          "CreatureCard::updateRare"}},
-        {true,
-         {"CreatureCard::Load", "CreatureCard::initCreature", "CreatureCard::updatePentacle",
-          "CreatureCard::updateRare", "CreatureCard::updateStamina", "CreatureCard::updateForce"}},
-    };
-    for (const auto& c : cases) {
+    for (bool stats : {false, true}) {
         auto record = card(14, 2010, 4, 12);
         record->m_stamina = 3;
-        StandInLog::reset();
-        engine::RefPtr<CreatureCard> widget = CardManager::CreateCreCardByData(record, false, c.stats);
+        engine::RefPtr<CreatureCard> widget = CardManager::CreateCreCardByData(record, false, stats);
         ASSERT_TRUE(widget);
         EXPECT_EQ(widget->getCardData(), record);
         ASSERT_TRUE(widget->getCreature());
         EXPECT_EQ(widget->getCreature()->m_creatureId, 2010);
         EXPECT_EQ(widget->getCreature()->m_star, 4);
         EXPECT_EQ(widget->getCreature()->m_stamina, 3);
-        EXPECT_EQ(StandInLog::calls(), c.calls) << "stats " << c.stats;
+        ASSERT_TRUE(widget->getRareNumLabel());
+        EXPECT_EQ(widget->getRareNumLabel()->getString() == std::to_string(record->getBattlePoint()), stats)
+            << "stats " << stats;
+        if (stats) {
+            EXPECT_TRUE(widget->getStamina(2)->isVisible());
+            EXPECT_FALSE(widget->getStamina(3)->isVisible()) << "three of four stamina";
+            EXPECT_TRUE(widget->getStaminaBack(3)->isVisible());
+        }
     }
     EXPECT_FALSE(CardManager::CreateCreCardByData(card(15, 2099, 1), false, true));
 }
