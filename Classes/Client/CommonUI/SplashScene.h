@@ -28,7 +28,7 @@ public:
     // One look at the update URL.
     void onSplashEnd(float dt);
 
-    float getCountdown() const { return m_countdown; }
+    double getCountdown() const { return m_countdown; }
     int getUnansweredChecks() const { return m_unansweredChecks; }
 
     bool init() override;
@@ -40,6 +40,7 @@ protected:
     SplashScene() = default;
 
 private:
-    float m_countdown = kCheckInterval;
+    // Sixty frames of 1/60 s make a second without a float's drift.
+    double m_countdown = kCheckInterval;
     int m_unansweredChecks = 0;
 };
