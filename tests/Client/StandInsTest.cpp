@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Client/CardMenu/CardInfo.h"
 #include "Client/BattleScene/CreatureCard.h"
+#include "Client/CardMenu/CardInfo.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
 #include "Client/PvPScene/PvP.h"
@@ -46,10 +46,9 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
-    EXPECT_EQ(
-        StandInLog::calls(),
-        (std::vector<std::string>{"ShopVipPage::setVipRecord 1500", "LevelSelectScene::setReapAmount 3",
-                                  "Present::setInviteCode AB12CD"}));
+    EXPECT_EQ(StandInLog::calls(),
+              (std::vector<std::string>{"ShopVipPage::setVipRecord 1500", "LevelSelectScene::setReapAmount 3",
+                                        "Present::setInviteCode AB12CD"}));
 }
 
 TEST_F(StandIns, TheOrderPollerAsksForOpenOrdersEveryTenThousandMillisecondsOfFrames) {

@@ -52,7 +52,8 @@ bool DataRecall::assignMember(engine::Ref*, const std::string& memberName, engin
     return false;
 }
 
-engine::Selector<engine::Ref*> DataRecall::resolveControlSelector(engine::Ref*, const std::string& selectorName) {
+engine::Selector<engine::Ref*> DataRecall::resolveControlSelector(engine::Ref*,
+                                                                  const std::string& selectorName) {
     if (selectorName == "onDataRecall") return engine::selector(this, &DataRecall::onDataRecall);
     if (selectorName == "onClose") return engine::selector(this, &DataRecall::onBack);
     return {};

@@ -39,7 +39,8 @@ bool ServerSelect::assignMember(engine::Ref*, const std::string& memberName, eng
 // The list is laid out before it is scrolled to its top: the top depends on
 // the content height the rows need.
 void ServerSelect::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
-    if (m_labBMServerSelect1) m_labBMServerSelect1->setString(GameRes::resGetUIMessage("ServerSelect5", true));
+    if (m_labBMServerSelect1)
+        m_labBMServerSelect1->setString(GameRes::resGetUIMessage("ServerSelect5", true));
     setServerSelect();
     if (m_serverSelectScrollView)
         m_serverSelectScrollView->setContentOffset(
@@ -47,8 +48,9 @@ void ServerSelect::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 }
 
 ServerSelectView* ServerSelect::getList() const {
-    return m_serverSelectScrollView ? dynamic_cast<ServerSelectView*>(m_serverSelectScrollView->getContainer())
-                                    : nullptr;
+    return m_serverSelectScrollView
+               ? dynamic_cast<ServerSelectView*>(m_serverSelectScrollView->getContainer())
+               : nullptr;
 }
 
 void ServerSelect::setServerSelect() {

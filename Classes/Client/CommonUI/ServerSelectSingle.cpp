@@ -36,9 +36,13 @@ bool ServerSelectSingle::assignMember(engine::Ref*, const std::string& memberNam
 
 void ServerSelectSingle::setServerSelectSingle(int id, const std::string& name, int state) {
     m_serverId = id;
-    if (m_labServerID) m_labServerID->setString(std::to_string(id) + GameRes::resGetUIMessage("ServerSelect1", true));
+    if (m_labServerID)
+        m_labServerID->setString(std::to_string(id) + GameRes::resGetUIMessage("ServerSelect1", true));
     if (m_labServerName) m_labServerName->setString(name);
-    const char* key = state == 1 ? "ServerSelect2" : state == 2 ? "ServerSelect3" : state == 3 ? "ServerSelect4" : nullptr;
+    const char* key = state == 1   ? "ServerSelect2"
+                      : state == 2 ? "ServerSelect3"
+                      : state == 3 ? "ServerSelect4"
+                                   : nullptr;
     if (m_labServerState) m_labServerState->setString(key ? GameRes::resGetUIMessage(key, true) : "");
 }
 

@@ -33,6 +33,7 @@ void ServerSelectView::setServerSelectView(int& height) {
         float x = k % 2 == 0 ? kLeftColumn : kRightColumn;
         it->second->setPosition(engine::Point(x, top - static_cast<float>(k / 2) * kLinePitch));
     }
-    height = rows <= kRowsInLeastHeight ? static_cast<int>(kLeastHeight) : static_cast<int>(kLinePitch) * rows - 450;
+    height = rows <= kRowsInLeastHeight ? static_cast<int>(kLeastHeight)
+                                        : static_cast<int>(kLinePitch) * rows - 450;
     setContentSize(engine::Size(getContentSize().width, static_cast<float>(height)));
 }

@@ -123,7 +123,8 @@ bool LoginScene::assignMember(engine::Ref*, const std::string& memberName, engin
     return false;
 }
 
-engine::Selector<engine::Ref*> LoginScene::resolveControlSelector(engine::Ref*, const std::string& selectorName) {
+engine::Selector<engine::Ref*> LoginScene::resolveControlSelector(engine::Ref*,
+                                                                  const std::string& selectorName) {
     if (selectorName == "onLoginSelectServer") return engine::selector(this, &LoginScene::onSelectServer);
     if (selectorName == "onEnter") return engine::selector(this, &LoginScene::onEnterGame);
     if (selectorName == "onShowDataRecall") return engine::selector(this, &LoginScene::onShowDataRecall);
@@ -148,8 +149,10 @@ std::vector<engine::Node*> LoginScene::getAccountForm() const {
     for (const auto& sprite : m_sprLogin) form.push_back(sprite.get());
     for (engine::Node* node :
          {static_cast<engine::Node*>(m_btnLogin.get()), static_cast<engine::Node*>(m_btnRegister.get()),
-          static_cast<engine::Node*>(m_btnSwitchRegister.get()), static_cast<engine::Node*>(m_btnSwitchLogin.get()),
-          static_cast<engine::Node*>(m_labBMBtnLogin.get()), static_cast<engine::Node*>(m_labBMBtnRegister.get()),
+          static_cast<engine::Node*>(m_btnSwitchRegister.get()),
+          static_cast<engine::Node*>(m_btnSwitchLogin.get()),
+          static_cast<engine::Node*>(m_labBMBtnLogin.get()),
+          static_cast<engine::Node*>(m_labBMBtnRegister.get()),
           static_cast<engine::Node*>(m_labBMBtnSwitchRegister.get()),
           static_cast<engine::Node*>(m_labBMBtnSwitchLogin.get())})
         form.push_back(node);

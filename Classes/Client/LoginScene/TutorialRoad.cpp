@@ -122,7 +122,9 @@ void TutorialRoad::startBattle() {
 void TutorialRoad::userLeaveMap() {
     std::shared_ptr<ClientLogic> logic = DC();
     if (!logic) return;
-    gameRequest("userLeaveMap").field("uid", logic->getUserId()).send(this, &TutorialRoad::userLeaveMapResult);
+    gameRequest("userLeaveMap")
+        .field("uid", logic->getUserId())
+        .send(this, &TutorialRoad::userLeaveMapResult);
     openOverlay();
 }
 
@@ -141,7 +143,8 @@ void TutorialRoad::openOverlay() {
     if (!m_opensOverlays) return;
     engine::Node* screen = m_screen.get();
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!screen || !running || running->getChildrenCount() == 0 || running->getChildren()[0] != screen) return;
+    if (!screen || !running || running->getChildrenCount() == 0 || running->getChildren()[0] != screen)
+        return;
     m_ticket = Transferring::onTransferring(screen, true, nullptr);
 }
 

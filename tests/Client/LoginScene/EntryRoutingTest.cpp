@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Battle/Role.h"
@@ -34,13 +34,20 @@ enum class Goes { FirstLevel, SecondLevel, ThirdLevel, Skill, Hub, Level, LeaveM
 
 const char* nameOf(Goes goes) {
     switch (goes) {
-        case Goes::FirstLevel: return "10101";
-        case Goes::SecondLevel: return "10102";
-        case Goes::ThirdLevel: return "10103";
-        case Goes::Skill: return "skill screen";
-        case Goes::Hub: return "hub";
-        case Goes::Level: return "pre-battle screen";
-        case Goes::LeaveMap: return "leave the event map";
+        case Goes::FirstLevel:
+            return "10101";
+        case Goes::SecondLevel:
+            return "10102";
+        case Goes::ThirdLevel:
+            return "10103";
+        case Goes::Skill:
+            return "skill screen";
+        case Goes::Hub:
+            return "hub";
+        case Goes::Level:
+            return "pre-battle screen";
+        case Goes::LeaveMap:
+            return "leave the event map";
     }
     return "?";
 }
@@ -131,7 +138,8 @@ protected:
                        lastBody(gameUrl("userEnterMap")) ==
                            std::string("uid=") + kUid + "&diff=1&mapid=" + nameOf(goes);
             case Goes::LeaveMap:
-                return only("userLeaveMap") && lastBody(gameUrl("userLeaveMap")) == std::string("uid=") + kUid;
+                return only("userLeaveMap") &&
+                       lastBody(gameUrl("userLeaveMap")) == std::string("uid=") + kUid;
             case Goes::Skill:
                 return requests.empty() && runningScreen<SkillScene>() && fading();
             case Goes::Hub:
@@ -152,9 +160,9 @@ protected:
     }
 
     static constexpr unsigned short kData[] = {EV_ReceiveRoleData::s_eventId, EV_ReceiveSceneData::s_eventId,
-                                                EV_ReceiveDaylyData::s_eventId};
+                                               EV_ReceiveDaylyData::s_eventId};
     static constexpr unsigned short kRequests[] = {REQ_SelectRole::s_eventId, REQ_CreateBattle::s_eventId,
-                                                    REQ_StartBattle::s_eventId};
+                                                   REQ_StartBattle::s_eventId};
     std::vector<Request> m_requests;
     size_t m_mark = 0;
 };
@@ -164,9 +172,9 @@ TEST_F(EntryRoutingTest, TheTutorialStepChoosesTheDestination) {
         int step;
         Goes goes;
     } rows[] = {
-        {20, Goes::FirstLevel},  {22, Goes::FirstLevel},  {23, Goes::Skill},      {27, Goes::Skill},
-        {28, Goes::SecondLevel}, {31, Goes::SecondLevel}, {32, Goes::Skill},      {33, Goes::Skill},
-        {34, Goes::ThirdLevel},  {40, Goes::ThirdLevel},  {41, Goes::Hub},        {90, Goes::Hub},
+        {20, Goes::FirstLevel},  {22, Goes::FirstLevel},  {23, Goes::Skill}, {27, Goes::Skill},
+        {28, Goes::SecondLevel}, {31, Goes::SecondLevel}, {32, Goes::Skill}, {33, Goes::Skill},
+        {34, Goes::ThirdLevel},  {40, Goes::ThirdLevel},  {41, Goes::Hub},   {90, Goes::Hub},
     };
     for (const auto& row : rows) {
         loginAt(row.step, 0);
@@ -211,7 +219,8 @@ TEST_F(EntryRoutingTest, TheRoutingWaitsForTheLastOfTheThreeEventsInAnyOrder) {
     std::vector<unsigned short> order(std::begin(kData), std::end(kData));
     std::sort(order.begin(), order.end());
     do {
-        std::string name = std::to_string(order[0]) + "," + std::to_string(order[1]) + "," + std::to_string(order[2]);
+        std::string name =
+            std::to_string(order[0]) + "," + std::to_string(order[1]) + "," + std::to_string(order[2]);
         LoginScene* screen = loginAt(41, 0);
         arrive(order[0]);
         arrive(order[1]);
@@ -339,7 +348,8 @@ TEST_F(EntryRoutingTest, LeavingTheEventMapEndsAtTheHub) {
         EXPECT_EQ(Transferring::getTransferring()->getParent(), screen);
         frames(2);
         ASSERT_TRUE(runningScreen<MainScene>());
-        EXPECT_EQ(boxTexts(), row.message[0] ? std::vector<std::string>{ui(row.message)} : std::vector<std::string>{});
+        EXPECT_EQ(boxTexts(),
+                  row.message[0] ? std::vector<std::string>{ui(row.message)} : std::vector<std::string>{});
         EXPECT_FALSE(overlayOpen());
         EXPECT_NEAR(finishFade(), row.fade, 1.5 / 60);
     }

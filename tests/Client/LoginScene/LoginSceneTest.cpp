@@ -14,6 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/director/Director.h"
 #include "platform/draw/Canvas.h"
+#include "platform/files/FileUtils.h"
 #include "platform/nodes/Scene.h"
 
 namespace {
@@ -29,7 +30,8 @@ protected:
 
     // The screen over a server list of these ids, the recall code and the
     // device login answered.
-    LoginScene* loggedInDevice(const std::vector<int>& servers, const std::vector<std::string>& messages = {}) {
+    LoginScene* loggedInDevice(const std::vector<int>& servers,
+                               const std::vector<std::string>& messages = {}) {
         answerEntry("getServerData", serverList(servers, messages));
         answerEntry("getSid", canned("getSid.xml"));
         answerEntry("loginByUidEx", canned("loginByUidEx.xml"));
@@ -56,7 +58,8 @@ TEST_F(LoginSceneTest, TheScreenShowsItsCaptionsAndVersionAndKeepsTheAccountForm
     for (size_t i = 0; i < form.size(); ++i) {
         ASSERT_TRUE(form[i]) << "bound " << i;
         EXPECT_FALSE(form[i]->isVisible()) << i;
-        if (auto* button = dynamic_cast<engine::ControlButton*>(form[i])) EXPECT_FALSE(button->isEnabled()) << i;
+        if (auto* button = dynamic_cast<engine::ControlButton*>(form[i]))
+            EXPECT_FALSE(button->isEnabled()) << i;
     }
     const std::string& music = engine::Audio::getInstance()->getBackgroundMusic();
     EXPECT_EQ(music.substr(music.size() - std::string("music/normal.mp3").size()), "music/normal.mp3");
@@ -68,7 +71,8 @@ TEST_F(LoginSceneTest, ShowingTheScreenListsTheServersAndLogsTheDeviceIn) {
         std::vector<std::string> sent;
         const char* boundCode;
     } rows[] = {
-        {"", {entryUrl("getServerData"), entryUrl("getSid"), entryUrl("loginByUidEx"), gameUrl("getDataCheck")},
+        {"",
+         {entryUrl("getServerData"), entryUrl("getSid"), entryUrl("loginByUidEx"), gameUrl("getDataCheck")},
          "ACC-77812"},
         {"ACC-1", {entryUrl("getServerData"), entryUrl("loginByUidEx"), gameUrl("getDataCheck")}, "ACC-1"},
     };
@@ -78,7 +82,8 @@ TEST_F(LoginSceneTest, ShowingTheScreenListsTheServersAndLogsTheDeviceIn) {
         size_t mark = web().sent().size();
         loggedInDevice({3});
         EXPECT_EQ(urlsFrom(mark), row.sent);
-        EXPECT_EQ(lastBody(entryUrl("loginByUidEx")), std::string("uid=") + kGuid + "&plantform=vovizovo6&langurage=zh");
+        EXPECT_EQ(lastBody(entryUrl("loginByUidEx")),
+                  std::string("uid=") + kGuid + "&plantform=vovizovo6&langurage=zh");
         EXPECT_EQ(logic().getAccountId(), "90017");
         EXPECT_EQ(logic().getBoundAccount(), row.boundCode);
         EXPECT_FALSE(overlayOpen());
@@ -109,16 +114,17 @@ TEST_P(LoginServerLineTest, TheServerLineFollowsTheSizeOfTheList) {
     EXPECT_EQ(screen->getServerNameLabel()->getString(), row.serverName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, LoginServerLineTest,
-    ::testing::Values(
-        // None: the line stays, without its backdrop or list button.
-        ServerLine{"None", {}, false, true, false, "", ""},
-        // One: nothing to choose, and nothing of the line shown.
-        ServerLine{"One", {4}, false, false, false, "4\xC2\xA0Realm", "S4"},
-        ServerLine{"Two", {3, 8}, true, true, true, "8\xC2\xA0Realm", "S8"},
-        ServerLine{"Three", {3, 8, 5}, true, true, true, "8\xC2\xA0Realm", "S8"}),
-    [](const ::testing::TestParamInfo<ServerLine>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, LoginServerLineTest,
+                         ::testing::Values(
+                             // None: the line stays, without its backdrop or list button.
+                             ServerLine{"None", {}, false, true, false, "", ""},
+                             // One: nothing to choose, and nothing of the line shown.
+                             ServerLine{"One", {4}, false, false, false, "4\xC2\xA0Realm", "S4"},
+                             ServerLine{"Two", {3, 8}, true, true, true, "8\xC2\xA0Realm", "S8"},
+                             ServerLine{"Three", {3, 8, 5}, true, true, true, "8\xC2\xA0Realm", "S8"}),
+                         [](const ::testing::TestParamInfo<ServerLine>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LoginSceneTest, EnterBeforeTheDeviceLoginAnsweredSendsNothingToTheGameServerButKeepsTheServer) {
     answerEntry("getServerData", serverList({3, 8}));
@@ -148,7 +154,8 @@ TEST_F(LoginSceneTest, EnterTwiceQuicklyLogsInOnce) {
 
 TEST_F(LoginSceneTest, ASystemMessageShowsOncePerChangeOfSelectionAsText) {
     const std::string markup = "<b>Maintenance</b> at noon & later";
-    LoginScene* screen = loggedInDevice({3, 8, 9}, {"&lt;b&gt;Maintenance&lt;/b&gt; at noon &amp; later", "", "Welcome"});
+    LoginScene* screen =
+        loggedInDevice({3, 8, 9}, {"&lt;b&gt;Maintenance&lt;/b&gt; at noon &amp; later", "", "Welcome"});
     frames(30);
     EXPECT_EQ(boxTexts(screen), (std::vector<std::string>{"Welcome"}));
     screen->selectServer(8);
@@ -235,6 +242,16 @@ TEST_F(LoginSceneTest, AConfirmedLoginTimeOutRestoresWhatTheLoginConsumed) {
         EXPECT_EQ(logic().getAccountId(), row.accountId);
         EXPECT_EQ(logic().getSid(), row.sid);
     }
+}
+
+TEST_F(LoginSceneTest, WithoutItsLayoutTheSceneIsEmpty) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<std::string> paths = files->getSearchPaths();
+    files->setSearchPaths({launched.writable()});
+    engine::Scene* scene = LoginScene::scene();
+    files->setSearchPaths(paths);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
 TEST_F(LoginSceneTest, BackTwiceOpensOneExitBox) {
