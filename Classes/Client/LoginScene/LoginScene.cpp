@@ -30,6 +30,11 @@ namespace {
 constexpr const char* kSource = "Classes/Client/LoginScene/LoginScene";
 constexpr const char* kWaiting = "wait";
 
+// EV_LoginFailed kinds: the login whose time-out the player confirmed.
+constexpr int kAccountLogin = 1;
+constexpr int kSidLogin = 2;
+constexpr int kDeviceLogin = 3;
+
 // Tutorial steps that bound the rows of the routing table.
 constexpr int kLastFirstLevelStep = 22;
 constexpr int kLastFirstSkillStep = 27;
@@ -147,15 +152,11 @@ void LoginScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 std::vector<engine::Node*> LoginScene::getAccountForm() const {
     std::vector<engine::Node*> form;
     for (const auto& sprite : m_sprLogin) form.push_back(sprite.get());
-    for (engine::Node* node :
-         {static_cast<engine::Node*>(m_btnLogin.get()), static_cast<engine::Node*>(m_btnRegister.get()),
-          static_cast<engine::Node*>(m_btnSwitchRegister.get()),
-          static_cast<engine::Node*>(m_btnSwitchLogin.get()),
-          static_cast<engine::Node*>(m_labBMBtnLogin.get()),
-          static_cast<engine::Node*>(m_labBMBtnRegister.get()),
-          static_cast<engine::Node*>(m_labBMBtnSwitchRegister.get()),
-          static_cast<engine::Node*>(m_labBMBtnSwitchLogin.get())})
-        form.push_back(node);
+    for (const auto& button : {m_btnLogin, m_btnRegister, m_btnSwitchRegister, m_btnSwitchLogin})
+        form.push_back(button.get());
+    for (const auto& caption :
+         {m_labBMBtnLogin, m_labBMBtnRegister, m_labBMBtnSwitchRegister, m_labBMBtnSwitchLogin})
+        form.push_back(caption.get());
     return form;
 }
 
@@ -333,13 +334,13 @@ void LoginScene::onLoginFailed(EV_LoginFailed* event) {
     if (!logic || !event) return;
     if (ClientLogic::s_myDomain.empty()) logic->getServerData();
     switch (event->kind) {
-        case 1:
+        case kAccountLogin:
             logic->setAccountId(event->text);
             break;
-        case 2:
+        case kSidLogin:
             logic->setSid(event->text);
             break;
-        case 3:
+        case kDeviceLogin:
             logic->realLoginByUidEx();
             break;
         default:

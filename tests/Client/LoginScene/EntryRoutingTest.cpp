@@ -275,7 +275,8 @@ TEST_F(EntryRoutingTest, TheRoadEntersTheMapTakesItsStepAndStartsTheFight) {
     // The pictures load on the loader's thread: the loading screen shows
     // until the last has arrived, then the battle screen opens.
     bool loading = false;
-    for (int i = 0; i < 2000 && !runningScreen<BattleScene>(); ++i) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!runningScreen<BattleScene>() && std::chrono::steady_clock::now() < deadline) {
         frames(1);
         loading = loading || runningScreen<LoadingScene>();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
