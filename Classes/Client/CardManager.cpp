@@ -4,10 +4,10 @@
 
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
+#include "Client/BattleScene/CreatureCard.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/BattleScene/CreatureCard.h"
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "Model/RandomCardData.h"

@@ -9,12 +9,12 @@
 #include "Client/CardManager.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Tutorial.h"
+#include "Client/StandInLog.h"
 #include "Model/CardData.h"
 #include "Model/RandomCardData.h"
 #include "PlayerRecordsTest.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/RefPtr.h"
-#include "platform/text/LabelBMFont.h"
 
 namespace {
 
@@ -168,27 +168,35 @@ TEST_F(CardManagerTest, AHeadShowsTheCardAndRaisesItsStarToTheCreaturesBase) {
     EXPECT_FALSE(CardManager::CreateSmallHeadByData(nullptr, false));
 }
 
-TEST_F(CardManagerTest, ACardWidgetKeepsTheRecordAndShowsStatsOnlyWhenAsked) {
+// Creature 2010 at star 4 shows rarity "X2"; with the stats the same label
+// shows the battle power and the stamina pips appear.
+TEST_F(CardManagerTest, ACardWidgetShowsTheRecordAndItsStatsOnlyWhenAsked) {
     for (bool stats : {false, true}) {
         auto record = card(14, 2010, 4, 12);
         record->m_stamina = 3;
-        engine::RefPtr<CreatureCard> widget = CardManager::CreateCreCardByData(record, false, stats);
+        record->m_semiPentacle = 3;
+        engine::RefPtr<CreatureCard> widget = CardManager::CreateCreCardByData(record, true, stats);
         ASSERT_TRUE(widget);
         EXPECT_EQ(widget->getCardData(), record);
+        EXPECT_FALSE(widget->getBattleScene()) << "no battle screen outside battles";
+        EXPECT_TRUE(widget->isMirrored());
         ASSERT_TRUE(widget->getCreature());
         EXPECT_EQ(widget->getCreature()->m_creatureId, 2010);
-        EXPECT_EQ(widget->getCreature()->m_star, 4);
-        EXPECT_EQ(widget->getCreature()->m_stamina, 3);
+        EXPECT_EQ(widget->getCreature()->m_level, 12);
+        EXPECT_EQ(widget->getCreature()->getHp(), widget->getCreature()->getMaxHp());
+        EXPECT_TRUE(widget->getPentacle(0)->isVisible()) << "one full star and a half";
+        EXPECT_TRUE(widget->getPentacle(1)->isVisible());
+        EXPECT_FALSE(widget->getPentacle(2)->isVisible());
         ASSERT_TRUE(widget->getRareNumLabel());
-        EXPECT_EQ(widget->getRareNumLabel()->getString() == std::to_string(record->getBattlePoint()), stats)
-            << "stats " << stats;
-        if (stats) {
-            EXPECT_TRUE(widget->getStamina(2)->isVisible());
-            EXPECT_FALSE(widget->getStamina(3)->isVisible()) << "three of four stamina";
-            EXPECT_TRUE(widget->getStaminaBack(3)->isVisible());
-        }
+        EXPECT_EQ(widget->getRareNumLabel()->getString(),
+                  stats ? std::to_string(record->getBattlePoint()) : std::string("X2"));
+        EXPECT_EQ(widget->getStaminaBack(3)->isVisible(), stats) << "backs below the star";
+        EXPECT_FALSE(widget->getStaminaBack(4)->isVisible());
+        EXPECT_EQ(widget->getStamina(2)->isVisible(), stats);
+        EXPECT_FALSE(widget->getStamina(3)->isVisible());
     }
-    EXPECT_FALSE(CardManager::CreateCreCardByData(card(15, 2099, 1), false, true));
+    EXPECT_FALSE(CardManager::CreateCreCardByData(card(15, 2099, 1), false, true)) << "no creature data";
+    EXPECT_FALSE(CardManager::CreateCreCardByData(nullptr, false, true));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ inline std::string makeFuzzFolder(const char* target) {
         made = ::mkdtemp(pattern.data());
     }
     std::string folder = std::string(made) + "/";
-    auto& files = engine::FileUtils::getInstance();
+    engine::FileUtils& files = *engine::FileUtils::getInstance();
     files.setWritablePath(folder);
     files.setSearchPaths({folder});
     return folder;

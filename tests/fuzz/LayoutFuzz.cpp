@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::LogCapture quiet;
     runOnSmallStack([] {
         engine::LayoutReader::create()->readNodeGraphFromFile("A");
-        engine::AutoreleasePool::getInstance().drain();
+        engine::AutoreleasePool::getInstance()->drain();
         engine::Director::getInstance()->reset();
         engine::TextureCache::getInstance()->reset();
-        engine::AutoreleasePool::getInstance().drain();
+        engine::AutoreleasePool::getInstance()->drain();
     });
     return 0;
 }

@@ -49,7 +49,7 @@ void host(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string folder = makeFuzzFolder("relay");
-    engine::FileUtils::getInstance().setSearchPaths({VELMORA_RESOURCES});
+    engine::FileUtils::getInstance()->setSearchPaths({VELMORA_RESOURCES});
     engine::LogCapture quiet;
     GameRes::loadRes(false);
     return 0;
