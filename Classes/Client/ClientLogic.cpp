@@ -283,6 +283,12 @@ void ClientLogic::TutorialAdjust() {
     if (step >= 1 && step <= 90) m_tutorialRestore = true;
 }
 
+void ClientLogic::TutorialRestore(engine::Node* node, int step) {
+    if (!m_tutorialRestore) return;
+    m_tutorialRestore = false;
+    Tutorial::onSetTutorial(node, step);
+}
+
 void ClientLogic::removeChildCallBack(engine::Node*, void* child) {
     if (child) static_cast<engine::Node*>(child)->removeFromParentAndCleanup(true);
 }

@@ -173,6 +173,9 @@ public:
     // Whether the loading screen is the current preload's: the loads of a
     // preload that a newer battle-begin replaced count for nothing.
     bool isCurrentPreload(const LoadingScene* screen) const;
+    // The current preload's loading screen; null once the battle screen is
+    // built.
+    LoadingScene* getPreloadScreen() const { return m_preloadScreen.get(); }
     const std::vector<std::string>& getPreloadList() const { return m_preloadList; }
     int getPreloadRemaining() const { return m_preloadRemaining; }
     // Reports a won campaign battle with the hero's evaluation; its answer
@@ -207,6 +210,12 @@ public:
     void TutorialAdjust();
     bool isTutorialRestorePending() const { return m_tutorialRestore; }
     void setTutorialRestorePending(bool pending) { m_tutorialRestore = pending; }
+    // When armed, starts the step on the node and disarms.
+    void TutorialRestore(engine::Node* node, int step);
+    // The tutorial's automatic arrow: 0 none, 1 or 2 the kind shown, -1
+    // arrows switched off while a pointer page shows.
+    int getArrowTipState() const { return m_arrowTipState; }
+    void setArrowTipState(int state) { m_arrowTipState = state; }
 
     // Action call-back: detaches the node passed as data, with clean-up.
     void removeChildCallBack(engine::Node* node, void* child);
@@ -322,6 +331,8 @@ public:
     bool isNewRegister() const { return m_newRegister; }
     void setNewRegister(bool newRegister) { m_newRegister = newRegister; }
     const std::string& getCurrentMusic() const { return m_currentMusic; }
+    // Hot-seat play hands the device to the acting side's player.
+    void setLocalPlayerId(int pid) { m_playerId = pid; }
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
     int m_scene = 1;
@@ -467,6 +478,15 @@ private:
     // A picture for the preload list; names that would leave the resource
     // folders are refused.
     void addPreload(const std::string& file);
+    // The own role against a computer opponent: the three battle requests.
+    struct ComputerBattle {
+        int npcRoleId;
+        int npcLevel;
+        int npcPower;
+        int npcHp;
+        int stageId;
+    };
+    void startComputerBattle(const ComputerBattle& battle);
     void startPvPResult(WebAnswer& answer);
     void onEnemyLostPvPLeaveResult(WebAnswer& answer);
     void onLogOutPvPLeaveResult(WebAnswer& answer);
@@ -514,6 +534,7 @@ private:
     bool m_battleTexturesLoaded = false;
     bool m_opponentJoined = false;
     bool m_compete = false;
+    int m_arrowTipState = 0;
 
     std::shared_ptr<CardManager> m_cardManager;
     std::shared_ptr<DaylyManager> m_daylyManager;

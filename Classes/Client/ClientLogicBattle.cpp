@@ -106,21 +106,25 @@ void ClientLogic::startBattleEnegyResult(WebAnswer& answer) {
     }
 }
 
-void ClientLogic::schBattleBegin(float, int hpOverride) {
-    const StepEvent& step = m_sceneRecord.m_stepEvent;
+void ClientLogic::startComputerBattle(const ComputerBattle& battle) {
     auto select = REQ_SelectRole::create();
     select->role = m_ownRole;
     sentToServer(select);
     auto create = REQ_CreateBattle::create();
-    create->npcRoleId = step.m_id;
+    create->npcRoleId = battle.npcRoleId;
     create->mode = kComputerMode;
-    create->npcLevel = step.m_level;
-    create->npcPower = step.m_power;
-    create->npcHp = hpOverride;
+    create->npcLevel = battle.npcLevel;
+    create->npcPower = battle.npcPower;
+    create->npcHp = battle.npcHp;
     sentToServer(create);
     auto start = REQ_StartBattle::create();
-    start->stageId = getMapId();
+    start->stageId = battle.stageId;
     sentToServer(start);
+}
+
+void ClientLogic::schBattleBegin(float, int hpOverride) {
+    const StepEvent& step = m_sceneRecord.m_stepEvent;
+    startComputerBattle({step.m_id, step.m_level, step.m_power, hpOverride, getMapId()});
 }
 
 void ClientLogic::runOpeningBattle() {
@@ -130,20 +134,7 @@ void ClientLogic::runOpeningBattle() {
     hero->m_summonLevel = kOpeningLevel + 1;
     hero->recover(-1);
     m_ownRole = hero;
-
-    auto select = REQ_SelectRole::create();
-    select->role = hero;
-    sentToServer(select);
-    auto create = REQ_CreateBattle::create();
-    create->npcRoleId = kOpeningOpponentId;
-    create->mode = kComputerMode;
-    create->npcLevel = kOpeningLevel;
-    create->npcPower = kOpeningLevel;
-    sentToServer(create);
-    auto start = REQ_StartBattle::create();
-    start->stageId = 0;
-    sentToServer(start);
-
+    startComputerBattle({kOpeningOpponentId, kOpeningLevel, kOpeningLevel, 0, 0});
     m_openingBattleRunning = true;
     m_openingBattlePending = false;
 }

@@ -20,6 +20,7 @@
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LoginScene/NewRegisterLogin.h"
 #include "Client/MainScene/MainScene.h"
@@ -58,6 +59,7 @@ const Row kRows[] = {
     {"RoleInfoView", &registerClass<RoleInfoView, SpriteLoader>},
     {"Transferring", &registerClass<Transferring, LayerLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
+    {"Tutorial", &registerClass<Tutorial, LayerLoader>},
     {"RewardItem", &registerClass<RewardItem, LayerLoader>},
     {"ItemTips", &registerClass<ItemTips, SpriteLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},

@@ -103,7 +103,7 @@ private:
         ClientLogic::s_myDomain.clear();
         ClientLogic::s_myPVPServer.clear();
         ClientLogic::s_HeXieCode = 0;
-        Tutorial::retTutorialStep();
+        Tutorial::reset();
         StandInLog::reset();
         ItemScene::reset();
         LevelSelectScene::reset();

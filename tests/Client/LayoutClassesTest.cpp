@@ -23,6 +23,7 @@
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LaunchedApp.h"
 #include "Client/LayoutClasses.h"
@@ -76,6 +77,7 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         {"Transferring", "layer", [](engine::Node* n) { return dynamic_cast<Transferring*>(n) != nullptr; }},
         {"newRegisterLogin", "layer",
          [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
+        {"Tutorial", "layer", [](engine::Node* n) { return dynamic_cast<Tutorial*>(n) != nullptr; }},
         {"RewardItem", "layer", [](engine::Node* n) { return dynamic_cast<RewardItem*>(n) != nullptr; }},
         {"ItemTips", "sprite", [](engine::Node* n) { return dynamic_cast<ItemTips*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
