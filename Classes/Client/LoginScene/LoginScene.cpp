@@ -76,6 +76,16 @@ std::string uiMessage(const char* key) {
     return GameRes::resGetUIMessage(key, true);
 }
 
+void subscribe(const EventCallback& callback, bool install) {
+    std::shared_ptr<ClientLogic> logic = DC();
+    if (!logic) return;
+    if (install) {
+        logic->installLocalEventHandle(callback);
+    } else {
+        logic->uninstallLocalEventHandle(callback);
+    }
+}
+
 }  // namespace
 
 LoginScene* LoginScene::create() {
@@ -186,34 +196,17 @@ void LoginScene::onExit() {
     Layer::onExit();
 }
 
+// The bus keeps one of equal subscriptions and removes an absent one
+// quietly, so showing and leaving again needs no bookkeeping here.
 void LoginScene::bindDataEvents(bool install) {
-    if (m_subscribed == install) return;
-    std::shared_ptr<ClientLogic> logic = DC();
-    if (!logic) return;
-    m_subscribed = install;
-    const EventCallback callbacks[] = {EventCallback(this, &LoginScene::onGetUserData),
-                                       EventCallback(this, &LoginScene::onGetSceneData),
-                                       EventCallback(this, &LoginScene::onGetDaylyData)};
-    for (const EventCallback& callback : callbacks) {
-        if (install) {
-            logic->installLocalEventHandle(callback);
-        } else {
-            logic->uninstallLocalEventHandle(callback);
-        }
-    }
+    for (const EventCallback& callback :
+         {EventCallback(this, &LoginScene::onGetUserData), EventCallback(this, &LoginScene::onGetSceneData),
+          EventCallback(this, &LoginScene::onGetDaylyData)})
+        subscribe(callback, install);
 }
 
-// Removing an absent subscription does nothing, so the failed-login one
-// needs no flag of its own.
 void LoginScene::bindLoginFailed(bool install) {
-    std::shared_ptr<ClientLogic> logic = DC();
-    if (!logic) return;
-    EventCallback callback(this, &LoginScene::onLoginFailed);
-    if (install) {
-        logic->installLocalEventHandle(callback);
-    } else {
-        logic->uninstallLocalEventHandle(callback);
-    }
+    subscribe(EventCallback(this, &LoginScene::onLoginFailed), install);
 }
 
 void LoginScene::CheckQuickLogin() {

@@ -154,5 +154,4 @@ private:
     // this one only.
     int m_noServerTicket = Transferring::kNoTicket;
     bool m_quickLoginDone = false;
-    bool m_subscribed = false;
 };

@@ -42,13 +42,7 @@ void replaceWith(engine::Scene* scene, float fade) {
 }  // namespace
 
 TutorialRoad* TutorialRoad::create(engine::Node* screen, bool opensOverlays) {
-    auto* road = new TutorialRoad();
-    if (!road->init(screen, opensOverlays)) {
-        delete road;
-        return nullptr;
-    }
-    road->autorelease();
-    return road;
+    return engine::create<TutorialRoad>(screen, opensOverlays);
 }
 
 bool TutorialRoad::init(engine::Node* screen, bool opensOverlays) {
