@@ -97,6 +97,7 @@ ClientLogic::~ClientLogic() = default;
 
 void ClientLogic::init() {
     m_active = true;
+    getVisionCheck();
     m_localBus.install(EventCallback(1, EventHandler(this, &ClientLogic::handelTestEvent)));
     bindRemoteEvents(true);
     LayoutClasses::registerAll();

@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Client/ClientNatives.h"
 #include "Model/EventOperator.h"
@@ -18,6 +19,9 @@ class NTF_BattleBegin;
 class RSP_PlayerEnter;
 class RSP_RoleReady;
 class Role;
+class ServerInfo;
+class WebAnswer;
+class WebRequest;
 
 namespace engine {
 class Node;
@@ -44,7 +48,7 @@ public:
     static ClientLogic* create();
     ~ClientLogic() override;
 
-    // Start-up, once, by its shared owner: the handlers on the
+    // Start-up, once, by its shared owner: the version check, the handlers on the
     // application's remote bus, the layout classes, the resource tables and
     // UI sheets, then the seams of the battle model, the duel transports and
     // the Java natives.
@@ -217,6 +221,64 @@ public:
     int m_level = 1;
     int getMapId() const { return m_difficulty * 10000 + m_scene * 100 + m_level; }
 
+    // Web requests: the entry service, the server list and the login
+    // (ClientLogicLogin.cpp). Each answer closes the overlay its request
+    // opened, as failed on a transport failure.
+    // The version check; the answer sets the update URL.
+    void getVisionCheck();
+    // The server list; the answer merges it by id and selects a server.
+    void getServerData();
+    // The account bound to a device code.
+    void getBindSid(const std::string& udid);
+    // The device login with the device GUID; the answer sets the account id.
+    void loginByUidEx() { realLoginByUidEx(); }
+    void realLoginByUidEx();
+    // The game logins with the stored account id or sid, which they empty;
+    // nothing without one. The first answer with a user id logs in.
+    void loginByUid(const std::string& uid) { m_accountId = uid; }
+    void loginBySid(const std::string& sid) { m_sid = sid; }
+    void realLoginByUid();
+    void realLoginBySid();
+    void registerNotify();
+    // The player's character, sent from the role-class screen.
+    void createRole(const std::string& name, int cls);
+    void getServerTime();
+    void getTimeZone();
+    // Selects the list entry (entry 0 when the id is not listed; nothing
+    // when neither is) and checks the data files against its server.
+    void selectServerInfo(int id);
+    // Tell the Java side about a login and a new character (server id,
+    // user id).
+    void onLoginOk();
+    void onCreateRoleOk();
+    std::shared_ptr<ServerInfo> getCurrentServerInfo() const;
+    const std::vector<std::shared_ptr<ServerInfo>>& getServerList() const { return m_serverList; }
+    int getSelectedServerId() const { return m_selectedServerId; }
+    const std::string& getBoundAccount() const { return m_boundAccount; }
+    int getTimeZoneValue() const { return m_timeZone; }
+    // The overlay that waits for the player data after a login or a role
+    // creation; the player-data answers close it.
+    int getLoadingTicket() const { return m_loadingTicket; }
+
+    // The player data (ClientLogicPlayerData.cpp).
+    void updateRole();
+    void updateDayly();
+    void updateSceneRecord();
+    void updateCultivateRecord();
+
+    // The data-file check against the selected server
+    // (ClientLogicDataCheck.cpp).
+    void dataCheck();
+    void downLoadDataFile(const std::string& file);
+    // Reloads the tables once every file is current.
+    void updateCheckState();
+
+    // Signatures (ClientLogicLogin.cpp). key: the lower-case MD5 of user id
+    // + salt + sn, with sn a fresh draw in 0-999 written to snOut.
+    std::string stringGetBattleMd5(std::string& snOut) const;
+    // Lower-case hexadecimal MD5 of the text.
+    static std::string stringGetMd5(const std::string& text);
+
     // The selected server's game host, duel relay and content rating.
     static std::string s_myDomain;
     static std::string s_myPVPServer;
@@ -232,6 +294,22 @@ private:
     void handelBattleBegin(NTF_BattleBegin* event);
     // The handlers on the application's remote bus.
     void bindRemoteEvents(bool install);
+
+    // Sends a request whose answer reaches the handler while the client
+    // logic is active.
+    int sendRequest(const WebRequest& request, void (ClientLogic::*handler)(WebAnswer&));
+    void getVisionCheckResult(WebAnswer& answer);
+    void getServerDataResult(WebAnswer& answer);
+    void getBindSidResult(WebAnswer& answer);
+    void onLoginResultEx(WebAnswer& answer);
+    void onLoginResult(WebAnswer& answer);
+    void onCreateRolesult(WebAnswer& answer);
+    void getServerTimeResult(WebAnswer& answer);
+    void getTimeZoneResult(WebAnswer& answer);
+    void onGetDataCheckResult(WebAnswer& answer);
+    void downLoadDataFileResult(WebAnswer& answer);
+    // The static "(server id, user id)" method of the activity.
+    void tellJava(const char* method);
 
     EventOperator m_localBus;
     bool m_active = false;
@@ -264,6 +342,14 @@ private:
     bool m_tutorialRestore = false;
     int m_bagExtend = 0;
     std::list<bool> m_payChoices;
+
+    std::string m_boundAccount;
+    std::string m_deviceToken;
+    std::string m_pushId;
+    std::vector<std::shared_ptr<ServerInfo>> m_serverList;
+    int m_selectedServerId = 0;
+    int m_timeZone = 0;
+    int m_loadingTicket = 0;
 };
 
 // The client logic of the running application; empty before launch and

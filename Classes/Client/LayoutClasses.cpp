@@ -4,10 +4,20 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/HpBar.h"
+#include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/DiffcultyChose.h"
+#include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/MessageBox3.h"
+#include "Client/CommonUI/MyMessageBox.h"
+#include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
+#include "Client/CommonUI/SkillDesc.h"
+#include "Client/CommonUI/SmallHead.h"
+#include "Client/CommonUI/Transferring.h"
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LoginScene/NewRegisterLogin.h"
 #include "Client/MainScene/MainScene.h"
@@ -38,17 +48,27 @@ const Row kRows[] = {
     {"Card", &registerClass<CreatureCard, NodeLoader>, LoaderOption::HandAnimationManager},
     {"Body", &registerClass<CardBodyUI, SpriteLoader>, LoaderOption::HandAnimationManager},
     {"Bar", &registerClass<HpBar, SpriteLoader>},
+    {"SmallHead", &registerClass<SmallHead, NodeLoader>},
+    {"VelmoraMessageBox", &registerClass<MyMessageBox, SpriteLoader>},
+    {"MessageBox2", &registerClass<MessageBox2, LayerLoader>},
+    {"MessageBox3", &registerClass<MessageBox3, LayerLoader>},
+    {"ExitBox", &registerClass<ExitBox, LayerLoader>},
+    {"RoleInfoView", &registerClass<RoleInfoView, SpriteLoader>},
+    {"Transferring", &registerClass<Transferring, LayerLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
     {"PvP", &registerClass<PvP, LayerLoader>},
     {"BuffView", &registerClass<BuffView, SpriteLoader>},
     {"MainScene", &registerClass<MainScene, LayerLoader>},
+    {"OperationNotice", &registerClass<OperationNotice, SpriteLoader>},
     {"DaylySign", &registerClass<DaylySign, SpriteLoader>},
     {"diffcultChose", &registerClass<DiffcultyChose, SpriteLoader>},
     {"FirstRecharge", &registerClass<FirstRecharge, NodeLoader>},
     {"Present", &registerClass<Present, SpriteLoader>},
+    {"SkillDesc", &registerClass<SkillDesc, SpriteLoader>},
     {"TaskItem", &registerClass<TaskItem, SpriteLoader>},
     {"TaskRewardItem", &registerClass<TaskRewardItem, SpriteLoader>},
+    {"Config", &registerClass<Config, SpriteLoader>},
 };
 
 }  // namespace

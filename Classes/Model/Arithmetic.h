@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 // Stats and hits are computed in floats and truncated to int as a cast
 // would. A role or card that came from another device can hold any value, so
@@ -25,4 +26,10 @@ inline int percentOf(int value, int percent) {
 // a + b kept inside the int range.
 inline int saturatedAdd(int a, int b) {
     return clampToInt(static_cast<long long>(a) + b);
+}
+
+// atoi for decimal text from data files and other devices: a value outside
+// the int range is kept at its nearest end instead of overflowing.
+inline int clampedAtoi(const char* text) {
+    return clampToInt(std::strtoll(text, nullptr, 10));
 }

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "Model/XmlRead.h"
 #include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
+#include "platform/files/XmlText.h"
 
 TiXmlDocument GameRes::doc_creature, GameRes::doc_role, GameRes::doc_skill, GameRes::doc_effect,
     GameRes::doc_skillLearn, GameRes::doc_uimessage, GameRes::doc_levelUp, GameRes::doc_weaponLevelUp,
@@ -69,7 +71,7 @@ void indexById(GameRes::ElementIndex& index, const char* key, TiXmlElement* root
     index.clear();
     int id = 0;
     forEachRecord(root, [&](TiXmlElement* e) {
-        e->QueryIntAttribute(key, &id);
+        xml::readInt(e, key, id);
         index[id] = e;
     });
 }
@@ -78,7 +80,7 @@ void indexLists(GameRes::ElementLists& index, const char* key, TiXmlElement* roo
     index.clear();
     int id = 0;
     forEachRecord(root, [&](TiXmlElement* e) {
-        e->QueryIntAttribute(key, &id);
+        xml::readInt(e, key, id);
         index[id].push_back(e);
     });
 }
@@ -88,8 +90,8 @@ void indexPairs(GameRes::ElementPairs& index, const char* outer, const char* inn
     int first = 0;
     int second = 0;
     forEachRecord(root, [&](TiXmlElement* e) {
-        e->QueryIntAttribute(outer, &first);
-        e->QueryIntAttribute(inner, &second);
+        xml::readInt(e, outer, first);
+        xml::readInt(e, inner, second);
         index[first][second] = e;
     });
 }
@@ -98,9 +100,9 @@ void indexValues(std::map<int, int>& index, const char* key, const char* valueNa
     index.clear();
     int id = 0;
     forEachRecord(root, [&](TiXmlElement* e) {
-        e->QueryIntAttribute(key, &id);
+        xml::readInt(e, key, id);
         int value = 0;
-        e->QueryIntAttribute(valueName, &value);
+        xml::readInt(e, valueName, value);
         index[id] = value;
     });
 }
@@ -181,15 +183,12 @@ bool writeDocument(const TiXmlDocument& doc, const std::string& path) {
     return files().writeFileAtomically(path, printer.Str());
 }
 
-// A document that is not well-formed counts as empty: a half-parsed tree
-// would give a table with some of its records.
+// A document that is not well-formed, or is refused, counts as empty: a
+// half-parsed tree would give a table with some of its records.
 void parseDocument(TiXmlDocument& doc, const std::string& bytes, const char* name) {
-    doc.Clear();
-    doc.Parse(bytes.c_str());
-    if (!doc.Error()) return;
-    if (!bytes.empty()) engine::log("GameRes: %s is not well-formed: %s", name, doc.ErrorDesc());
-    doc.Clear();
-    doc.ClearError();
+    std::string error;
+    if (!engine::XmlText::parse(bytes, doc, error) && !bytes.empty())
+        engine::log("GameRes: %s is not well-formed: %s", name, error.c_str());
 }
 
 void loadFile(const DataFile& file) {
@@ -257,7 +256,7 @@ std::vector<TiXmlElement*> GameRes::resFindQuestByOpenLevel(int level) {
     std::vector<TiXmlElement*> quests;
     for (const auto& entry : s_questMap) {
         int openLevel = 0;
-        entry.second->QueryIntAttribute("openLevel", &openLevel);
+        xml::readInt(entry.second, "openLevel", openLevel);
         if (openLevel == level) quests.push_back(entry.second);
     }
     return quests;
@@ -390,7 +389,8 @@ void GameRes::saveFile(TiXmlDocument& doc, const std::string& name) {
 bool GameRes::getServerData(TiXmlElement* element) {
     if (!element) return false;
     m_serverDataMd5.clear();
-    for (TiXmlElement* e = element->FirstChildElement("dataCheck"); e; e = e->NextSiblingElement()) {
+    for (TiXmlElement* e = element->FirstChildElement("dataCheck"); e;
+         e = e->NextSiblingElement("dataCheck")) {
         const char* fileName = e->Attribute("fileName");
         const char* value = e->Attribute("value");
         std::string name = fileName ? fileName : "";

@@ -45,6 +45,18 @@ int InputStream::readCount(const char* error) {
     return count;
 }
 
+void InputStream::readObjectBody(SerializableObj& object) {
+    if (m_objectDepth >= kMaxObjectDepth) throw IOException("InputStream object nesting error");
+    ++m_objectDepth;
+    try {
+        object.readFrom(*this);
+    } catch (...) {
+        --m_objectDepth;
+        throw;
+    }
+    --m_objectDepth;
+}
+
 InputStream& operator>>(InputStream& in, std::string& value) {
     int length = 0;
     in >> length;
@@ -72,8 +84,9 @@ InputStream& operator>>(InputStream& in, std::shared_ptr<SerializableObj>& objec
     if (!present) return in;
     std::string name;
     in >> name;
-    object = SerializableObjFactory::createObj(name);
-    if (object) object->readFrom(in);
+    auto made = SerializableObjFactory::createObj(name);
+    if (made) in.readObjectBody(*made);
+    object = std::move(made);
     return in;
 }
 

@@ -30,10 +30,17 @@ public:
     // bytes left is malformed.
     int readCount(const char* error);
 
+    // Objects nest inside objects as their names say, one reader frame per
+    // level; no real event goes beyond a few levels, so deeper data is
+    // malformed and refused before the body is read.
+    static constexpr int kMaxObjectDepth = 16;
+    void readObjectBody(SerializableObj& object);
+
 private:
     void readExactly(void* buffer, int length);
 
     std::shared_ptr<Input> m_input;
+    int m_objectDepth = 0;
 };
 
 InputStream& operator>>(InputStream& in, std::string& value);

@@ -2,8 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstdlib>
-
 #include "Model/CardData.h"
 #include "Model/XmlRead.h"
 
@@ -18,27 +16,19 @@ int* cardField(CardData& card, int index) {
     return fields[index];
 }
 
-bool readChildInt(const TiXmlElement* element, const char* name, int& field) {
-    const TiXmlElement* child = element->FirstChildElement(name);
-    if (!child) return false;
-    const char* text = child->GetText();
-    field = text ? std::atoi(text) : 0;
-    return true;
-}
-
 }  // namespace
 
 Reward::Reward() : m_card(std::make_shared<CardData>()) {}
 
 void Reward::fromXml(const TiXmlElement* element) {
     if (!element) return;
-    readChildInt(element, "RewardType", m_type);
-    readChildInt(element, "RewardId", m_id);
-    readChildInt(element, "RewardValue", m_value);
-    readChildInt(element, "RewardClass", m_class);
+    xml::readChildInt(element, "RewardType", m_type);
+    xml::readChildInt(element, "RewardId", m_id);
+    xml::readChildInt(element, "RewardValue", m_value);
+    xml::readChildInt(element, "RewardClass", m_class);
     const TiXmlElement* card = element->FirstChildElement("RewardCard");
     if (m_type != 4 || !card) return;
-    for (int i = 0; i < 8; ++i) readChildInt(card, kCardFields[i], *cardField(*m_card, i));
+    for (int i = 0; i < 8; ++i) xml::readChildInt(card, kCardFields[i], *cardField(*m_card, i));
 }
 
 void Reward::fromLocalXml(const TiXmlElement* element) {

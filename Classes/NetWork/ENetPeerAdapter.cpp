@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "NetWork/RelayMessage.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -50,6 +51,8 @@ bool ENetPeerAdapter::startup(int maxConnections) {
     if (m_host || !initializeLibrary()) return false;
     m_host = enet_host_create(nullptr, static_cast<size_t>(maxConnections), 1, 0, 0);
     if (!m_host) return false;
+    // Nothing larger than a relay message is reassembled from the wire.
+    m_host->maximumPacketSize = RelayMessage::kMaxBytes;
     m_guid = guidText();
     return true;
 }

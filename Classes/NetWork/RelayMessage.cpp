@@ -1,11 +1,15 @@
 #include "NetWork/RelayMessage.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Model/GameEvent.h"
 #include "Model/MemoryFactory.h"
 
 namespace {
+// Marker, command and the room name's length.
+constexpr size_t kHeaderBytes = 12;
+
 std::vector<unsigned char> drain(MyMemory& memory) {
     std::vector<unsigned char> bytes(static_cast<size_t>(memory.available()));
     if (!bytes.empty()) memory.read(bytes.data(), static_cast<int>(bytes.size()));
@@ -42,21 +46,27 @@ std::vector<unsigned char> RelayMessage::frame(const std::shared_ptr<GameEvent>&
     return drain(*memory);
 }
 
-bool RelayMessage::parse(const std::vector<unsigned char>& bytes, Parsed& message, std::string& error) {
-    auto memory = fill(bytes.data(), bytes.size());
-    InputStream in(memory);
+bool RelayMessage::parse(const unsigned char* data, size_t size, Parsed& message, std::string& error) {
+    auto header = fill(data, std::min(size, kHeaderBytes));
+    InputStream in(header);
+    int marker = 0;
+    int roomBytes = 0;
     try {
-        int marker = 0;
-        in >> marker >> message.command >> message.room;
-        if (marker != kMarker) {
-            error = "no relay marker";
-            return false;
-        }
+        in >> marker >> message.command >> roomBytes;
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
-    message.frameOffset = bytes.size() - static_cast<size_t>(in.available());
+    if (marker != kMarker) {
+        error = "no relay marker";
+        return false;
+    }
+    if (roomBytes < 0 || static_cast<size_t>(roomBytes) > size - kHeaderBytes) {
+        error = "room name longer than the message";
+        return false;
+    }
+    message.room.assign(reinterpret_cast<const char*>(data) + kHeaderBytes, static_cast<size_t>(roomBytes));
+    message.frameOffset = kHeaderBytes + static_cast<size_t>(roomBytes);
     return true;
 }
 

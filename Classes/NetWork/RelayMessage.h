@@ -12,6 +12,8 @@ class GameEvent;
 class RelayMessage {
 public:
     static constexpr int kMarker = 131;
+    // Largest message either side sends or takes; events are far smaller.
+    static constexpr int kMaxBytes = 64 * 1024;
     enum Command { kJoin = 1, kRelay = 2, kLeave = 3 };
     // Control commands the relay sends to a member.
     enum Control { kPlayerJoined = 1, kPeerLeft = 2, kNoHost = 3 };
@@ -23,6 +25,7 @@ public:
 
     struct Parsed {
         int command = 0;
+        // As sent: a zero byte does not end it.
         std::string room;
         // Where the event frame begins (the end when there is none).
         size_t frameOffset = 0;
@@ -37,7 +40,11 @@ public:
         return !bytes.empty() && bytes[0] == kMarker;
     }
     // False, with the reason in error, for bytes that are not a whole message.
-    static bool parse(const std::vector<unsigned char>& bytes, Parsed& message, std::string& error);
+    // Only the header is read; the event frame stays where it is.
+    static bool parse(const unsigned char* data, size_t size, Parsed& message, std::string& error);
+    static bool parse(const std::vector<unsigned char>& bytes, Parsed& message, std::string& error) {
+        return parse(bytes.data(), bytes.size(), message, error);
+    }
     static bool parseControl(const std::vector<unsigned char>& bytes, int& command);
     // The event of a frame; empty, with the reason in error, when the bytes
     // do not decode or name no event class.

@@ -2,7 +2,9 @@
 
 #include <tinyxml.h>
 
+#include "platform/base/Log.h"
 #include "platform/files/FileUtils.h"
+#include "platform/files/XmlText.h"
 
 namespace engine {
 
@@ -10,8 +12,12 @@ bool XmlFile::load(const std::string& fileName, TiXmlDocument& document) {
     FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(fileName), bytes)) return false;
-    document.Parse(bytes.c_str());
-    return !document.Error() && document.RootElement();
+    std::string error;
+    if (!XmlText::parse(bytes, document, error)) {
+        log("%s: %s", fileName.c_str(), error.c_str());
+        return false;
+    }
+    return document.RootElement() != nullptr;
 }
 
 }  // namespace engine

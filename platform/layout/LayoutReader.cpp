@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/controls/Control.h"
 #include "platform/files/FileUtils.h"
+#include "platform/files/XmlText.h"
 #include "platform/layout/LayoutKinds.h"
 #include "platform/layout/MemberAssigner.h"
 #include "platform/layout/NodeLoadedListener.h"
@@ -22,6 +23,10 @@
 
 namespace engine {
 namespace {
+
+// Each sub-layout reads its own file on the same stack, so the nesting of
+// files is bounded as well as the nesting within each file.
+constexpr size_t kMaxSubLayoutDepth = 16;
 
 // Attributes the reader itself handles; loaders never see them.
 const char* const kNodeReserved[] = {"class", "member", "memberTarget", "selector", "selectorTarget",
@@ -129,6 +134,10 @@ Node* LayoutReader::readDocument(const std::string& baseName, Read& read) {
         fail(read, nullptr, "sub-layouts loop: " + loop + m_fileName);
         return nullptr;
     }
+    if (read.chain.size() >= kMaxSubLayoutDepth) {
+        fail(read, nullptr, "sub-layouts nested deeper than " + std::to_string(kMaxSubLayoutDepth));
+        return nullptr;
+    }
     FileUtils& files = *FileUtils::getInstance();
     std::string bytes;
     if (!files.getFileData(files.fullPathForFilename(m_fileName), bytes)) {
@@ -136,10 +145,9 @@ Node* LayoutReader::readDocument(const std::string& baseName, Read& read) {
         return nullptr;
     }
     TiXmlDocument document;
-    document.Parse(bytes.c_str());
-    if (document.Error()) {
-        fail(read, nullptr,
-             "malformed XML at line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc());
+    std::string error;
+    if (!XmlText::parse(bytes, document, error)) {
+        fail(read, nullptr, error);
         return nullptr;
     }
     const TiXmlElement* layout = document.RootElement();

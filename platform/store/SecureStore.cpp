@@ -1,5 +1,7 @@
 #include "platform/store/SecureStore.h"
 
+#include "platform/base/Log.h"
+
 namespace engine {
 
 SecureStore* SecureStore::getInstance() {
@@ -19,8 +21,11 @@ void SecureStore::remove(const std::string& key) {
     m_file.remove(key);
 }
 
+// Like the settings store's, the line names only the file.
 bool SecureStore::flush() {
-    return m_file.flush();
+    if (m_file.flush()) return true;
+    log("SecureStore flush failed: %s", m_file.path().c_str());
+    return false;
 }
 
 void SecureStore::reset() {

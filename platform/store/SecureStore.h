@@ -19,6 +19,8 @@ public:
     std::string getString(const std::string& key);
     void setString(const std::string& key, const std::string& value);
     void remove(const std::string& key);
+    // False when the file could not be written; the log line names the file
+    // only.
     bool flush();
     std::string getFilePath() const { return m_file.path(); }
 

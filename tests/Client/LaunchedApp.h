@@ -31,6 +31,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/layout/NodeLoaderLibrary.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/ScriptedHttpBackend.h"
 #include "platform/store/SecureStore.h"
 #include "platform/store/UserDefault.h"
 #include "platform/textures/SpriteFrameCache.h"
@@ -38,7 +39,9 @@
 
 // The application as the Java side starts it: the first surface of the
 // given size launches GameApp, on the build's resource folder (the sample
-// data and the listed pictures) with a fresh writable folder. Destroying the object shuts the
+// data and the listed pictures) with a fresh writable folder and a scripted
+// web back end (web()) that answers what a test adds and fails everything
+// else. Destroying the object shuts the
 // application down and puts every process-wide piece back.
 class LaunchedApp {
 public:
@@ -50,6 +53,7 @@ public:
         resetProcess();
         engine::FileUtils::getInstance()->setWritablePath(m_writable);
         engine::Application::setTargetPlatform(platform);
+        engine::HttpClient::getInstance()->setBackend(m_web);
         GameLauncher::setFactory([] { return std::make_unique<GameApp>(); });
         if (launch) GameLauncher::onSurfaceCreated(width, height);
     }
@@ -70,6 +74,7 @@ public:
     // What was logged since the launch began (outside the test's own
     // captures).
     const engine::LogCapture& log() const { return m_quiet; }
+    engine::ScriptedHttpBackend& web() const { return *m_web; }
 
     // Frames at 1/60 s: the tickables (the application), timers, actions.
     static void frames(int count = 1) { engine::Director::getInstance()->step(count); }
@@ -112,4 +117,5 @@ private:
     // test's own capture takes the lines while it lives.
     engine::LogCapture m_quiet;
     std::string m_writable;
+    std::shared_ptr<engine::ScriptedHttpBackend> m_web = std::make_shared<engine::ScriptedHttpBackend>();
 };

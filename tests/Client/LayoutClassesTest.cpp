@@ -6,11 +6,21 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/HpBar.h"
+#include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/ConfigScr.h"
 #include "Client/CommonUI/DiffcultyChose.h"
+#include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/MessageBox3.h"
+#include "Client/CommonUI/MyMessageBox.h"
+#include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
+#include "Client/CommonUI/SkillDesc.h"
+#include "Client/CommonUI/SmallHead.h"
+#include "Client/CommonUI/Transferring.h"
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LaunchedApp.h"
 #include "Client/LayoutClasses.h"
@@ -54,32 +64,47 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         {"Card", "node", [](engine::Node* n) { return dynamic_cast<CreatureCard*>(n) != nullptr; }},
         {"Body", "sprite", [](engine::Node* n) { return dynamic_cast<CardBodyUI*>(n) != nullptr; }},
         {"Bar", "sprite", [](engine::Node* n) { return dynamic_cast<HpBar*>(n) != nullptr; }},
+        {"SmallHead", "node", [](engine::Node* n) { return dynamic_cast<SmallHead*>(n) != nullptr; }},
+        {"VelmoraMessageBox", "sprite",
+         [](engine::Node* n) { return dynamic_cast<MyMessageBox*>(n) != nullptr; }},
+        {"MessageBox2", "layer", [](engine::Node* n) { return dynamic_cast<MessageBox2*>(n) != nullptr; }},
+        {"MessageBox3", "layer", [](engine::Node* n) { return dynamic_cast<MessageBox3*>(n) != nullptr; }},
+        {"ExitBox", "layer", [](engine::Node* n) { return dynamic_cast<ExitBox*>(n) != nullptr; }},
+        {"RoleInfoView", "sprite", [](engine::Node* n) { return dynamic_cast<RoleInfoView*>(n) != nullptr; }},
+        {"Transferring", "layer", [](engine::Node* n) { return dynamic_cast<Transferring*>(n) != nullptr; }},
         {"newRegisterLogin", "layer",
          [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
         {"PvP", "layer", [](engine::Node* n) { return dynamic_cast<PvP*>(n) != nullptr; }},
         {"BuffView", "sprite", [](engine::Node* n) { return dynamic_cast<BuffView*>(n) != nullptr; }},
         {"MainScene", "layer", [](engine::Node* n) { return dynamic_cast<MainScene*>(n) != nullptr; }},
+        {"OperationNotice", "sprite",
+         [](engine::Node* n) { return dynamic_cast<OperationNotice*>(n) != nullptr; }},
         {"DaylySign", "sprite", [](engine::Node* n) { return dynamic_cast<DaylySign*>(n) != nullptr; }},
         {"diffcultChose", "sprite",
          [](engine::Node* n) { return dynamic_cast<DiffcultyChose*>(n) != nullptr; }},
         {"FirstRecharge", "node", [](engine::Node* n) { return dynamic_cast<FirstRecharge*>(n) != nullptr; }},
         {"Present", "sprite", [](engine::Node* n) { return dynamic_cast<Present*>(n) != nullptr; }},
+        {"SkillDesc", "sprite", [](engine::Node* n) { return dynamic_cast<SkillDesc*>(n) != nullptr; }},
         {"TaskItem", "sprite", [](engine::Node* n) { return dynamic_cast<TaskItem*>(n) != nullptr; }},
         {"TaskRewardItem", "sprite",
          [](engine::Node* n) { return dynamic_cast<TaskRewardItem*>(n) != nullptr; }},
+        {"Config", "sprite", [](engine::Node* n) { return dynamic_cast<Config*>(n) != nullptr; }},
     };
+    // Tagged by row: popups set their own z-order when loaded, which
+    // reorders them among their siblings.
     std::string body = "<node>";
     std::vector<std::string> names;
-    for (const auto& row : rows) {
-        body += std::string("<") + row.kind + " class=\"" + row.name + "\"/>";
-        names.emplace_back(row.name);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        body += std::string("<") + rows[i].kind + " class=\"" + rows[i].name + "\" tag=\"" +
+                std::to_string(i) + "\"/>";
+        names.emplace_back(rows[i].name);
     }
     engine::Node* root = read("Shared", body + "</node>");
     ASSERT_TRUE(root);
     ASSERT_EQ(root->getChildrenCount(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_TRUE(rows[i].is(root->getChildren()[i])) << rows[i].name;
+        EXPECT_TRUE(rows[i].is(root->getChildByTag(static_cast<int>(i)))) << rows[i].name;
     EXPECT_EQ(LayoutClasses::names(), names) << "registered in this order";
 }
 

@@ -158,7 +158,7 @@ TEST(GameResCache, ServerListMarksFilesWhoseDigestTextDiffers) {
     EXPECT_FALSE(GameRes::getServerData(nullptr));
 }
 
-TEST(GameResCache, ServerListWalksEverySiblingAfterTheFirstEntry) {
+TEST(GameResCache, ServerListReadsOnlyDataCheckEntries) {
     ResTestFolder folder;
     GameRes::loadRes(false);
     TiXmlDocument doc;
@@ -170,7 +170,8 @@ TEST(GameResCache, ServerListWalksEverySiblingAfterTheFirstEntry) {
 
     EXPECT_EQ(GameRes::m_fileCheckState.count("item.xml"), 0u) << "before the first \"dataCheck\"";
     EXPECT_EQ(GameRes::m_fileCheckState["skill.xml"], GameRes::kNeedDownload);
-    EXPECT_EQ(GameRes::m_fileCheckState["role.xml"], GameRes::kNeedDownload);
+    EXPECT_EQ(GameRes::m_fileCheckState.count("role.xml"), 0u) << "another element after it";
+    EXPECT_EQ(GameRes::m_serverDataMd5.count("role.xml"), 0u);
     EXPECT_EQ(GameRes::m_serverDataMd5["vip.xml"], "");
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Model/GameRes.h"
 #include "ResTestFolder.h"
+#include "SmallStack.h"
 #include "platform/base/Log.h"
 
 namespace {
@@ -162,25 +164,48 @@ TEST(GameResTables, QuestsByOpenLevelComeInAscendingIdOrder) {
     EXPECT_TRUE(names(10103).empty());
 }
 
-TEST(GameResTables, MalformedFilesGiveEmptyTables) {
-    const char* texts[] = {
+TEST(GameResTables, MalformedOrRefusedFilesGiveEmptyTables) {
+    std::string deep = "<root>";
+    for (int i = 0; i < 40000; ++i) deep += "<c id=\"1\">";
+    const std::string texts[] = {
         "",
         "not xml at all",
         R"(<root><c id="1" name="one"/><c id="2")",
         R"(<root><c id="1" name="one"/></other>)",
+        deep,
+        "<?xml><e>\xF3",
+        "<root><c id=\"1\" name=\"\xC0\x80\"/></root>",
     };
-    for (const char* text : texts) {
+    for (const std::string& text : texts) {
+        SCOPED_TRACE("text: " + text.substr(0, 40));
         ResTestFolder folder;
         folder.writeBundle("skill.xml", R"(<root><c id="1" name="bundled"/></root>)");
         folder.writeCache("skill.xml", text);
         engine::LogCapture log;
 
-        GameRes::loadRes(false);
+        runOnSmallStack([] { GameRes::loadRes(false); });
 
-        EXPECT_EQ(GameRes::resFindSkillData(1), nullptr) << "text: " << text;
-        EXPECT_TRUE(GameRes::s_skillRes.empty()) << "text: " << text;
+        EXPECT_EQ(GameRes::resFindSkillData(1), nullptr);
+        EXPECT_TRUE(GameRes::s_skillRes.empty());
         EXPECT_EQ(folder.readCache("skill.xml"), text) << "a bad cached copy waits for a download";
+        EXPECT_EQ(log.contains("GameRes: skill.xml is not well-formed"), !text.empty());
     }
+}
+
+TEST(GameResTables, NumbersOutsideTheIntRangeAreClampedAndOtherTextKeepsTheLastKey) {
+    ResTestFolder folder;
+    folder.writeBundle("creature.xml", R"(<root>
+        <c id="99999999999" name="huge"/><c id="-99999999999" name="tiny"/>
+        <c id=" 12abc" name="twelve"/><c id="abc" name="after twelve"/>
+    </root>)");
+    folder.writeBundle("levelUp.xml", R"(<root><l lv="1" exp="99999999999"/><l lv="2" exp="-5e9"/></root>)");
+    GameRes::loadRes(false);
+
+    EXPECT_EQ(idOf(GameRes::resFindCreatureData(INT_MAX)), "huge");
+    EXPECT_EQ(idOf(GameRes::resFindCreatureData(INT_MIN)), "tiny");
+    EXPECT_EQ(idOf(GameRes::resFindCreatureData(12)), "after twelve");
+    EXPECT_EQ(GameRes::resFindLevelUpExp(1), INT_MAX);
+    EXPECT_EQ(GameRes::resFindLevelUpExp(2), -5) << "the leading number, as TinyXML reads it";
 }
 
 TEST(GameResTables, ReloadRebuildsEveryIndexFromTheNewDocuments) {

@@ -3,9 +3,7 @@
 // is bounded.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 #include "Battle/Role.h"
@@ -15,7 +13,7 @@
 #include "NetWork/P2PClient.h"
 #include "NetWork/P2PServer.h"
 #include "NetWork/RelayMessage.h"
-#include "NetWork/RelayServer.h"
+#include "NetWork/RelayThread.h"
 #include "Server/ServerLogic.h"
 #include "platform/base/Log.h"
 
@@ -24,51 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kWait = 5s;
-
-class RelayThread {
-public:
-    RelayThread() {
-        RelayServer::Options options;
-        options.bindHost = "127.0.0.1";
-        options.port = 0;
-        options.timeoutMs = 400;
-        options.log = [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_lines.push_back(line);
-        };
-        m_relay = std::make_unique<RelayServer>(options);
-        m_started = m_relay->start();
-        m_port = m_relay->port();
-        m_thread = std::thread([this] {
-            while (!m_stop) m_relay->poll(2);
-            m_relay->shutdown();
-        });
-    }
-    ~RelayThread() { stop(); }
-
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-    }
-    bool started() const { return m_started; }
-    int port() const { return m_port; }
-    bool logged(const std::string& text) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& line : m_lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-private:
-    std::unique_ptr<RelayServer> m_relay;
-    bool m_started = false;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
 
 class DuelLoopbackTest : public ::testing::Test {
 protected:
@@ -164,7 +117,7 @@ TEST_F(DuelLoopbackTest, KilledClientGivesTheHostControl2AfterTheRelaysTimeout) 
     joiner.reset();  // gone without a word, as a dead process
     ASSERT_TRUE(pumpUntil([&] { return hostClient->enemyLost == 1; }));
     EXPECT_EQ(host.getPlayers().size(), 1u);
-    EXPECT_TRUE(relay.logged("lost Velmora"));
+    EXPECT_TRUE(relay.logged("lost \"Velmora\""));
 }
 
 TEST_F(DuelLoopbackTest, ClientInARoomWithoutHostIsToldThereIsNone) {

@@ -16,7 +16,9 @@ void onSignal(int) {
 }
 
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--port N] [--bind HOST] [--max-rooms N] [--timeout-ms N]\n", program);
+    std::fprintf(
+        stderr, "usage: %s [--port N] [--bind HOST] [--max-rooms N] [--timeout-ms N] [--max-per-address N]\n",
+        program);
     return 2;
 }
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
             ok = readInt(value, 1, 1000, options.maxRooms);
         } else if (!std::strcmp(argv[i], "--timeout-ms")) {
             ok = readInt(value, 100, 600000, options.timeoutMs);
+        } else if (!std::strcmp(argv[i], "--max-per-address")) {
+            ok = readInt(value, 1, 3000, options.maxConnectionsPerAddress);
         } else {
             ok = false;
         }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/nodes/Node.h"
+
+// What every popup of the game does the same way: sit in the middle of the
+// window, attach to the node it was given or to that node's parent, and
+// play the opening and button sounds.
+class PopupSupport {
+public:
+    static constexpr const char* kOpenSound = "soundeff/soundeff_0003.mp3";
+    static constexpr const char* kButtonSound = "soundeff/soundeff_0001.mp3";
+
+    // Places the popup at ((window width - width) / 2, (window height -
+    // height) / 2).
+    static void centreInWindow(engine::Node* popup);
+    // addToNode: added to the node with the popup's own z-order; otherwise to
+    // the node's parent, when there is one. False when it went nowhere.
+    static bool attach(engine::Node* popup, engine::Node* node, bool addToNode);
+    static void playOpenSound();
+    static void playButtonSound();
+};
