@@ -1,9 +1,6 @@
 // The HTTP client through libcurl against a real server on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "HttpTestSender.h"
+#include "RefusingPort.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/Log.h"
 #include "platform/director/Director.h"
@@ -24,19 +22,6 @@ using namespace engine;
 
 using httptest::Answer;
 using httptest::Sender;
-
-// A port on which nothing listens: bound, never listened on, closed.
-int refusingPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 class HttpLoopbackTest : public ::testing::Test {
 protected:

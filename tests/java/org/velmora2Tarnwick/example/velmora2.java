@@ -24,6 +24,14 @@ public final class velmora2 {
         return deviceUuid;
     }
 
+    public static void onLogin(String serverId, String userId) {
+        calls.add("onLogin:" + serverId + "," + userId);
+    }
+
+    public static void onRegist(String serverId, String userId) {
+        calls.add("onRegist:" + serverId + "," + userId);
+    }
+
     public static Object getMainActive() {
         calls.add("getMainActive");
         return mainActive;
