@@ -194,8 +194,10 @@ SkillButton* readSkillButton() {
     return LayoutReader::read<SkillButton>("BattleSkill");
 }
 
-WidgetTest::WidgetTest() : ClientEngineTest(VELMORA_RESOURCES) {
-    FileUtils::getInstance()->addSearchPath(std::string(VELMORA_RESOURCES) + "layout/");
+WidgetTest::WidgetTest() {
+    // The sample data and layouts first, then the pictures the test writes.
+    FileUtils::getInstance()->setSearchPaths(
+        {VELMORA_RESOURCES, std::string(VELMORA_RESOURCES) + "layout/", picturePath("")});
     GameRes::loadRes(false);
     GameAnimationManager::getInstance().load();
     writeWidgetPictures(
