@@ -10,6 +10,7 @@
 #include "Battle/Role.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/Tutorial.h"
+#include "Client/Dayly/ActivityManager.h"
 #include "Client/GameApp.h"
 #include "Client/JavaActivity.h"
 #include "Client/LayoutClasses.h"
@@ -90,7 +91,10 @@ std::shared_ptr<ClientLogic> DC() {
 }
 
 ClientLogic* ClientLogic::create() {
-    return engine::createWith<ClientLogic>([](ClientLogic*) { return true; });
+    return engine::createWith<ClientLogic>([](ClientLogic* logic) {
+        logic->m_activityManager = std::make_shared<ActivityManager>();
+        return true;
+    });
 }
 
 ClientLogic::~ClientLogic() = default;
@@ -307,6 +311,12 @@ void ClientLogic::resetTutorialStep() {
 void ClientLogic::TutorialAdjust() {
     int step = Tutorial::getTutorialStep();
     if (step >= 1 && step <= 90) m_tutorialRestore = true;
+}
+
+void ClientLogic::TutorialRestore(engine::Node* node, int step) {
+    if (!m_tutorialRestore) return;
+    m_tutorialRestore = false;
+    Tutorial::onSetTutorial(node, step);
 }
 
 void ClientLogic::removeChildCallBack(engine::Node*, void* child) {

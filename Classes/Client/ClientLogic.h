@@ -13,11 +13,13 @@
 #include "platform/base/Ref.h"
 #include "platform/director/Tickable.h"
 
+class ActivityManager;
 class Battle;
 class CBBInit;
 class NTF_BattleBegin;
 class RSP_PlayerEnter;
 class RSP_RoleReady;
+class Reward;
 class Role;
 class ServerInfo;
 class WebAnswer;
@@ -115,6 +117,8 @@ public:
     void TutorialAdjust();
     bool isTutorialRestorePending() const { return m_tutorialRestore; }
     void setTutorialRestorePending(bool pending) { m_tutorialRestore = pending; }
+    // When armed, starts the step on the node and disarms.
+    void TutorialRestore(engine::Node* node, int step);
 
     // Action call-back: detaches the node passed as data, with clean-up.
     void removeChildCallBack(engine::Node* node, void* child);
@@ -215,6 +219,43 @@ public:
     bool isNewRegister() const { return m_newRegister; }
     void setNewRegister(bool newRegister) { m_newRegister = newRegister; }
     const std::string& getCurrentMusic() const { return m_currentMusic; }
+    // Hot-seat play hands the device to the acting side's player.
+    void setLocalPlayerId(int pid) { m_playerId = pid; }
+
+    // What the battle screen keeps here across the battle's end.
+    static constexpr int kBossHpUnset = -99999;
+    // The tutorial's automatic arrow: 0 none, 1 or 2 the kind shown, -1
+    // arrows switched off.
+    int getArrowTipState() const { return m_arrowTipState; }
+    void setArrowTipState(int state) { m_arrowTipState = state; }
+    int getBossHpTotal() const { return m_bossHpTotal; }
+    int getBossHpLeft() const { return m_bossHpLeft; }
+    void setBossHp(int total, int left) {
+        m_bossHpTotal = total;
+        m_bossHpLeft = left;
+    }
+    bool isCompete() const { return m_compete; }
+    void setCompete(bool compete) { m_compete = compete; }
+    bool isExpGained() const { return m_expGained; }
+    void setExpGained(bool gained) { m_expGained = gained; }
+    bool isSpireUpdated() const { return m_spireUpdated; }
+    void setSpireUpdated(bool updated) { m_spireUpdated = updated; }
+    bool isSceneChanged() const { return m_sceneChanged; }
+    void setSceneChanged(bool changed) { m_sceneChanged = changed; }
+    ActivityManager& getActivityManager() { return *m_activityManager; }
+
+    // The battle glue the battle screen calls (ClientLogicBattleStubs.cpp,
+    // stubs until the battle-entry and player-data issues land).
+    // One battle texture has loaded.
+    void BattleFinishPreLoad();
+    // Reports a won campaign battle (winBattle); the answer shows the
+    // result view with the rewards.
+    void getReward();
+    // Applies one reward to the player's records.
+    void getRewardUpdate(const std::shared_ptr<Reward>& reward);
+    // Whether the player's step in the current level is short of the
+    // level's steps.
+    bool isSceneStepShort() const;
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
     int m_scene = 1;
@@ -308,6 +349,7 @@ private:
     void getTimeZoneResult(WebAnswer& answer);
     void onGetDataCheckResult(WebAnswer& answer);
     void downLoadDataFileResult(WebAnswer& answer);
+    void ongetRewardRolesult(WebAnswer& answer);
     // The static "(server id, user id)" method of the activity.
     void tellJava(const char* method);
 
@@ -342,6 +384,14 @@ private:
     bool m_tutorialRestore = false;
     int m_bagExtend = 0;
     std::list<bool> m_payChoices;
+    int m_arrowTipState = 0;
+    int m_bossHpTotal = kBossHpUnset;
+    int m_bossHpLeft = kBossHpUnset;
+    bool m_compete = false;
+    bool m_expGained = false;
+    bool m_spireUpdated = false;
+    bool m_sceneChanged = false;
+    std::shared_ptr<ActivityManager> m_activityManager;
 
     std::string m_boundAccount;
     std::string m_deviceToken;
