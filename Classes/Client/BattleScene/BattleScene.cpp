@@ -64,9 +64,10 @@ constexpr const char* kHeroQuarter = "n_xuehong.png";
 constexpr int kEventBossLevel = 103100;
 constexpr int kTenthLevel = 10;
 
+// By the hero's class: the party of a player's role is its type too.
 std::string voice(const Role& role, const char* what) {
     char file[96];
-    std::snprintf(file, sizeof file, "soundeff/roleeff/role%d_%s.mp3", role.m_party, what);
+    std::snprintf(file, sizeof file, "soundeff/roleeff/role%d_%s.mp3", role.m_type, what);
     return file;
 }
 

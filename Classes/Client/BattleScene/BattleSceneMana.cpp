@@ -95,7 +95,7 @@ void BattleScene::onEventS2CManachange(EV_ManaChange* ev) {
 void BattleScene::checkManaTutorial(const Role& role) {
     int step = Tutorial::getTutorialStep();
     if (role.m_summonLevel != 0 || (step != kFirstSkillStep && step != kSecondSkillStep)) return;
-    int cls = role.m_party >= 1 && role.m_party <= 5 ? role.m_party : 0;
+    int cls = role.m_type >= 1 && role.m_type <= 5 ? role.m_type : 0;
     std::shared_ptr<Skill> skill = role.findSkill(cls * 100 + (step == kFirstSkillStep ? 1 : 2), true);
     if (!skill) return;
     for (const auto& [colour, amount] : skill->m_costs) {
