@@ -33,7 +33,9 @@ protected:
         turn->round = 1;
         deliver(turn);
     }
-    const std::deque<std::shared_ptr<CNventCache>>& queued() const { return m_screen->getBoard()->getNventCache(); }
+    const std::deque<std::shared_ptr<CNventCache>>& queued() const {
+        return m_screen->getBoard()->getNventCache();
+    }
 };
 
 TEST_F(BattleScreenEventTest, AfterAHeroDiedTurnChangesAreDroppedButTheEndIsQueued) {

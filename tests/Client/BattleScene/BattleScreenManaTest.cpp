@@ -41,7 +41,8 @@ protected:
     }
     int extraMoveTexts() const {
         int count = 0;
-        for (Sprite* sprite : shown<Sprite>()) count += sprite->isFrameDisplayed(findFrame("n_lianxvxingdongzi.png"));
+        for (Sprite* sprite : shown<Sprite>())
+            count += sprite->isFrameDisplayed(findFrame("n_lianxvxingdongzi.png"));
         return count;
     }
     void effect(int effectId, int stacks, bool add) {
@@ -212,9 +213,9 @@ TEST_F(BattleScreenManaTest, TheTutorialsSecondHintShowsTheColoursGem) {
     makeBattle();
     openScreen();
     Sprite* hint = m_screen->getTutorialHint(1);
-    for (auto [colour, picture] : {std::pair{0x1, "red.png"}, std::pair{0x100, "blue.png"},
-                                   std::pair{0x1000, "green.png"}, std::pair{0x1000000, "yellow.png"},
-                                   std::pair{0x10000000, "purple.png"}}) {
+    for (auto [colour, picture] :
+         {std::pair{0x1, "red.png"}, std::pair{0x100, "blue.png"}, std::pair{0x1000, "green.png"},
+          std::pair{0x1000000, "yellow.png"}, std::pair{0x10000000, "purple.png"}}) {
         m_screen->setTutorialHint2(colour);
         EXPECT_TRUE(hint->isFrameDisplayed(findFrame(picture))) << picture;
     }

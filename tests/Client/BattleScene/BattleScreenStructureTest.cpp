@@ -12,6 +12,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/SkillButton.h"
 #include "Client/CommonUI/Config.h"
+#include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/LevelSelect/RewardView.h"
@@ -22,6 +23,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/nodes/Scene.h"
 #include "platform/text/LabelTTF.h"
+#include "platform/touch/KeypadDispatcher.h"
 
 using namespace engine;
 
@@ -154,6 +156,76 @@ TEST_F(BattleScreenStructureTest, SettingsButtonFromTutorialStepFifty) {
         for (Node* child : m_screen->getChildren()) opened = opened || dynamic_cast<Config*>(child);
         EXPECT_EQ(opened, step >= 50);
     }
+}
+
+TEST_F(BattleScreenStructureTest, EnteringStartsOrRestoresTheTutorialStep) {
+    struct Case {
+        int step;
+        bool armed;
+        const char* started;
+    };
+    const Case cases[] = {
+        {20, false, "Tutorial::onSetTutorial 21"},
+        {28, false, "Tutorial::onSetTutorial 29"},
+        {36, false, "Tutorial::onSetTutorial 37"},
+        {30, true, "Tutorial::onSetTutorial 29"},
+        {39, true, "Tutorial::onSetTutorial 37"},
+        {33, true, "Tutorial::onSetTutorial 33"},
+        {33, false, nullptr},
+        {45, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step) + (c.armed ? ", restore armed" : ""));
+        StandInLog::reset();
+        Tutorial::setTutorialStep(c.step, true);
+        logic().setTutorialRestorePending(c.armed);
+        makeBattle();
+        openScreen();
+        bool started = false;
+        for (const std::string& call : StandInLog::calls())
+            started = started || call.rfind("Tutorial::onSetTutorial", 0) == 0;
+        EXPECT_EQ(started, c.started != nullptr);
+        if (c.started) EXPECT_TRUE(StandInLog::contains(c.started));
+        EXPECT_FALSE(logic().isTutorialRestorePending() && c.step < 41);
+        logic().setTutorialRestorePending(false);
+    }
+}
+
+TEST_F(BattleScreenStructureTest, BattleMusicByKindOfBattle) {
+    struct Case {
+        const char* name;
+        bool inProcess;
+        int level;
+        int demo;
+        int scene;
+        const char* music;
+    };
+    const Case cases[] = {
+        {"a campaign level", true, 3, 0, 1, "fight"},         {"a duel", false, 3, 0, 1, "fight2"},
+        {"a tenth level", true, 10, 0, 1, "fight2"},          {"the demo hero", true, 3, 1, 1, "fight2"},
+        {"the event boss's level", true, 0, 0, 31, "fight2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic().changeBGM("normal");
+        logic().setInProcess(c.inProcess);
+        logic().m_difficulty = c.scene == 31 ? 10 : 1;
+        logic().m_scene = c.scene;
+        logic().m_level = c.level;
+        makeBattle();
+        logic().getOwnRole()->m_demo = c.demo;
+        openScreen();
+        EXPECT_EQ(logic().getCurrentMusic(), c.music);
+    }
+    logic().setInProcess(true);
+}
+
+TEST_F(BattleScreenStructureTest, TheBackKeyAsksWhetherToQuit) {
+    makeBattle();
+    openScreen();
+    KeypadDispatcher::getInstance()->dispatchBackClicked();
+    ASSERT_TRUE(ExitBox::getExitBox());
+    EXPECT_EQ(ExitBox::getExitBox()->getParent(), m_screen);
 }
 
 TEST_F(BattleScreenStructureTest, HeroVoicesAtTheStartAndTheEnd) {

@@ -84,7 +84,8 @@ TEST_F(BattleScreenTurnTest, RoundTitlesOnEachRoundsFirstTurn) {
     EXPECT_EQ(m_screen->getRoundTens()->getPosition(), title + Point(160, 0));
     EXPECT_EQ(battle()->m_round, 12);
     seconds(2.5f);
-    EXPECT_EQ(m_screen->getRoundDigit()->getPosition(), title + Point(200, 0)) << "back where it started, unseen";
+    EXPECT_EQ(m_screen->getRoundDigit()->getPosition(), title + Point(200, 0))
+        << "back where it started, unseen";
     EXPECT_EQ(m_screen->getRoundDigit()->getOpacity(), 0);
 }
 

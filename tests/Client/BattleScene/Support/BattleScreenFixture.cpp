@@ -44,7 +44,9 @@ void ServerRequests::attach(const std::shared_ptr<ServerLogic>& server) {
         server->installRemoteEventHandle(EventCallback(id, EventHandler(this, &ServerRequests::onRequest)));
 }
 
+// The player's: the computer opponent's own requests carry player id -1.
 void ServerRequests::onRequest(GameEvent* event) {
+    if (event->pid < 0) return;
     Seen seen;
     seen.id = event->getEventId();
     if (auto* choice = dynamic_cast<REQ_SelectTargetOk*>(event)) {

@@ -13,7 +13,7 @@ class Creature;
 class Role;
 class ServerLogic;
 
-// The requests that reach the embedded battle server, in order, with the
+// The player's requests that reach the embedded battle server, in order, with the
 // fields the screen's tests look at. It follows the server across a switch
 // of transport (attach on every frame).
 class ServerRequests {
