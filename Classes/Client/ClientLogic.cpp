@@ -11,6 +11,7 @@
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
+#include "Client/GameAnimationManager.h"
 #include "Client/GameApp.h"
 #include "Client/JavaActivity.h"
 #include "Client/LayoutClasses.h"
@@ -105,6 +106,7 @@ void ClientLogic::init() {
     m_localBus.install(EventCallback(1, EventHandler(this, &ClientLogic::handelTestEvent)));
     bindRemoteEvents(true);
     LayoutClasses::registerAll();
+    GameAnimationManager::installLoadHook();
     GameRes::loadRes(false);
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* sheet : kSheets) frames->addSpriteFramesWithFile(sheet);

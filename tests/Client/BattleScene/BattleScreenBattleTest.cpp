@@ -177,6 +177,11 @@ protected:
         if (!byTouch) tap(m_screen->getHostingButton());
         long frame = 0;
         for (; frame < kFrameLimit && !ended(); ++frame) {
+            if (std::shared_ptr<Battle> fight = logic().getBattle()) {
+                if (std::shared_ptr<Role> hero = fight->findRole(myId()))
+                    m_heroShare =
+                        hero->getMaxHp() > 0 ? static_cast<float>(hero->m_hp) / hero->getMaxHp() : 0;
+            }
             frames(1);
             checkBoard(where);
             if (testing::Test::HasFatalFailure()) return;
@@ -200,10 +205,26 @@ protected:
         EXPECT_FALSE(log.contains("held by no cell")) << where;
         bool won = m_winner == myId();
         EXPECT_EQ(RewardView::getRewardView()->isFailedView(), !won) << where;
+        EXPECT_EQ(winReports() - m_reports, won ? 1u : 0u) << where << ": one winBattle for a win";
+        if (won) {
+            const int stars = m_heroShare < 0.25f ? 1 : (m_heroShare < 0.5f ? 2 : 3);
+            EXPECT_NE(lastWinReport().find("evaluation=" + std::to_string(stars)), std::string::npos)
+                << where << ": by the hero's hit points, " << lastWinReport();
+            EXPECT_EQ(RewardView::getRewardView()->getRewards().size(), 2u) << where;
+            ++m_won;
+        }
+        m_reports = winReports();
         EXPECT_EQ(m_entry.getScreensOpened(), m_battles + 1) << where;
         ++m_battles;
     }
 
+    std::string lastWinReport() const {
+        std::string body;
+        for (const auto& sent : launched.web().sent()) {
+            if (sent.url == gameUrl("winBattle")) body = sent.body;
+        }
+        return body;
+    }
     size_t winReports() const {
         size_t count = 0;
         for (const auto& sent : launched.web().sent()) count += sent.url == gameUrl("winBattle");
@@ -216,9 +237,13 @@ protected:
     std::vector<CBBInit> m_boards;
     CBBInit m_serverBoard;
     int m_winner = 0;
+    // The player's hero's share of its hit points when the battle ended.
+    float m_heroShare = 0;
     int m_moves = 0;
     int m_checks = 0;
     int m_battles = 0;
+    int m_won = 0;
+    size_t m_reports = 0;
 };
 
 TEST_F(BattleScreenBattleTest, BattlesPlayedByTouchAgainstTheComputer) {
@@ -230,14 +255,11 @@ TEST_F(BattleScreenBattleTest, BattlesPlayedByTouchAgainstTheComputer) {
         std::string where = "stage " + std::to_string(c.stage);
         SCOPED_TRACE(where);
         Random::seed(3);
-        size_t reports = winReports();
         start(c.stage);
         if (testing::Test::HasFatalFailure()) return;
         play(where, true, c.cast);
         if (testing::Test::HasFatalFailure()) return;
         EXPECT_GT(m_moves, 2);
-        EXPECT_EQ(winReports() - reports, m_winner == myId() ? 1u : 0u) << "one winBattle for a win";
-        if (m_winner == myId()) EXPECT_EQ(RewardView::getRewardView()->getRewards().size(), 2u);
         RewardView::getRewardView()->ExitScene();
         frames(2);
         m_requests.clear();
@@ -259,6 +281,7 @@ TEST_F(BattleScreenBattleTest, BattlesOnAutomaticPlayMatchTheNotices) {
         RewardView::getRewardView()->ExitScene();
         frames(2);
     }
+    EXPECT_GT(m_won, 0) << "the results of wins were seen too";
 }
 
 }  // namespace
