@@ -210,7 +210,8 @@ void BM_ScreenBattles(benchmark::State& state) {
             step();
             BattleScene* screen = entry.getScreensOpened() > opened ? entry.getScreen() : nullptr;
             if (!screen) continue;
-            if (!handedOver && screen->isRunning() && engine::TouchDispatcher::getInstance()->isDispatchEvents()) {
+            if (!handedOver && screen->isRunning() &&
+                engine::TouchDispatcher::getInstance()->isDispatchEvents()) {
                 engine::ControlButton* hosting = screen->getHostingButton();
                 const engine::Size size = hosting->getContentSize();
                 engine::TouchDispatcher::getInstance()->tap(
@@ -225,8 +226,8 @@ void BM_ScreenBattles(benchmark::State& state) {
             }
         }
     }
-    state.counters["battles/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["battles/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames/battle"] =
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
