@@ -1,6 +1,7 @@
 // The battle screen's structure and lifecycle: its layout, becoming active,
 // the frame, leaving, touches, the sides and the heroes' voices.
 #include "Client/BattleScene/BattleScene.h"
+#include "Client/BattleScene/WidgetClient.h"
 
 #include <cstdio>
 
@@ -26,6 +27,7 @@
 #include "Client/GameApp.h"
 #include "Model/EventCallback.h"
 #include "Model/GameRes.h"
+#include "platform/actions/CallFunc.h"
 #include "platform/actions/DelayTime.h"
 #include "platform/actions/FadeIn.h"
 #include "platform/actions/RepeatForever.h"
@@ -41,7 +43,6 @@
 #include "platform/touch/Touch.h"
 
 using namespace engine;
-using battle_scene::call;
 
 namespace {
 constexpr const char* kSource = "jni/Classes/Client/BattleScene";
@@ -61,6 +62,8 @@ constexpr const char* kHeroLoss = "n_xuetiaohong.png";
 constexpr const char* kHeroGain = "n_xuetiaoqing.png";
 constexpr const char* kHeroHalf = "n_xuehuang.png";
 constexpr const char* kHeroQuarter = "n_xuehong.png";
+constexpr int kHalf = 50;
+constexpr int kQuarter = 25;
 constexpr int kEventBossLevel = 103100;
 constexpr int kTenthLevel = 10;
 
@@ -267,8 +270,8 @@ void BattleScene::onNodeLoaded(Node*, NodeLoader*) {
         if (!bar) continue;
         bool left = side == 0;
         bar->initHpBar(kHeroBar, left, !left, kHeroLoss, kHeroGain);
-        bar->addBarColor(50, kHeroHalf);
-        bar->addBarColor(25, kHeroQuarter);
+        bar->addBarColor(kHalf, kHeroHalf);
+        bar->addBarColor(kQuarter, kHeroQuarter);
         m_hpBars[side] = bar;
         if (m_roleHp[side]) {
             m_roleHp[side]->addChild(bar);
@@ -306,7 +309,7 @@ void BattleScene::showSkipButton() {
         m_btnSkip->setZOrder(kSkipButtonZ);
         m_btnSkip->setOpacity(0);
         m_btnSkip->runAction(Sequence::create(DelayTime::create(kSkipDelay), FadeIn::create(kSkipFade),
-                                              call([this] { enableSkip(); })));
+                                              CallFunc::create(this, &BattleScene::enableSkip)));
     }
     if (m_labBMSkip) {
         m_labBMSkip->setZOrder(kSkipCaptionZ);
@@ -429,8 +432,7 @@ bool BattleScene::onTouchBegan(Touch* touch) {
             showNotice("qingxuanzemubiao.png");
         return false;
     }
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> role = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> role = widget_client::currentRole();
     if (!role) return false;
     std::shared_ptr<Battle> fight = battle();
     if (fight && fight->m_currentSide == role->m_side)
@@ -440,16 +442,14 @@ bool BattleScene::onTouchBegan(Touch* touch) {
 
 void BattleScene::onTouchMoved(Touch* touch) {
     if (m_battleOver) return;
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> role = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> role = widget_client::currentRole();
     std::shared_ptr<Battle> fight = battle();
     if (role && fight && fight->m_currentSide == role->m_side) m_board->onTouchMoved(touch, nullptr);
 }
 
 void BattleScene::onTouchEnded(Touch* touch) {
     if (m_battleOver) return;
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> role = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> role = widget_client::currentRole();
     std::shared_ptr<Battle> fight = battle();
     if (role && fight && fight->m_currentSide == role->m_side) m_board->onTouchEnded(touch, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/HpBar.h"
 #include "Client/BattleScene/SkillButton.h"
+#include "Client/BattleScene/WidgetClient.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/GameAnimationManager.h"
 #include "platform/actions/DelayTime.h"
@@ -265,8 +266,7 @@ void BattleScene::runPropertyChange(const std::shared_ptr<EV_PropertyChange>& ev
                                                                                 mark.get(), nullptr);
         mark->runAction(RepeatForever::create(Sequence::create(DelayTime::create(kStealMarkWait), play)));
     }
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> current = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> current = widget_client::currentRole();
     if (current && current->m_objectId == role->m_objectId && hasSteal(*role)) markStealButtons(role);
 }
 

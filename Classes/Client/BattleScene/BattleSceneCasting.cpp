@@ -9,6 +9,7 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/SkillButton.h"
+#include "Client/BattleScene/WidgetClient.h"
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/GameAnimationManager.h"
@@ -66,8 +67,7 @@ void BattleScene::createSkillDesc() {
 }
 
 void BattleScene::viewSkill(const std::shared_ptr<Skill>& skill, int side) {
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     if (!skill || !local || !local->m_battle) return;
     createSkillDesc();
     if (!m_skillDesc) return;
@@ -81,7 +81,7 @@ void BattleScene::preUseSkill(const std::shared_ptr<Skill>& skill) {
     createSkillDesc();
     if (!m_skillDesc) return;
     std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     std::shared_ptr<Battle> fight = battle();
     std::shared_ptr<Role> first = fight ? fight->m_team1->getRoleByIndex(0) : nullptr;
     std::shared_ptr<Role> second = fight ? fight->m_team2->getRoleByIndex(0) : nullptr;
@@ -113,7 +113,7 @@ void BattleScene::onDescOk(int, int op) {
     }
     if (op != kSkillDescUse || !m_skillDesc) return;
     std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> current = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> current = widget_client::currentRole();
     if (current) {
         auto use = REQ_UseSkill::create();
         use->roleId = current->m_objectId;
@@ -140,9 +140,8 @@ bool BattleScene::hasSteal(const Creature& role) const {
 
 // A player who may steal uses the enemy's buttons as their own.
 bool BattleScene::stealSkillTouch(Touch* touch) {
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> current = logic ? logic->getCurrentRole() : nullptr;
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> current = widget_client::currentRole();
+    std::shared_ptr<Role> local = widget_client::localRole();
     std::shared_ptr<Battle> fight = battle();
     if (!current || !hasSteal(*current) || !local || local->m_objectId != current->m_objectId || !fight) {
         m_stealMode = false;
@@ -183,8 +182,7 @@ void BattleScene::showNotice(const char* picture) {
 }
 
 void BattleScene::onEventSelectTarget(NTF_SelectTarget* ev) {
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     if (local && local->m_autoPlay) return;
     if (ev->targetType == 0 || (ev->targetType & ~kTargetTypes)) {
         engine::log("target request of type %d dropped: no such target", ev->targetType);
@@ -201,8 +199,7 @@ void BattleScene::onEventSelectTarget(NTF_SelectTarget* ev) {
 }
 
 bool BattleScene::checkSummonSlot() {
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     int index = local ? sideIndex(*local) : 0;
     for (RefPtr<CreatureCard>& card : m_creatures[index]) {
         if (card && card->getSelectionType() == SECETION_EMPTY_SLOT) return false;

@@ -13,6 +13,7 @@
 #include "Client/BattleScene/BattleScene.h"
 #include "Client/BattleScene/BattleSceneSupport.h"
 #include "Client/BattleScene/BattleSound.h"
+#include "Client/BattleScene/WidgetClient.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/Tutorial.h"
@@ -202,7 +203,7 @@ void BattleScene::spireFinishResult(WebAnswer& answer) {
 // The player's own spire cards tire: 1 after a win, 2 after a loss.
 void BattleScene::showSpireStamina(bool won) {
     std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     if (!local) return;
     const int loss = won ? 1 : 2;
     for (auto& [spireSlot, card] : local->m_spireCards) {
@@ -329,8 +330,7 @@ void BattleScene::onSkip(Ref*) {
     Director::getInstance()->resume();
     Tutorial::setTutorialStep(kDemoEndStep, true);
     replaceWith(CreateRoleScene::scene());
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     if (local) local->m_battle = nullptr;
 }
 

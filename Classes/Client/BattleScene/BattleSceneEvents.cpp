@@ -5,6 +5,7 @@
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Client/BattleScene/BattleScene.h"
+#include "Client/BattleScene/WidgetClient.h"
 #include "Client/ClientLogic.h"
 #include "Model/Board/CBBInit.h"
 #include "platform/base/Log.h"
@@ -63,7 +64,7 @@ void BattleScene::onEventRoleDie(EV_RoleDie*) {
 void BattleScene::onEventFriendBackup(EV_FriendBackup* ev) {
     std::shared_ptr<ClientLogic> logic = DC();
     std::shared_ptr<Battle> fight = battle();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     std::shared_ptr<Role> backup = local ? local->m_backupRole : nullptr;
     if (!fight || !backup) {
         engine::log("EV_FriendBackup for role %d dropped: no backup role", ev->fallenRoleId);

@@ -13,6 +13,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/MpBar.h"
 #include "Client/BattleScene/SkillButton.h"
+#include "Client/BattleScene/WidgetClient.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/GameAnimationManager.h"
 #include "Model/GameRes.h"
@@ -78,8 +79,7 @@ void BattleScene::onEventS2CManachange(EV_ManaChange* ev) {
     if (!role) return;
     for (const auto& [colour, amount] : ev->mana) role->m_mana[colour] = amount;
     if (MpBar* bar = m_mpBars[sideIndex(*role)].get()) bar->updateMana(*role);
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> current = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> current = widget_client::currentRole();
     if (current && current->m_objectId == role->m_objectId && hasSteal(*role)) markStealButtons(role);
     bool tipped = false;
     forSideButtons(role->m_side, [&](SkillButton& button) {

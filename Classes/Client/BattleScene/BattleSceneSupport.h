@@ -2,12 +2,10 @@
 
 #include <functional>
 #include <memory>
-
 #include <string>
 
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
-#include "platform/actions/CallFunc.h"
 #include "platform/actions/CallFuncN.h"
 #include "platform/actions/CallFuncND.h"
 #include "platform/nodes/Node.h"
@@ -15,10 +13,6 @@
 
 // Small pieces the battle screen's sources share.
 namespace battle_scene {
-
-inline engine::Action* call(std::function<void()> function) {
-    return engine::CallFunc::create(engine::Selector<>(std::move(function)));
-}
 
 // The end of a presentation's sequence: the node leaves its parent through
 // the client logic's removeChildCallBack (directly when there is none).

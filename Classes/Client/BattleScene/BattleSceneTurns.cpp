@@ -11,6 +11,7 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/BattleScene/SkillButton.h"
+#include "Client/BattleScene/WidgetClient.h"
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "platform/actions/DelayTime.h"
@@ -52,8 +53,7 @@ const Color3B kDim{150, 150, 150};
 
 void BattleScene::onEventS2CChangeTurn(NTF_ChangeTurn* ev) {
     if (m_battleOver) return;
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> current = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> current = widget_client::currentRole();
     if (m_arrowTip && current && m_turnRoleId == current->m_objectId) m_arrowTip->setVisible(false);
     m_board->endEliminateTip();
     m_hintState = 0;
@@ -117,9 +117,8 @@ void BattleScene::showChangeTurnTitle(bool ours) {
     } else {
         battle_scene::showPicture(m_noticeSprite.get(), kOurTurn);
         if (m_skillDesc) {
-            std::shared_ptr<ClientLogic> logic = DC();
-            std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
-            std::shared_ptr<Role> current = logic ? logic->getCurrentRole() : nullptr;
+            std::shared_ptr<Role> local = widget_client::localRole();
+            std::shared_ptr<Role> current = widget_client::currentRole();
             std::shared_ptr<Battle> fight = battle();
             int id = m_skillDesc->getSkillId();
             std::shared_ptr<Skill> skill = local ? local->findSkill(id, true) : nullptr;
@@ -180,8 +179,7 @@ void BattleScene::showRoundTitle() {
 void BattleScene::endChangeTurn(float) {
     sideDark();
     m_board->popNventCache(CNventCache::NC_CHANGETURN, 0, nullptr);
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> current = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> current = widget_client::currentRole();
     if (!current) return;
     if (m_turnRoleId == current->m_objectId) {
         if (m_arrowTip) m_arrowTip->setVisible(true);
@@ -238,7 +236,7 @@ void BattleScene::runTurnClock(float dt) {
     std::shared_ptr<ClientLogic> logic = DC();
     std::shared_ptr<Battle> fight = battle();
     std::shared_ptr<Role> acting = fight ? fight->getCurrentRole() : nullptr;
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     if (!acting || !local || acting->m_summonLevel != 0 || local->m_side != acting->m_side ||
         Tutorial::getTutorialStep() <= kClockTutorialStep)
         return;
@@ -262,7 +260,7 @@ void BattleScene::runHint(float dt) {
 // holds the mana the server reported.
 void BattleScene::eliTips() {
     std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> role = logic ? logic->getCurrentRole() : nullptr;
+    std::shared_ptr<Role> role = widget_client::currentRole();
     if (!role && logic) role = logic->getLocalRole();
     if (!role) return;
     std::optional<CCXYZ2> best = m_board->seekEliminateBest(0, CBejeweledBoardC::colorAdviceFor(*role));
@@ -278,7 +276,7 @@ void BattleScene::eliTips() {
 
 void BattleScene::onHosting(Ref*) {
     std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
+    std::shared_ptr<Role> local = widget_client::localRole();
     if (!local) return;
     auto handOver = REQ_BackControl::create();
     handOver->roleId = local->m_objectId;
