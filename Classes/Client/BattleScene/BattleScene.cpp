@@ -432,26 +432,24 @@ bool BattleScene::onTouchBegan(Touch* touch) {
             showNotice("qingxuanzemubiao.png");
         return false;
     }
-    std::shared_ptr<Role> role = widget_client::currentRole();
-    if (!role) return false;
-    std::shared_ptr<Battle> fight = battle();
-    if (fight && fight->m_currentSide == role->m_side)
-        m_board->onTouchBegan(touch, wantsGem ? &m_gemSelection : nullptr);
+    if (!widget_client::currentRole()) return false;
+    if (boardTakesTouches()) m_board->onTouchBegan(touch, wantsGem ? &m_gemSelection : nullptr);
     return true;
 }
 
 void BattleScene::onTouchMoved(Touch* touch) {
-    if (m_battleOver) return;
-    std::shared_ptr<Role> role = widget_client::currentRole();
-    std::shared_ptr<Battle> fight = battle();
-    if (role && fight && fight->m_currentSide == role->m_side) m_board->onTouchMoved(touch, nullptr);
+    if (boardTakesTouches()) m_board->onTouchMoved(touch, nullptr);
 }
 
 void BattleScene::onTouchEnded(Touch* touch) {
-    if (m_battleOver) return;
+    if (boardTakesTouches()) m_board->onTouchEnded(touch, nullptr);
+}
+
+// While the battle goes on, on the turn of the side of this client's role.
+bool BattleScene::boardTakesTouches() const {
     std::shared_ptr<Role> role = widget_client::currentRole();
     std::shared_ptr<Battle> fight = battle();
-    if (role && fight && fight->m_currentSide == role->m_side) m_board->onTouchEnded(touch, nullptr);
+    return !m_battleOver && role && fight && fight->m_currentSide == role->m_side;
 }
 
 void BattleScene::keyBackClicked() {

@@ -286,6 +286,7 @@ private:
     void showSkipButton();
     void enableSkip();
     void updateHpBars(float dt);
+    bool boardTakesTouches() const;
     // Left (0) or right (1) for a unit: the local player's side is left.
     int sideIndex(const Creature& unit) const;
     CreatureCard* cardOf(const std::shared_ptr<Creature>& creature);
