@@ -39,9 +39,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr const char* kGameHost = "bench.local";
 constexpr const char* kWinBattle =
-    "<getStepRewardResult><m_ev>&lt;StepEvent&gt;&lt;EventType&gt;1&lt;/EventType&gt;&lt;Rewards&gt;"
-    "&lt;Reward&gt;&lt;RewardType&gt;2&lt;/RewardType&gt;&lt;RewardValue&gt;1&lt;/RewardValue&gt;"
-    "&lt;/Reward&gt;&lt;/Rewards&gt;&lt;/StepEvent&gt;</m_ev></getStepRewardResult>";
+    "<getStepRewardResult><m_ev><EventType>1</EventType><Rewards><Reward><RewardType>2</RewardType>"
+    "<RewardValue>1</RewardValue></Reward></Rewards></m_ev></getStepRewardResult>";
 
 // The application launched as the Java side starts it, once for the program,
 // with a player past the tutorial and the winBattle answer scripted.
@@ -197,18 +196,17 @@ void BM_MidBattleScreenDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_MidBattleScreenDrawnFrame)->Unit(benchmark::kMicrosecond);
 
 // One battle against the first campaign level's boss on automatic play,
-// from its start to the player leaving its result view.
+// from its start through the loading screen to the player leaving its
+// result view.
 void BM_ScreenBattles(benchmark::State& state) {
     launched();
-    ScreenBattleEntry entry;
     long frames = 0;
     for (auto _ : state) {
-        int opened = entry.getScreensOpened();
-        entry.start(roleOf(2), 10101, 1101);
+        screen_battle::start(roleOf(2), 10101, 1101);
         bool handedOver = false;
         for (long frame = 0; frame < 200000; ++frame, ++frames) {
             step();
-            BattleScene* screen = entry.getScreensOpened() > opened ? entry.getScreen() : nullptr;
+            BattleScene* screen = screen_battle::runningScreen();
             if (!screen) continue;
             if (!handedOver && screen->isRunning() &&
                 engine::TouchDispatcher::getInstance()->isDispatchEvents()) {

@@ -3,7 +3,10 @@
 // memory pipe (the copy every transport hop makes).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "Model/EventFactory.h"
@@ -11,9 +14,43 @@
 #include "Model/IO.h"
 #include "Model/MemoryFactory.h"
 
+// Every heap allocation of the program is counted, so each benchmark can
+// report how many one frame costs. GCC takes the malloc and free pair below
+// for a mismatch once it inlines them into a new and delete pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> s_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    s_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
 namespace {
 
-// Reads a fixed frame again and again without allocating.
+// The allocations made while the benchmark ran, per iteration.
+class AllocationCount {
+public:
+    AllocationCount() : m_start(s_allocations.load()) {}
+    void report(benchmark::State& state) const {
+        double made = static_cast<double>(s_allocations.load() - m_start);
+        state.counters["allocs/frame"] = made / static_cast<double>(state.iterations());
+    }
+
+private:
+    long m_start;
+};
+
+// Reads a fixed frame again and again without allocating, lending its bytes
+// as the memory pipe does.
 class BufferInput : public Input {
 public:
     explicit BufferInput(std::vector<unsigned char> bytes) : m_bytes(std::move(bytes)) {}
@@ -27,25 +64,44 @@ public:
         m_pos += count;
         return count;
     }
+    bool lendsBytes() const override { return true; }
+    const unsigned char* borrow(int& length) override {
+        length = available();
+        return m_bytes.data() + m_pos;
+    }
+    void release(int count) override { m_pos += count; }
 
 private:
     std::vector<unsigned char> m_bytes;
     int m_pos = 0;
 };
 
+// Keeps what is written, lending room as the memory pipe does.
 class BufferOutput : public Output {
 public:
-    void clear() { m_bytes.clear(); }
-    const std::vector<unsigned char>& bytes() const { return m_bytes; }
+    void clear() { m_size = 0; }
+    const unsigned char* data() const { return m_bytes.data(); }
+    int size() const { return m_size; }
+    std::vector<unsigned char> bytes() const { return {m_bytes.begin(), m_bytes.begin() + m_size}; }
     bool isInvalid() const override { return false; }
     int write(const void* data, int length) override {
-        auto bytes = static_cast<const unsigned char*>(data);
-        m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+        int room = 0;
+        std::memcpy(borrowRoom(room), data, length);
+        m_size += length;
         return length;
     }
+    bool lendsRoom() const override { return true; }
+    unsigned char* borrowRoom(int& length) override {
+        if (m_bytes.size() - m_size < kRoom) m_bytes.resize(m_size + kRoom);
+        length = static_cast<int>(m_bytes.size()) - m_size;
+        return m_bytes.data() + m_size;
+    }
+    void commit(int count) override { m_size += count; }
 
 private:
+    static constexpr size_t kRoom = 4096;
     std::vector<unsigned char> m_bytes;
+    int m_size = 0;
 };
 
 std::shared_ptr<GameEvent> smallRequest() {
@@ -90,12 +146,14 @@ void encode(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
     auto output = std::make_shared<BufferOutput>();
     OutputStream out(output);
     size_t bytes = 0;
+    AllocationCount allocations;
     for (auto _ : state) {
         output->clear();
         out << event;
-        bytes += output->bytes().size();
-        benchmark::DoNotOptimize(output->bytes().data());
+        bytes += static_cast<size_t>(output->size());
+        benchmark::DoNotOptimize(output->data());
     }
+    allocations.report(state);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     state.SetItemsProcessed(state.iterations());
 }
@@ -105,19 +163,23 @@ void decode(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
     InputStream in(input);
     size_t frame = frameOf(event).size();
     EventFactory::getInstance();
+    AllocationCount allocations;
     for (auto _ : state) {
         input->rewind();
         std::shared_ptr<GameEvent> decoded;
         in >> decoded;
         benchmark::DoNotOptimize(decoded.get());
     }
+    allocations.report(state);
     state.SetBytesProcessed(static_cast<int64_t>(frame * state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
 
 void copyThroughPipe(benchmark::State& state, const std::shared_ptr<GameEvent>& event) {
     size_t frame = frameOf(event).size();
+    AllocationCount allocations;
     for (auto _ : state) benchmark::DoNotOptimize(MemoryFactory::copyEvent(event).get());
+    allocations.report(state);
     state.SetBytesProcessed(static_cast<int64_t>(frame * state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }

@@ -1,15 +1,16 @@
 #include "Battle/Battle.h"
 
 #include "Battle/BattleCmd.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/BattleEventListener.h"
-#include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Model/CardData.h"
+#include "Model/DataTables.h"
 #include "Model/Events/Events.h"
+#include "Model/IRoleController.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
-#include "Server/IRoleController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 
@@ -305,7 +306,7 @@ void Battle::strikePair(const std::shared_ptr<Creature>& a, const std::shared_pt
     }
     const auto& first = aFirst ? a : b;
     const auto& second = aFirst ? b : a;
-    first->trigerEffect(3);
+    first->trigerEffect(EF_FIRST_STRIKE);
     strike(first, second);
     if (!second->isDie()) strike(second, first);
 }
@@ -368,9 +369,9 @@ void Battle::sommonArrived(const std::shared_ptr<Creature>& creature, Role& summ
     summoned.push_back(creature);
     // Without haste a creature cannot act in the round it arrived.
     if (creature->m_hast < 1) {
-        creature->addEffect(4, &summoner, nullptr);
+        creature->addEffect(EF_SUMMONING_SICKNESS, &summoner, nullptr);
     } else {
-        creature->trigerEffect(2);
+        creature->trigerEffect(EF_HASTE);
     }
 }
 
@@ -458,10 +459,10 @@ std::shared_ptr<Role> Battle::sceneBoss() const {
 void Battle::onActiveSceneActEffect() {
     auto boss = sceneBoss();
     if (!boss) return;
-    boss->removeEffect(45, true);
-    boss->removeEffect(46, true);
-    boss->addEffect(45, boss.get(), nullptr);
-    boss->addEffect(46, boss.get(), nullptr);
+    boss->removeEffect(EF_BLOCK, true);
+    boss->removeEffect(EF_INVINCIBLE, true);
+    boss->addEffect(EF_BLOCK, boss.get(), nullptr);
+    boss->addEffect(EF_INVINCIBLE, boss.get(), nullptr);
 }
 
 void Battle::initMana() {
@@ -484,8 +485,8 @@ void Battle::onRemoveFateEff() {
 void Battle::onRemoveSceneActEffect() {
     auto boss = sceneBoss();
     if (!boss) return;
-    boss->removeEffect(45, true);
-    boss->removeEffect(46, true);
+    boss->removeEffect(EF_BLOCK, true);
+    boss->removeEffect(EF_INVINCIBLE, true);
 }
 
 // ---- Controllers and units ----

@@ -97,6 +97,7 @@ public:
     void tick(unsigned long) {}
 
     CBejeweledBoardS& getBoard() { return m_board; }
+    const CBejeweledBoardS& getBoard() const { return m_board; }
     const std::shared_ptr<BattleCmd>& getPendingCmd() const { return m_pendingCmd; }
     void setPendingCmd(std::shared_ptr<BattleCmd> cmd) { m_pendingCmd = std::move(cmd); }
 

@@ -9,13 +9,15 @@
 #include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
-#include "Battle/DataTables.h"
+#include "Battle/BattleCodes.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
 #include "Model/CardData.h"
+#include "Model/DataTables.h"
 #include "Model/Events/Events.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
@@ -26,75 +28,12 @@ namespace {
 
 using Property = int Creature::*;
 
-// The 64 stored properties by key, in record order.
+// The stored properties by key.
 const std::unordered_map<std::string, Property>& properties() {
     static const std::unordered_map<std::string, Property> s_properties = {
-#define P(key) {#key, &Creature::key}
-        P(m_hp),
-        P(m_addHp),
-        P(m_maxHpAdd),
-        P(m_attackAdd),
-        P(m_damage_rate),
-        P(m_hpReg),
-        P(m_tramp),
-        P(m_attackable),
-        P(m_isStun),
-        P(m_firstStrick),
-        P(m_damage_take_rate),
-        P(m_magic_risist),
-        P(m_hast),
-        P(m_physicalDamageRate),
-        P(m_fireDamageRate),
-        P(m_deathDamageRate),
-        P(m_fireArmor),
-        P(m_swardStome),
-        P(m_unBreakAble),
-        P(m_mutipleAttack),
-        P(m_deviousAttack),
-        P(m_attackCharge),
-        P(m_overkill),
-        P(m_damageBlock),
-        P(m_invincible),
-        P(m_constHP),
-        P(m_shiver),
-        P(m_stealEffect),
-        P(m_manaMass),
-        P(m_attackCostMastBlood),
-        P(m_lifeDraw),
-        P(m_lifeLink),
-        P(m_soulLink),
-        P(m_deathTouch),
-        P(m_apAdd),
-        P(m_healRate),
-        P(m_aloneDamageRate),
-        P(m_painReflex),
-        P(m_doubleStrick),
-        P(m_skillSteal),
-        P(m_reborn),
-        P(m_bornMana1),
-        P(m_bornMana2),
-        P(m_bornMana3),
-        P(m_bornMana4),
-        P(m_bornMana5),
-        P(m_regMana1),
-        P(m_regMana2),
-        P(m_regMana3),
-        P(m_regMana4),
-        P(m_regMana5),
-        P(m_fireCombo),
-        P(m_maxHPMatiple),
-        P(m_ADMatiple),
-        P(m_APMatiple),
-        P(m_criticleChance),
-        P(m_dodgeChance),
-        P(m_damageAddLossHp),
-        P(m_swardArmor),
-        P(m_deathMana),
-        P(m_powerArmerCharge),
-        P(m_skillEffectRate),
-        P(m_damageAddMaxHp),
-        P(m_upgradeCount),
-#undef P
+#define CREATURE_PROPERTY(key, initial) {#key, &Creature::key},
+#include "Battle/CreatureProperties.def"
+#undef CREATURE_PROPERTY
     };
     return s_properties;
 }
@@ -248,9 +187,7 @@ int Creature::equipSkillById(int skillId, int slot) {
     if (skillId == 0) return 0;
     TiXmlElement* data = DataTables::get().skill(skillId);
     if (!data) return 0;
-    auto skill = std::make_shared<Skill>();
-    skill->import(data);
-    return equipSkill(skill, slot);
+    return equipSkill(ImportedRecords::newSkill(data), slot);
 }
 
 int Creature::uneuipSkill(int skillId) {
@@ -326,7 +263,7 @@ void Creature::postEvent(const std::shared_ptr<GameEvent>& event) {
 
 void Creature::runAbility(const ActionList& actions) {
     SkillActionContex context;
-    context.kind = 3;
+    context.kind = CK_ABILITY;
     context.unit = this;
     // A copy: an action may change the list it came from.
     ActionList running = actions;
@@ -373,16 +310,14 @@ void Creature::addEffect(int effectId, Creature* caster, const std::shared_ptr<S
     if (!caster) return;
     TiXmlElement* data = DataTables::get().effect(effectId);
     if (!data) return;
-    auto fresh = std::make_shared<SkillEffect>();
-    fresh->import(data);
     // Tested before the held effect: a held debuff cannot be stacked either.
-    if (m_magic_risist > 0 && fresh->isDebuff()) {
-        trigerEffect(110);
-        removeEffect(1001, true);
+    if (m_magic_risist > 0 && ImportedRecords::effect(data).isDebuff()) {
+        trigerEffect(EF_MAGIC_RESIST);
+        removeEffect(EF_RESIST_REFUSED, true);
         return;
     }
     auto& held = m_effects[effectId];
-    if (!held) held = fresh;
+    if (!held) held = ImportedRecords::newEffect(data);
     auto effect = held;
     effect->m_casterId = caster->m_objectId;
     effect->m_casterAp = caster->getAp();
@@ -397,9 +332,9 @@ void Creature::addEffect(int effectId, Creature* caster, const std::shared_ptr<S
     event->stacks = effect->m_stacks;
     postEvent(event);
 
-    if (m_hast > 0 && findEffect(4)) {
-        trigerEffect(2);
-        removeEffect(4, true);
+    if (m_hast > 0 && findEffect(EF_SUMMONING_SICKNESS)) {
+        trigerEffect(EF_HASTE);
+        removeEffect(EF_SUMMONING_SICKNESS, true);
     }
 }
 
@@ -464,7 +399,7 @@ void Creature::removeAllEffect() {
 }
 
 void Creature::onNextRound() {
-    if (!isDie() && getHpReg() > 0) heal(getHpReg(), m_objectId, 0, 0);
+    if (!isDie() && getHpReg() > 0) heal(getHpReg(), m_objectId, HS_ATTACK, 0);
     for (auto& [id, effect] : m_effects) {
         if (effect) effect->timePass(1);
     }
@@ -488,13 +423,14 @@ void Creature::onNextActionPerRound() {
 void Creature::heal(int amount, int healerId, int source, int skillIndex) {
     // The dead are not healed back into the battle; only "m_reborn" revives.
     if (isDie()) return;
-    int gained = amount * std::max(getHealRate(), 0) / 100;
-    m_hp = std::min(m_hp + gained, getMaxHp());
+    // Heal rates and amounts from another device can be anything.
+    int gained = percentOf(amount, std::max(getHealRate(), 0));
+    m_hp = std::min(saturatedAdd(m_hp, gained), getMaxHp());
     auto event = EV_Attack::create();
     event->attackerId = healerId;
     event->source = source;
     event->skillIndex = skillIndex;
-    event->damage = -gained;
+    event->damage = clampToInt(-static_cast<long long>(gained));
     event->targetId = m_objectId;
     event->targetHp = m_hp;
     event->shieldLeft = m_addHp;
@@ -532,7 +468,7 @@ void Creature::activeAwakeEffect() {
     ActionList active;
     readAbilityList(data->FirstChildElement("Active"), active);
     SkillActionContex context;
-    context.kind = 3;
+    context.kind = CK_ABILITY;
     context.unit = this;
     for (auto& action : active) {
         action->exec(this, context, 0, m_objectId, false);

@@ -19,8 +19,11 @@ class Team;
 class TiXmlElement;
 
 // A battle unit: a summoned card creature, a monster, and the base of Role.
-// Its 64 integer properties are read and written by name as decimal text;
-// the member of each property carries the property's key as its name.
+// Its 64 integer properties (CreatureProperties.def) are read and written by
+// name as decimal text; the member of each property carries the property's
+// key as its name. Effects and round hooks are in Creature.cpp, damage
+// (attack, attackOne, beAttack and the stages of the victim's pipeline) in
+// CreatureDamage.cpp.
 class Creature : public RegisteredObj<Creature> {
 public:
     static constexpr const char* s_objName = "Creature";
@@ -134,73 +137,14 @@ public:
     int m_awake = 0;
     int m_gbAttend = 0;
 
-    int m_hp = 100;
-    int m_addHp = 0;
+    // Base stats: the data's "hp", "ad" and "ap".
     int m_baseHp = 100;
-    int m_maxHpAdd = 0;
     int m_ad = 0;
-    int m_attackAdd = 0;
     int m_ap = 100;
-    int m_damage_rate = 100;
-    int m_hpReg = 0;
-    int m_tramp = 0;
-    int m_attackable = 0;
-    int m_isStun = 0;
-    int m_firstStrick = 0;
-    int m_damage_take_rate = 100;
-    int m_magic_risist = 0;
-    int m_hast = 0;
-    int m_physicalDamageRate = 100;
-    int m_fireDamageRate = 100;
-    int m_deathDamageRate = 100;
-    int m_fireArmor = 0;
-    int m_swardStome = 0;
-    int m_unBreakAble = 0;
-    int m_mutipleAttack = 0;
-    int m_deviousAttack = 0;
-    int m_attackCharge = 0;
-    int m_overkill = 0;
-    int m_damageBlock = 0;
-    int m_invincible = 0;
-    int m_constHP = 0;
-    int m_shiver = 0;
-    int m_stealEffect = 0;
-    int m_manaMass = 0;
-    int m_attackCostMastBlood = 0;
-    int m_lifeDraw = 0;
-    int m_lifeLink = 0;
-    int m_soulLink = 0;
-    int m_deathTouch = 0;
-    int m_apAdd = 0;
-    int m_healRate = 100;
-    int m_aloneDamageRate = 0;
-    int m_painReflex = 0;
-    int m_doubleStrick = 0;
-    int m_skillSteal = 0;
-    int m_reborn = 0;
-    int m_bornMana1 = 0;
-    int m_bornMana2 = 0;
-    int m_bornMana3 = 0;
-    int m_bornMana4 = 0;
-    int m_bornMana5 = 0;
-    int m_regMana1 = 0;
-    int m_regMana2 = 0;
-    int m_regMana3 = 0;
-    int m_regMana4 = 0;
-    int m_regMana5 = 0;
-    int m_fireCombo = 0;
-    int m_maxHPMatiple = 100;
-    int m_ADMatiple = 100;
-    int m_APMatiple = 100;
-    int m_criticleChance = 0;
-    int m_dodgeChance = 0;
-    int m_damageAddLossHp = 0;
-    int m_swardArmor = 0;
-    int m_deathMana = 0;
-    int m_powerArmerCharge = 0;
-    int m_skillEffectRate = 100;
-    int m_damageAddMaxHp = 0;
-    int m_upgradeCount = 0;
+    // The stored properties, each named by its key.
+#define CREATURE_PROPERTY(key, initial) int key = initial;
+#include "Battle/CreatureProperties.def"
+#undef CREATURE_PROPERTY
 
     // Not owned: the battle holds its units.
     Battle* m_battle = nullptr;
@@ -228,8 +172,46 @@ protected:
     void dieAsCreature();
 
 private:
+    // Damage (CreatureDamage.cpp): the stages of a blow and of the victim's
+    // pipeline, in the order attackOne and beAttack run them.
+    struct Hit;
+    void trample(const std::shared_ptr<Creature>& target, const std::shared_ptr<Creature>& enemyMaster,
+                 bool deferDeath, int damage);
+    void payBloodPrice(const std::shared_ptr<Role>& ownMaster);
+    void stealBuffs(Creature& target, const std::shared_ptr<Role>& ownMaster);
+    // The blow itself; returns the unit that took it (the current target).
+    std::shared_ptr<Creature> deliverBlow(const std::shared_ptr<Creature>& target, bool deferDeath,
+                                          int damage);
+    void splashBlow(const std::shared_ptr<Creature>& target, const Team& targetTeam,
+                    const std::shared_ptr<Creature>& targetMaster, bool deferDeath, int damage);
+    std::shared_ptr<Creature> deviousBlow(const std::shared_ptr<Creature>& target, const Team& targetTeam,
+                                          const std::shared_ptr<Creature>& targetMaster, int damage);
+    // Critical hit, the answers to a plain attack, the max-HP bonus, rage,
+    // death strike, block and constant HP; false when the blow is cancelled.
+    bool applyAttackerStages(Hit& hit);
+    void rollCritical(Hit& hit);
+    // Dodge and the armours; false when the blow is cancelled.
+    bool answerPlainAttack(Hit& hit);
+    void addMaxHpBonus(Hit& hit);
+    void blockDamage(Hit& hit);
+    // The alone rate and the rate of the damage type.
+    void applyTypeRate(Hit& hit);
+    void absorbByShield(Hit& hit);
+    // The part of the damage beyond the victim's HP, never negative.
+    int overflowOf(const Hit& hit);
+    void shareWithGuard(Hit& hit);
+    void shareBySoulLink(Hit& hit);
+    void reflectPain(const Hit& hit);
+    // The damage shown beside the loss: the death touch's explosion, or 0.
+    int explodeByDeathTouch(const Hit& hit);
+    void revive();
+    void reportHit(const Hit& hit, int shown);
+    void counterAttack(const Hit& hit);
+
     int growthBase(int value) const;
-    bool growthApplies() const { return m_summonLevel > 0 && m_rank > 0; }
+    bool growthApplies() const {
+        return m_summonLevel > 0 && m_rank > 0;
+    }
     void readAbilityList(const TiXmlElement* list, ActionList& into);
     // Set by the first die(): a unit dies once.
     bool m_deathDone = false;

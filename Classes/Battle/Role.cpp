@@ -8,24 +8,21 @@
 #include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
-#include "Battle/Board/BejeweledBits.h"
-#include "Battle/Board/CBejeweledTableMap.h"
-#include "Battle/DataTables.h"
-#include "Battle/StoneGroups.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
 #include "Model/CardData.h"
+#include "Model/DataTables.h"
 #include "Model/Equipment.h"
 #include "Model/Events/Events.h"
 #include "Model/IClientLogic.h"
+#include "Model/IRoleController.h"
 #include "Model/InputStream.h"
 #include "Model/Item.h"
 #include "Model/ItemManager.h"
 #include "Model/OutputStream.h"
 #include "Model/SceneData.h"
 #include "Model/XmlRead.h"
-#include "Server/IRoleController.h"
-#include "platform/base/Random.h"
 
 Role::Role() : m_items(std::make_shared<ItemManager>()) {
     m_name = "Hero";
@@ -330,18 +327,19 @@ void Role::attack(int add, bool toMaster, int percent) {
     auto enemy = m_battle->getTeam(m_side == 1 ? 2 : 1);
     if (!enemy) return;
     int damage = getDamage(add, static_cast<float>(percent / 100.0));
-    if (m_tramp > 0) trigerEffect(5);
+    if (m_tramp > 0) trigerEffect(EF_TRAMPLE);
     do {
         if (!isDie() && m_lifeDraw > 0) {
-            trigerEffect(22);
-            heal(damage * m_lifeDraw / 100, m_objectId, 0, 0);
+            trigerEffect(EF_LIFE_DRAW);
+            heal(damage * m_lifeDraw / 100, m_objectId, HS_ATTACK, 0);
         }
         auto first = enemy->getFirstCreature();
         if (toMaster || !first) {
-            if (auto master = enemy->getRoleByIndex(0)) master->beAttack(m_objectId, damage, 0, 0, 0, false);
+            if (auto master = enemy->getRoleByIndex(0))
+                master->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);
             damage = 0;
         } else {
-            damage = first->beAttack(m_objectId, damage, 0, 0, 0, false);
+            damage = first->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);
         }
     } while (m_tramp > 0 && damage > 0);
     onAttack();
@@ -357,13 +355,13 @@ void Role::classAttackEffect() {
     };
     switch (m_party) {
         case 1:
-            give(own, 100);
+            give(own, TE_CLASS_1);
             break;
         case 2:
-            give(enemy, 200);
+            give(enemy, TE_CLASS_2_ENEMY);
             break;
         case 3:
-            addEffect(300, this, nullptr);
+            addEffect(EF_CLASS_3, this, nullptr);
             break;
         case 4:
             if (!own) break;
@@ -373,8 +371,8 @@ void Role::classAttackEffect() {
             }
             break;
         case 5:
-            give(own, 500);
-            give(enemy, 5001);
+            give(own, TE_CLASS_5);
+            give(enemy, TE_CLASS_5_ENEMY);
             break;
         default:
             break;
@@ -405,11 +403,11 @@ void Role::die() {
     m_battle->postEvent(EV_FriendBackupSommon::create());
     auto team = m_battle->getTeam(1);
     if (!team) return;
-    team->addTeamEffect(47, m_backupRole.get(), false, 0, 0, nullptr);
+    team->addTeamEffect(TE_FRIEND_BACKUP, m_backupRole.get(), false, 0, 0, nullptr);
     if (m_friendhood > 0) {
-        team->addTeamEffect(49, m_backupRole.get(), false, 0, 0, nullptr);
+        team->addTeamEffect(TE_FRIENDHOOD, m_backupRole.get(), false, 0, 0, nullptr);
         for (int i = std::min(m_friendhood / 10, 10); i > 0; --i) {
-            team->addTeamEffect(48, m_backupRole.get(), false, 0, 0, nullptr);
+            team->addTeamEffect(TE_FRIENDHOOD_STACK, m_backupRole.get(), false, 0, 0, nullptr);
         }
     }
     team->resetHp();
@@ -454,161 +452,4 @@ void Role::readFrom(InputStream& in) {
         m_spireCards >> m_fateCards >> m_backupRole >> m_friendhood >> m_friendUid;
     auto pieces = m_equipment;
     for (auto& [part, piece] : pieces) changeEquipment(piece);
-}
-
-// ---- Mana ----
-
-void Role::resetMana() {
-    for (int colour : s_manaColours) {
-        m_mana[colour] = 0;
-        m_manaBonus[colour] = 6;
-    }
-}
-
-int Role::attributeOfColour(int colour) const {
-    switch (colour) {
-        case s_white:
-            return m_mag_w;
-        case s_red:
-            return m_mag_r;
-        case s_green:
-            return m_mag_g;
-        case s_dark:
-            return m_mag_bk;
-        default:
-            return 0;
-    }
-}
-
-int Role::getMaxMana(int colour) const {
-    auto bonus = m_manaBonus.find(colour);
-    int extra = bonus == m_manaBonus.end() ? 0 : bonus->second;
-    if (power() > 0) return power() / 5 + extra;
-    return attributeOfColour(colour) / 5 + m_mag_b / 5 + extra;
-}
-
-int Role::getCurrentMana(int colour) const {
-    auto it = m_mana.find(colour);
-    return it == m_mana.end() ? 0 : it->second;
-}
-
-void Role::broadcastMana() {
-    if (!m_battle) return;
-    auto event = EV_ManaChange::create();
-    event->roleId = m_objectId;
-    for (int colour : s_manaColours) event->mana[colour] = getCurrentMana(colour);
-    m_battle->broadcast(event);
-}
-
-void Role::initMana() {
-    const int born[5] = {m_bornMana1, m_bornMana2, m_bornMana3, m_bornMana4, m_bornMana5};
-    for (int i = 0; i < 5; ++i) {
-        int colour = s_manaColours[i];
-        if (m_demo == 1) {
-            m_mana[colour] = 30;
-            m_manaBonus[colour] = 30;
-        } else {
-            m_mana[colour] += born[i];
-        }
-    }
-    broadcastMana();
-}
-
-void Role::onNextRound() {
-    const int regen[5] = {m_regMana1, m_regMana2, m_regMana3, m_regMana4, m_regMana5};
-    bool grew = false;
-    for (int i = 0; i < 5; ++i) {
-        if (regen[i] <= 0) continue;
-        int colour = s_manaColours[i];
-        m_mana[colour] = std::min(m_mana[colour] + regen[i], getMaxMana(colour));
-        grew = true;
-    }
-    if (grew) broadcastMana();
-    Creature::onNextRound();
-}
-
-void Role::useMana(int colour, int amount) {
-    amount = std::min(amount, getCurrentMana(colour));
-    m_mana[colour] = clampToInt(static_cast<long long>(m_mana[colour]) - amount);
-    if (m_manaMass > 0)
-        beAttack(m_objectId, clampToInt(static_cast<long long>(amount) * m_manaMass), 2, 306, 3, false);
-    int tiers = amount <= 2 ? 0 : amount <= 5 ? 1 : amount <= 8 ? 2 : 3;
-    if (tiers == 0 || !m_battle) return;
-    for (int side = 1; side <= 2; ++side) {
-        auto team = m_battle->getTeam(side);
-        if (!team) continue;
-        for (auto& creature : team->getLivingCreatures()) {
-            if (creature->m_attackCharge <= 0) continue;
-            for (int i = 0; i < tiers; ++i) {
-                creature->addEffect(37, this, nullptr);
-                creature->trigerEffect(37);
-                if (creature->m_powerArmerCharge > 0) {
-                    creature->heal(creature->getMaxHp() * creature->m_powerArmerCharge / 100, m_objectId, 0,
-                                   0);
-                }
-            }
-        }
-    }
-}
-
-int Role::getEliminateOneValue(int) const {
-    return engine::Random::next() % 100 <= m_mag_b ? 2 : 1;
-}
-
-void Role::eliminateBall(int colour, int count, int mult) {
-    if (count <= 0 || isDie()) return;
-    if (count > 3) m_acted = false;
-    if (!m_extraMoveDrawn && engine::Random::next() % 100 < m_mag_g / 2) {
-        m_acted = false;
-        m_extraMoveDrawn = true;
-    }
-    int gained = 0;
-    for (int i = 0; i < count; ++i) gained += getEliminateOneValue(colour);
-    if (mult > 0) gained *= mult + 1;
-
-    auto event = EV_Eliminate::create();
-    event->roleId = m_objectId;
-    event->colour = colour;
-    event->count = count;
-    if (colour == s_gray) {
-        attack(0, true, count > 2 ? 50 * count - 50 : 100 * count / 3);
-        event->mana = 0;
-        postEvent(event);
-        return;
-    }
-    m_mana[colour] = std::min(m_mana[colour] + gained, getMaxMana(colour));
-    event->mana = gained;
-    postEvent(event);
-    auto mana = EV_ManaChange::create();
-    mana->roleId = m_objectId;
-    mana->mana[colour] = m_mana[colour];
-    mana->mana[0] = m_mana[0];
-    postEvent(mana);
-}
-
-void Role::eliminateBall(const CCXYZTOGroups& groups) {
-    for (const auto& group : groups) {
-        eliminateBall(getUseColour(group, BU_ORDINARY), static_cast<int>(group.size()), 0);
-    }
-}
-
-void Role::combinBall(const CCXYZTOGroups& groups) {
-    for (const auto& group : groups) {
-        const CCXYZTO* seat = getCXYZTO_Z_(group, {1, 2, 3, 4, 5, 6, 7});
-        if (!seat) continue;
-        const CBejeweledTable* type = CBejeweledTableMap::getInstance().find(seat->TID);
-        eliminateBall(type ? type->colour : 0, static_cast<int>(group.size()), 0);
-    }
-}
-
-void Role::explorBall(const CCXYZTOGroups& groups) {
-    // Every exploded stone counts under its own colour mask, ascending.
-    std::map<int, int> counts;
-    for (const auto& group : groups) {
-        for (const auto& record : group) {
-            if (const CBejeweledTable* type = CBejeweledTableMap::getInstance().find(record.TID))
-                ++counts[type->colour];
-        }
-    }
-    for (const auto& [colour, count] : counts) eliminateBall(colour, count, 0);
 }

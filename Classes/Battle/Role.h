@@ -88,7 +88,7 @@ public:
     void leaveBattle();
     void recalculate() {}
 
-    // Mana.
+    // Mana and board results (RoleMana.cpp).
     void resetMana();
     void initMana();
     int getMaxMana(int colour) const;

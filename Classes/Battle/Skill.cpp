@@ -5,19 +5,21 @@
 #include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
-#include "Battle/DataTables.h"
+#include "Battle/BattleCodes.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/Events/Events.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 #include "Model/XmlRead.h"
 
 int Skill::targetKindOf(const std::string& text) {
-    static const std::map<std::string, int> s_kinds = {{"none", 0},     {"monster", 1}, {"role", 2},
-                                                       {"creature", 3}, {"skill", 8},   {"item", 16},
-                                                       {"stone", 32},   {"sommon", 64}};
+    static const std::map<std::string, int> s_kinds = {
+        {"none", TK_NONE},   {"monster", TK_MONSTER}, {"role", TK_ROLE},   {"creature", TK_CREATURE},
+        {"skill", TK_SKILL}, {"item", TK_ITEM},       {"stone", TK_STONE}, {"sommon", TK_SOMMON}};
     auto it = s_kinds.find(text);
     return it == s_kinds.end() ? s_unknownTargetKind : it->second;
 }
@@ -100,7 +102,7 @@ void Skill::cast(const std::shared_ptr<Creature>& caster, int targetKind, int ta
     battle->broadcast(notice);
 
     SkillActionContex context;
-    context.kind = 1;
+    context.kind = CK_SKILL;
     context.skill = this;
     auto actions = m_actions;
     for (auto& action : actions) action->exec(caster.get(), context, targetKind, target, false);
@@ -120,7 +122,7 @@ void Skill::runEquipActions(Creature* unit, bool undo) {
     m_notedAp = unit->getAp();
     m_notedAd = unit->getDamage(0, 1.0f);
     SkillActionContex context;
-    context.kind = 1;
+    context.kind = CK_SKILL;
     context.skill = this;
     for (auto& action : m_equipActions) action->exec(unit, context, 0, unit->m_objectId, undo);
 }
@@ -139,5 +141,5 @@ void Skill::writeTo(OutputStream& out) const {
 
 void Skill::readFrom(InputStream& in) {
     in >> m_id;
-    if (TiXmlElement* data = DataTables::get().skill(m_id)) import(data);
+    if (TiXmlElement* data = DataTables::get().skill(m_id)) ImportedRecords::importSkill(*this, data);
 }

@@ -6,6 +6,7 @@
 
 #include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
 #include "Model/Arithmetic.h"
 #include "Model/XmlRead.h"
@@ -50,7 +51,7 @@ int SkillEffect::import(const TiXmlElement* element) {
 
 void SkillEffect::run(const ActionList& actions, Creature* unit, bool undo) {
     SkillActionContex context;
-    context.kind = 2;
+    context.kind = CK_EFFECT;
     context.effect = this;
     // A copy: an action may remove this effect and empty its lists.
     ActionList running = actions;
@@ -130,7 +131,7 @@ void SkillEffect::onRemove(Creature* holder) {
 void SkillEffect::setActionPerRound() {
     ActionList running = m_activePerRound;
     SkillActionContex context;
-    context.kind = 2;
+    context.kind = CK_EFFECT;
     context.effect = this;
     for (auto& action : running) {
         // A holder killed by an earlier action of the round takes no more.

@@ -2,19 +2,26 @@
 
 #include <tinyxml.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
-#include "Battle/DataTables.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/Role.h"
 #include "Battle/SkillEffect.h"
+#include "Model/DataTables.h"
+#include "Model/IRoleController.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
-#include "Server/IRoleController.h"
 #include "platform/base/Random.h"
 
 namespace {
+// The roles as they were, for walks whose steps can change the team. A side
+// holds a role or two, so the copy stays off the heap.
+using RoleSnapshot = boost::container::small_vector<std::shared_ptr<Role>, 4>;
+
 bool alive(const std::shared_ptr<Creature>& creature) {
     return creature && !creature->isDie();
 }
@@ -75,6 +82,7 @@ std::shared_ptr<Creature> Team::getCreatureByIndex(int slot) const {
 
 std::vector<std::shared_ptr<Creature>> Team::getLivingCreatures() const {
     std::vector<std::shared_ptr<Creature>> living;
+    living.reserve(m_creatures.size());
     for (const auto& [slot, creature] : m_creatures) {
         if (alive(creature)) living.push_back(creature);
     }
@@ -82,8 +90,10 @@ std::vector<std::shared_ptr<Creature>> Team::getLivingCreatures() const {
 }
 
 std::shared_ptr<Creature> Team::getFirstCreature() const {
-    auto living = getLivingCreatures();
-    return living.empty() ? nullptr : living.front();
+    for (const auto& [slot, creature] : m_creatures) {
+        if (alive(creature)) return creature;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Creature> Team::getRandomCreature() const {
@@ -93,7 +103,8 @@ std::shared_ptr<Creature> Team::getRandomCreature() const {
 }
 
 int Team::getCreatureCount() const {
-    return static_cast<int>(getLivingCreatures().size());
+    return static_cast<int>(std::count_if(m_creatures.begin(), m_creatures.end(),
+                                          [](const auto& entry) { return alive(entry.second); }));
 }
 
 bool Team::sommon(const std::shared_ptr<Creature>& creature, Role*, int slot) {
@@ -118,8 +129,7 @@ void Team::addTeamEffect(int effectId, Creature* caster, bool creatureOnly, int 
             m_teamEffects.erase(effectId);
             return;
         }
-        held = std::make_shared<SkillEffect>();
-        held->import(data);
+        held = ImportedRecords::newEffect(data);
         held->m_raceOnly = raceOnly;
         held->m_raceExcept = raceExcept;
     }
@@ -163,18 +173,21 @@ void Team::addAuraEffect(const std::shared_ptr<Creature>& creature) {
     }
 }
 
-void Team::broadcast(const std::shared_ptr<GameEvent>& event) {
-    auto roles = m_roles;
+template <class Pick>
+void Team::broadcastTo(const std::shared_ptr<GameEvent>& event, Pick pick) {
+    // A notice can make a role leave the team.
+    RoleSnapshot roles(m_roles.begin(), m_roles.end());
     for (auto& role : roles) {
-        if (role) role->notify(event);
+        if (role && pick(*role)) role->notify(event);
     }
 }
 
+void Team::broadcast(const std::shared_ptr<GameEvent>& event) {
+    broadcastTo(event, [](const Role&) { return true; });
+}
+
 void Team::broadcast(const std::shared_ptr<GameEvent>& event, int pid) {
-    auto roles = m_roles;
-    for (auto& role : roles) {
-        if (role && controllerPid(*role) != pid) role->notify(event);
-    }
+    broadcastTo(event, [pid](const Role& role) { return controllerPid(role) != pid; });
 }
 
 void Team::rebindBattle(Battle* battle) {
@@ -239,7 +252,7 @@ void Team::resetRound() {
 }
 
 void Team::onEndTurn() {
-    auto roles = m_roles;
+    RoleSnapshot roles(m_roles.begin(), m_roles.end());
     auto byObjectId = roles;
     std::stable_sort(byObjectId.begin(), byObjectId.end(), [](const auto& a, const auto& b) {
         return (a ? a->m_objectId : 0) < (b ? b->m_objectId : 0);

@@ -61,4 +61,9 @@ public:
     std::map<int, std::shared_ptr<Creature>> m_creatures;
     std::map<int, std::shared_ptr<SkillEffect>> m_teamEffects;
     std::vector<std::shared_ptr<Role>> m_roles;
+
+private:
+    // To every role the predicate picks.
+    template <class Pick>
+    void broadcastTo(const std::shared_ptr<GameEvent>& event, Pick pick);
 };

@@ -8,9 +8,11 @@
 
 #include "Battle/Battle.h"
 #include "Battle/Role.h"
+#include "Client/CardManager.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
+#include "Client/Dayly/DaylyManager.h"
 #include "Client/GameAnimationManager.h"
 #include "Client/GameApp.h"
 #include "Client/JavaActivity.h"
@@ -38,9 +40,6 @@ namespace {
 
 constexpr const char* kSheets[] = {"ui/UI1.plist", "ui/UI2.plist", "ui/UI3.plist", "ui/UI4.plist",
                                    "langruage/UIlang.plist"};
-constexpr int kOpeningHeroId = 11;
-constexpr int kOpeningOpponentId = 12;
-constexpr int kOpeningLevel = 50;
 
 // Broken-down time with a full year and months 1-12, from seconds.
 std::tm fullTime(std::time_t seconds, bool local) {
@@ -92,11 +91,12 @@ std::shared_ptr<ClientLogic> DC() {
 }
 
 ClientLogic* ClientLogic::create() {
-    return engine::createWith<ClientLogic>([](ClientLogic* logic) {
-        logic->m_activityManager = std::make_shared<ActivityManager>();
-        return true;
-    });
+    return engine::createWith<ClientLogic>([](ClientLogic*) { return true; });
 }
+
+ClientLogic::ClientLogic()
+    : m_cardManager(std::make_shared<CardManager>()),
+      m_activityManager(std::make_shared<ActivityManager>()) {}
 
 ClientLogic::~ClientLogic() = default;
 
@@ -138,9 +138,11 @@ void ClientLogic::bindRemoteEvents(bool install) {
     GameApp* app = GameApp::App();
     if (!app) return;
     const EventCallback registrations[] = {
+        EventCallback(this, &ClientLogic::handelRSPJoinBattle),
         EventCallback(this, &ClientLogic::handelRSPPlayerEnter),
         EventCallback(this, &ClientLogic::handelRSPRoleReady),
         EventCallback(this, &ClientLogic::handelBattleBegin),
+        EventCallback(this, &ClientLogic::handelPvPRoleJoin),
     };
     for (const EventCallback& registration : registrations) {
         if (install) {
@@ -155,6 +157,7 @@ void ClientLogic::tick(unsigned long ms) {
     if (!m_active) return;
     OrderManager::getInstance()->tick(static_cast<int>(ms));
     if (m_logoutPending) {
+        onLogOutPvPLeave();
         resetTutorialStep();
         engine::Director::getInstance()->replaceScene(LoginScene::scene());
         m_logoutPending = false;
@@ -200,16 +203,6 @@ void ClientLogic::handelRSPRoleReady(RSP_RoleReady* event) {
     }
     m_ownRole->m_objectId = event->roleId;
     m_ownRole->m_side = event->side;
-}
-
-void ClientLogic::handelBattleBegin(NTF_BattleBegin* event) {
-    if (!event->battle) {
-        engine::log("NTF_BattleBegin dropped: it carries no battle");
-        return;
-    }
-    m_battle = event->battle;
-    m_battle->rebindBattle();
-    m_battleStartBoard = event->board;
 }
 
 std::shared_ptr<Role> ClientLogic::getCurrentRole() const {
@@ -279,31 +272,6 @@ std::string ClientLogic::getUUID() {
     std::string uuid;
     engine::JniBridge::callStaticStringMethod(JavaActivity::kClass, "getDeviceUUid", uuid);
     return uuid;
-}
-
-void ClientLogic::runOpeningBattle() {
-    auto hero = std::make_shared<Role>();
-    hero->import(GameRes::resFindRoleData(kOpeningHeroId));
-    hero->m_level = kOpeningLevel;
-    hero->m_summonLevel = kOpeningLevel + 1;
-    hero->recover(-1);
-    m_ownRole = hero;
-
-    auto select = REQ_SelectRole::create();
-    select->role = hero;
-    sentToServer(select);
-    auto create = REQ_CreateBattle::create();
-    create->npcRoleId = kOpeningOpponentId;
-    create->mode = 0;
-    create->npcLevel = kOpeningLevel;
-    create->npcPower = kOpeningLevel;
-    sentToServer(create);
-    auto start = REQ_StartBattle::create();
-    start->stageId = 0;
-    sentToServer(start);
-
-    m_openingBattleRunning = true;
-    m_openingBattlePending = false;
 }
 
 void ClientLogic::resetTutorialStep() {
@@ -416,28 +384,4 @@ std::string ClientLogic::getGtimePassedNow(const std::string& date) const {
         if (unit.amount > 0) return std::to_string(unit.amount) + GameRes::resGetUIMessage(unit.key, true);
     }
     return std::to_string(span.tm_min) + minutes;
-}
-
-void ClientLogic::enemyLostConnect() {
-    engine::log("enemyLostConnect");
-}
-
-void ClientLogic::relayConnectionLost() {
-    engine::log("relay connection lost");
-}
-
-void ClientLogic::googlePlayPayOk(const std::string&, const std::string&, const std::string&) {
-    engine::log("googlePlayPayOk");
-}
-
-void ClientLogic::onPayOk(const std::string& s1, const std::string&, const std::string&, float, int,
-                          const std::string&) {
-    arrivePoint("payOk", s1, 0);
-}
-
-int ClientLogic::isSelectMyCardPay() {
-    if (m_payChoices.empty()) return 0;
-    bool card = m_payChoices.front();
-    m_payChoices.pop_front();
-    return card ? 1 : 0;
 }

@@ -2,26 +2,37 @@
 
 #include <ctime>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Client/ClientNatives.h"
+#include "Client/SceneRecord.h"
 #include "Model/EventOperator.h"
 #include "Model/IClientLogic.h"
 #include "NetWork/IDuelClient.h"
 #include "platform/base/Ref.h"
+#include "platform/base/WeakRef.h"
 #include "platform/director/Tickable.h"
 
 class ActivityManager;
 class Battle;
+class CardManager;
 class CBBInit;
+class Creature;
+class DaylyManager;
+class LoadingScene;
 class NTF_BattleBegin;
+class RSP_JoinBattle;
 class RSP_PlayerEnter;
 class RSP_RoleReady;
 class Reward;
 class Role;
+class SEV_PvPRoleJoin;
 class ServerInfo;
+class Task;
+class TiXmlElement;
 class WebAnswer;
 class WebRequest;
 
@@ -88,6 +99,36 @@ public:
     void calcLeadership(int glory);
     int getBagExtend() const { return m_bagExtend; }
     void setBagExtend(int slots) { m_bagExtend = slots; }
+    // The player's cards; an empty collection before the first player data.
+    const std::shared_ptr<CardManager>& GetCardManager() const { return m_cardManager; }
+    // Null before the first daily answer.
+    const std::shared_ptr<DaylyManager>& getDaylyManager() const { return m_daylyManager; }
+    const std::shared_ptr<ActivityManager>& getActivityManager() const { return m_activityManager; }
+    SceneRecord& getSceneRecord() { return m_sceneRecord; }
+    // The last map id above 100000 the scene record named.
+    int getLastEventMap() const { return m_lastEventMap; }
+    // Today's scene quests by quest id.
+    const std::map<int, std::shared_ptr<Task>>& getTodaySceneQuests() const { return m_todaySceneQuests; }
+    // The slot numbers of the cards in training; -1 for a cleared slot.
+    const std::vector<int>& getCultivateSlots() const { return m_cultivateSlots; }
+    // The draw and gift counters of the player data ("refreshGoldCashapon",
+    // "firstGoldCashapon", "fstRecharge", "freeCashapon", "freeGift").
+    int getRefreshGoldCashapon() const { return m_refreshGoldCashapon; }
+    void setRefreshGoldCashapon(int value) { m_refreshGoldCashapon = value; }
+    int getFirstGoldCashapon() const { return m_firstGoldCashapon; }
+    void setFirstGoldCashapon(int value) { m_firstGoldCashapon = value; }
+    int getFstRecharge() const { return m_fstRecharge; }
+    void setFstRecharge(int value) { m_fstRecharge = value; }
+    int getFreeCashapon() const { return m_freeCashapon; }
+    void setFreeCashapon(int value) { m_freeCashapon = value; }
+    int getFreeGift() const { return m_freeGift; }
+    void setFreeGift(int value) { m_freeGift = value; }
+    int getRoleUnlock() const { return m_roleUnlock; }
+    int getSkillSix() const { return m_skillSix; }
+    int getGuildId() const { return m_guildId; }
+    void setGuildId(int id) { m_guildId = id; }
+    const std::string& getRegistTimeModify() const { return m_registTimeModify; }
+    const std::string& getRegistTime2week() const { return m_registTime2week; }
 
     // Sound.
     std::string getStartSound() const;
@@ -105,11 +146,63 @@ public:
     void hostNotExist() override { m_hostMissing = true; }
     bool isHostMissing() const { return m_hostMissing; }
     void setHostMissing(bool missing) { m_hostMissing = missing; }
+    bool isOpeningBattleRunning() const { return m_openingBattleRunning; }
+    void setOpeningBattleRunning(bool running) { m_openingBattleRunning = running; }
+
+    // Battles: start, entry behind the loading screen and the campaign
+    // result report (ClientLogicBattle.cpp).
+    // Spends a campaign battle's energy; a result of 1 starts the battle.
+    void startBattleEnegy();
+    // The three battle requests against the scene record's step event, at
+    // the chosen level's map id.
+    void schBattleBegin(float ignored, int hpOverride);
     // The opening battle of a player without a character: the demo hero
     // against NPC 12, sent at once.
     void runOpeningBattle();
-    bool isOpeningBattleRunning() const { return m_openingBattleRunning; }
-    void setOpeningBattleRunning(bool running) { m_openingBattleRunning = running; }
+    // The loading screen replaces the running scene and every picture of
+    // the battle starts loading; the battle screen opens when the last has
+    // reported.
+    void BattlePreLoad();
+    void preLoadRole(const std::shared_ptr<Role>& role);
+    void preLoadCreature(const std::shared_ptr<Creature>& creature);
+    // The sheet picture of a "plist" animation; nothing for any other.
+    void preLoadEffect(int animationId);
+    // One picture of the current preload has finished loading (or failed
+    // to); the last one opens the battle screen, once per preload.
+    void BattleFinishPreLoad();
+    // Whether the loading screen is the current preload's: the loads of a
+    // preload that a newer battle-begin replaced count for nothing.
+    bool isCurrentPreload(const LoadingScene* screen) const;
+    // The current preload's loading screen; null once the battle screen is
+    // built.
+    LoadingScene* getPreloadScreen() const { return m_preloadScreen.get(); }
+    const std::vector<std::string>& getPreloadList() const { return m_preloadList; }
+    int getPreloadRemaining() const { return m_preloadRemaining; }
+    // Reports a won campaign battle with the hero's evaluation; its answer
+    // applies and shows the rewards.
+    void getReward();
+    // 1 below a quarter of the hero's hit points, 2 below half, else 3; 1
+    // without the hero or with a maximum of 0.
+    static int evaluationOf(const std::shared_ptr<Creature>& hero);
+    // Empties the texture records once a battle's pictures were loaded.
+    void clearUnuseRes();
+    bool areBattleTexturesLoaded() const { return m_battleTexturesLoaded; }
+
+    // Live duels (ClientLogicDuel.cpp).
+    // Reports the duel's start to the game server; its answer of 0 sends
+    // the battle requests.
+    void startPvP();
+    // The relay connection is gone: the matchmaking gives up, a running
+    // duel ends as not won on the in-process transport.
+    static void leavePVPWithError();
+    // The duel's end reported after the opponent left.
+    void onEnemyLostPvPLeave();
+    // A duel left on the server at logout.
+    void onLogOutPvPLeave();
+    bool isOpponentJoined() const { return m_opponentJoined; }
+    void setOpponentJoined(bool joined) { m_opponentJoined = joined; }
+    bool isCompete() const { return m_compete; }
+    void setCompete(bool compete) { m_compete = compete; }
 
     // Tutorial.
     void resetTutorialStep();
@@ -119,6 +212,10 @@ public:
     void setTutorialRestorePending(bool pending) { m_tutorialRestore = pending; }
     // When armed, starts the step on the node and disarms.
     void TutorialRestore(engine::Node* node, int step);
+    // The tutorial's automatic arrow: 0 none, 1 or 2 the kind shown, -1
+    // arrows switched off while a pointer page shows.
+    int getArrowTipState() const { return m_arrowTipState; }
+    void setArrowTipState(int state) { m_arrowTipState = state; }
 
     // Action call-back: detaches the node passed as data, with clean-up.
     void removeChildCallBack(engine::Node* node, void* child);
@@ -155,24 +252,39 @@ public:
     void notifyLocal(const std::shared_ptr<GameEvent>& event) override { notify(event); }
     void setLevelsGained(int levels) override { m_levelsGained = levels; }
     int getLevelsGained() const { return m_levelsGained; }
-    // No campaign progress is held before the scene record is read.
-    int getFinished(int) override { return 0; }
+    int getFinished(int difficulty) override { return m_sceneRecord.getFinished(difficulty); }
 
     // IDuelClient.
     void enemyLostConnect() override;
     void relayConnectionLost() override;
     std::string getPVPServerHost() const override { return s_myPVPServer; }
 
-    // ClientNatives: the Java activity's natives.
+    // Purchases and orders (ClientLogicPurchase.cpp); the first three are
+    // the Java activity's natives.
+    // A purchase the store confirmed, reported to the game server with
+    // signature2 = MD5(order id + signing salt). Only the request's URL and
+    // its length are logged: the body carries the purchase token.
     void googlePlayPayOk(const std::string& snId, const std::string& purchaseInfo,
                          const std::string& signature) override;
+    // Milestone hook only.
     void onPayOk(const std::string& s1, const std::string& s2, const std::string& s3, float amount, int count,
                  const std::string& s6) override;
-    // The oldest pending payment-channel choice (1 card payment, 0 store),
-    // taken from the list; 0 when none is pending.
-    int isSelectMyCardPay() override;
+    // The native's take of the payment channel: 1 card payment, 0 store.
+    int isSelectMyCardPay() override { return isSelectMyCardPay(true) ? 1 : 0; }
+    // The oldest pending choice (true: the card-payment channel), removed
+    // when taken; false, with the list untouched, when none is pending or
+    // the channels are not mixed.
+    bool isSelectMyCardPay(bool take);
+    // The selected server mixes the two channels and the tutorial is past
+    // step 69.
+    static bool isUseMixMyCardGPPay();
     // Oldest first: true the card-payment channel, false the store.
     std::list<bool>& getPayChoices() { return m_payChoices; }
+    // The state of a shop order, asked by the order poller; a credited
+    // order updates the records and is settled, a failed one settled.
+    void getOrderState(const std::string& sId);
+    // The older store's purchase report; its answer changes nothing.
+    void appStroePurches(const std::string& snId, const std::string& itemID, const std::string& receiptData);
 
     // Screens that the hub opens at most once each.
     enum class Screen {
@@ -224,38 +336,18 @@ public:
 
     // What the battle screen keeps here across the battle's end.
     static constexpr int kBossHpUnset = -99999;
-    // The tutorial's automatic arrow: 0 none, 1 or 2 the kind shown, -1
-    // arrows switched off.
-    int getArrowTipState() const { return m_arrowTipState; }
-    void setArrowTipState(int state) { m_arrowTipState = state; }
     int getBossHpTotal() const { return m_bossHpTotal; }
     int getBossHpLeft() const { return m_bossHpLeft; }
     void setBossHp(int total, int left) {
         m_bossHpTotal = total;
         m_bossHpLeft = left;
     }
-    bool isCompete() const { return m_compete; }
-    void setCompete(bool compete) { m_compete = compete; }
     bool isExpGained() const { return m_expGained; }
     void setExpGained(bool gained) { m_expGained = gained; }
     bool isSpireUpdated() const { return m_spireUpdated; }
     void setSpireUpdated(bool updated) { m_spireUpdated = updated; }
     bool isSceneChanged() const { return m_sceneChanged; }
     void setSceneChanged(bool changed) { m_sceneChanged = changed; }
-    ActivityManager& getActivityManager() { return *m_activityManager; }
-
-    // The battle glue the battle screen calls (ClientLogicBattleStubs.cpp,
-    // stubs until the battle-entry and player-data issues land).
-    // One battle texture has loaded.
-    void BattleFinishPreLoad();
-    // Reports a won campaign battle (winBattle); the answer shows the
-    // result view with the rewards.
-    void getReward();
-    // Applies one reward to the player's records.
-    void getRewardUpdate(const std::shared_ptr<Reward>& reward);
-    // Whether the player's step in the current level is short of the
-    // level's steps.
-    bool isSceneStepShort() const;
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
     int m_scene = 1;
@@ -298,14 +390,43 @@ public:
     const std::string& getBoundAccount() const { return m_boundAccount; }
     int getTimeZoneValue() const { return m_timeZone; }
     // The overlay that waits for the player data after a login or a role
-    // creation; the player-data answers close it.
+    // creation: a failed player-data exchange closes it as failed, the
+    // screen change after their answers closes it otherwise.
     int getLoadingTicket() const { return m_loadingTicket; }
 
-    // The player data (ClientLogicPlayerData.cpp).
+    // The player data (ClientLogicPlayerData.cpp). Each answer replaces or
+    // updates its records and raises its local event; a transport failure
+    // keeps the records and closes the login's loading overlay as failed,
+    // which a success leaves to the screen change.
+    // The role, cards, quests and counters (EV_ReceiveRoleData); a document
+    // without "Table" is a player without a character, who gets the
+    // opening battle.
     void updateRole();
+    // The daily tasks (EV_ReceiveDaylyData).
     void updateDayly();
+    // The campaign progress (EV_ReceiveSceneData).
     void updateSceneRecord();
+    // The cards in training.
     void updateCultivateRecord();
+    // The energy (EV_ReceiveRoleData).
+    void getUserEnegy();
+    // A player element of an answer into a role and its cards: the own
+    // player and the opponents the screens show. Columns that are missing
+    // read 0 or empty; deck, spire and fate slots naming no owned card stay
+    // empty.
+    void readRole(const TiXmlElement* player, const std::shared_ptr<Role>& role,
+                  const std::shared_ptr<CardManager>& cards);
+    // The role's quests from a quest document's root, and its scene quests
+    // from "SceneQuest"; nothing without an element.
+    void fillQuestData(const std::shared_ptr<Role>& role, const TiXmlElement* quests);
+    void filltodaySceneQuests(const TiXmlElement* quests);
+    // One reward into the records, then EV_ReceiveRoleData; nothing for no
+    // reward.
+    void getRewardUpdate(const std::shared_ptr<Reward>& reward);
+    // "svrLastUpdateTime": the server's time; "cliLastUpdateTime": now by
+    // the server's clock.
+    void setSvrUpdateTime(const std::string& time);
+    void setCliUpdateTime();
 
     // The data-file check against the selected server
     // (ClientLogicDataCheck.cpp).
@@ -326,13 +447,15 @@ public:
     static int s_HeXieCode;
 
 protected:
-    ClientLogic() = default;
+    ClientLogic();
 
 private:
     void handelTestEvent(GameEvent*) {}
     void handelRSPPlayerEnter(RSP_PlayerEnter* event);
     void handelRSPRoleReady(RSP_RoleReady* event);
     void handelBattleBegin(NTF_BattleBegin* event);
+    void handelRSPJoinBattle(RSP_JoinBattle* event);
+    void handelPvPRoleJoin(SEV_PvPRoleJoin* event);
     // The handlers on the application's remote bus.
     void bindRemoteEvents(bool install);
 
@@ -349,7 +472,40 @@ private:
     void getTimeZoneResult(WebAnswer& answer);
     void onGetDataCheckResult(WebAnswer& answer);
     void downLoadDataFileResult(WebAnswer& answer);
+    void onUpdateRolesult(WebAnswer& answer);
+    void updateDaylyResult(WebAnswer& answer);
+    void onUpdateSceneRecord(WebAnswer& answer);
+    void onUpdateCultivateRecord(WebAnswer& answer);
+    void GetUserEnegyResult(WebAnswer& answer);
+    // False after a transport failure, which closes the loading overlay.
+    bool playerDataArrived(const WebAnswer& answer);
+    // Closes the loading overlay as failed while it is the open one.
+    void failLoading();
+    void readPlayerCounters(const TiXmlElement* table);
+    void googlePlayPayOkResult(WebAnswer& answer);
+    void onGetOrderStateResult(WebAnswer& answer);
+    void startBattleEnegyResult(WebAnswer& answer);
     void ongetRewardRolesult(WebAnswer& answer);
+    // The winBattle answer's level id raises the highest finished level of
+    // its difficulty.
+    void raiseFinished(int levelId);
+    // A picture for the preload list; names that would leave the resource
+    // folders are refused.
+    void addPreload(const std::string& file);
+    // The own role against a computer opponent: the three battle requests.
+    struct ComputerBattle {
+        int npcRoleId;
+        int npcLevel;
+        int npcPower;
+        int npcHp;
+        int stageId;
+    };
+    void startComputerBattle(const ComputerBattle& battle);
+    void startPvPResult(WebAnswer& answer);
+    void onEnemyLostPvPLeaveResult(WebAnswer& answer);
+    void onLogOutPvPLeaveResult(WebAnswer& answer);
+    // The in-process transport again after a duel.
+    void backToLocalNetWork();
     // The static "(server id, user id)" method of the activity.
     void tellJava(const char* method);
 
@@ -384,14 +540,38 @@ private:
     bool m_tutorialRestore = false;
     int m_bagExtend = 0;
     std::list<bool> m_payChoices;
+    std::vector<std::string> m_preloadList;
+    int m_preloadRemaining = 0;
+    engine::WeakRef<LoadingScene> m_preloadScreen;
+    // The overlay over the loading screen, closed when the battle opens.
+    int m_preloadTicket = 0;
+    bool m_battleTexturesLoaded = false;
+    bool m_opponentJoined = false;
+    bool m_compete = false;
     int m_arrowTipState = 0;
     int m_bossHpTotal = kBossHpUnset;
     int m_bossHpLeft = kBossHpUnset;
-    bool m_compete = false;
     bool m_expGained = false;
     bool m_spireUpdated = false;
     bool m_sceneChanged = false;
+
+    std::shared_ptr<CardManager> m_cardManager;
+    std::shared_ptr<DaylyManager> m_daylyManager;
     std::shared_ptr<ActivityManager> m_activityManager;
+    std::map<int, std::shared_ptr<Task>> m_todaySceneQuests;
+    int m_refreshGoldCashapon = 0;
+    int m_firstGoldCashapon = 0;
+    int m_fstRecharge = 0;
+    int m_freeCashapon = 0;
+    int m_freeGift = 0;
+    std::string m_registTimeModify;
+    std::string m_registTime2week;
+    SceneRecord m_sceneRecord;
+    int m_lastEventMap = 0;
+    std::vector<int> m_cultivateSlots;
+    int m_roleUnlock = 0;
+    int m_skillSix = 0;
+    int m_guildId = -1;
 
     std::string m_boundAccount;
     std::string m_deviceToken;

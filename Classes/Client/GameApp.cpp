@@ -22,6 +22,7 @@
 using engine::Director;
 
 GameApp* GameApp::m_app = nullptr;
+GameApp::RelayOptions GameApp::s_relayOptions;
 
 GameApp* App() {
     return GameApp::App();
@@ -149,6 +150,8 @@ void GameApp::useP2PServer(std::string room) {
     // next tick.
     m_pendingNetWork.reset();
     auto host = std::make_shared<P2PServer>();
+    applyRelayOptions(*host);
+    if (m_clientLogic) m_clientLogic->setOpponentJoined(false);
     host->serverInit(m_clientLogic, std::move(room));
     m_netWork = host;
 }
@@ -157,7 +160,11 @@ void GameApp::useP2PClient(std::string room) {
     if (m_netWork) m_netWork->onExit();
     m_pendingNetWork.reset();
     auto client = std::make_shared<P2PClient>();
-    if (m_clientLogic) m_clientLogic->setPlayerEntered(false);
+    applyRelayOptions(*client);
+    if (m_clientLogic) {
+        m_clientLogic->setPlayerEntered(false);
+        m_clientLogic->setOpponentJoined(false);
+    }
     client->clientInit(m_clientLogic, std::move(room));
     m_netWork = client;
 }
@@ -168,4 +175,13 @@ std::shared_ptr<ClientLogic> GameApp::DC() {
 
 ClientLogic* GameApp::DC_c() {
     return m_app ? m_app->m_clientLogic.get() : nullptr;
+}
+
+void GameApp::setRelayOptions(const RelayOptions& options) {
+    s_relayOptions = options;
+}
+
+void GameApp::applyRelayOptions(commonP2PFrameWork& transport) {
+    transport.setRelayPort(s_relayOptions.port);
+    transport.setConnectAttempts(s_relayOptions.connectAttempts, s_relayOptions.connectIntervalMs);
 }

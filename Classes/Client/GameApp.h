@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Model/EventOperator.h"
+#include "NetWork/commonP2PFrameWork.h"
 #include "platform/director/Application.h"
 #include "platform/director/Tickable.h"
 
@@ -57,14 +58,27 @@ public:
 
     static GameApp* m_app;
 
+    // How the duel transports reach the relay: its port and the connection
+    // attempts. Tests point them at a relay of their own.
+    struct RelayOptions {
+        int port = commonP2PFrameWork::kRelayPort;
+        int connectAttempts = commonP2PFrameWork::kConnectAttempts;
+        int connectIntervalMs = commonP2PFrameWork::kConnectIntervalMs;
+    };
+    static void setRelayOptions(const RelayOptions& options);
+    static const RelayOptions& getRelayOptions() { return s_relayOptions; }
+
 private:
     void applyDesignResolution();
     void addSearchPaths();
+    static void applyRelayOptions(commonP2PFrameWork& transport);
 
     EventOperator m_remoteBus;
     std::shared_ptr<INetWork> m_netWork;
     std::shared_ptr<INetWork> m_pendingNetWork;
     std::shared_ptr<ClientLogic> m_clientLogic;
+
+    static RelayOptions s_relayOptions;
 };
 
 GameApp* App();

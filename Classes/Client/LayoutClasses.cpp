@@ -8,16 +8,19 @@
 #include "Client/CommonUI/DiffcultyChose.h"
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/ItemTips.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LoginScene/NewRegisterLogin.h"
 #include "Client/MainScene/MainScene.h"
@@ -56,6 +59,9 @@ const Row kRows[] = {
     {"RoleInfoView", &registerClass<RoleInfoView, SpriteLoader>},
     {"Transferring", &registerClass<Transferring, LayerLoader>},
     {"newRegisterLogin", &registerClass<NewRegisterLogin, LayerLoader>},
+    {"Tutorial", &registerClass<Tutorial, LayerLoader>},
+    {"RewardItem", &registerClass<RewardItem, LayerLoader>},
+    {"ItemTips", &registerClass<ItemTips, SpriteLoader>},
     {"ServerSelect", &registerClass<ServerSelect, LayerLoader>},
     {"PvP", &registerClass<PvP, LayerLoader>},
     {"BuffView", &registerClass<BuffView, SpriteLoader>},

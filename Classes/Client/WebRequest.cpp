@@ -30,6 +30,19 @@ struct Pending {
     int ticket = Transferring::kNoTicket;
 };
 
+// The error text of a transfer names the host it could not reach; the
+// entry host is a setting and stays out of the log like the others.
+std::string withoutEntryHost(std::string text) {
+    std::string host = WebSettings::entryHost();
+    host = host.substr(0, host.find(':'));
+    const std::string stand = "(entry host)";
+    for (size_t at = text.find(host); !host.empty() && at != std::string::npos; at = text.find(host, at)) {
+        text.replace(at, host.size(), stand);
+        at += stand.size();
+    }
+    return text;
+}
+
 }  // namespace
 
 WebRequest::WebRequest(Host host, const std::string& service, const std::string& method)
@@ -45,7 +58,7 @@ void WebRequest::receive(engine::HttpResponse* response, int ticket, const Handl
     engine::log("response code: %d", static_cast<int>(answer.code()));
     if (answer.failed()) {
         engine::log("response failed");
-        engine::log("error buffer: %s", response->getErrorBuffer().c_str());
+        engine::log("error buffer: %s", withoutEntryHost(response->getErrorBuffer()).c_str());
         answer.closeOverlay(false);
     } else if (handler) {
         std::string error;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/InputStream.h"
 #include "Model/Item.h"
 #include "Model/OutputStream.h"

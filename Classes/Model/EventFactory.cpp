@@ -13,6 +13,6 @@ bool EventFactory::registerEvent(const std::shared_ptr<GameEvent>& prototype) {
 }
 
 std::shared_ptr<GameEvent> EventFactory::createEvent(unsigned short id) {
-    auto prototype = getInstance().find(id);
+    auto* prototype = getInstance().lookup(id);
     return prototype ? prototype->newEvent() : nullptr;
 }

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-// The static resource tables of the 29 data files. Records are handed out as
-// the XML elements themselves; a reload replaces the documents, so elements
-// handed out before must not be kept across it.
+// The static resource tables of the 29 data files, each described once in
+// GameResFiles.def. Records are handed out as the XML elements themselves; a
+// reload replaces the documents, so elements handed out before must not be
+// kept across it.
 //
 // Every file is read from the writable cache ("dataTmp/" under the engine's
 // writable folder) and, when the cache has no copy, from the bundle ("data/",
 // or "langruage/" for the UI messages) through the search paths; a bundle copy
 // is then written to the cache. The MD5 of each cached copy is compared with
-// the list the game server publishes.
+// the list the game server publishes. The tables and their loading are in
+// GameRes.cpp, the cache and digests in GameResCache.cpp.
 class GameRes {
 public:
     GameRes() = delete;
@@ -29,37 +31,22 @@ public:
     // Values of s_DataCheckState.
     enum CheckState { kCompared = 1, kAllUpToDate = 4 };
 
-    // Tables (null when the key is not in the table).
-    static TiXmlElement* resFindCreatureData(int id);
-    static TiXmlElement* resFindRoleData(int id);
-    static TiXmlElement* resFindSkillData(int id);
-    static TiXmlElement* resFindEffectData(int id);
+    // The tables of one int key (null when the key is not in the table).
+#define GAMERES_TABLE(file, folder, doc, index, key, lookup) static TiXmlElement* lookup(int id);
+#define GAMERES_FILE(file, folder, doc, indexer)
+#include "Model/GameResFiles.def"
+#undef GAMERES_TABLE
+#undef GAMERES_FILE
+    // The other shapes.
     static TiXmlElement* resFindSkillLearn(int magic, int n);
     static std::string resGetUIMessage(const std::string& key, bool fallbackToKey = true);
     static int resFindLevelUpExp(int lv);
     static int resFindUpgradeCost(int lv);
-    static TiXmlElement* resFindQuest(int id);
     static std::vector<TiXmlElement*> resFindQuestByOpenLevel(int level);
     static TiXmlElement* resFindTutorialData(int step, int page);
-    static TiXmlElement* resFindRandomCardData(int id);
-    static TiXmlElement* resFindItemData(int id);
-    static TiXmlElement* resFindLevelMinRankData(int id);
-    static TiXmlElement* resFindEquipmentData(int id);
-    static TiXmlElement* resFindDaylyData(int id);
-    static TiXmlElement* resFindGemEffectData(int id);
-    static TiXmlElement* resFindProductData(int id);
     static TiXmlDocument& getGloryDoc();
-    static TiXmlElement* resFindLevelsData(int id);
-    static TiXmlElement* resFindActivity(int id);
-    static TiXmlElement* resFindLoadingTips(int id);
-    static TiXmlElement* resFindEvolve(int id);
-    static TiXmlElement* resFindVip(int id);
-    static TiXmlElement* resFindAnimations(int id);
-    static TiXmlElement* resFindFateEffect(int id);
-    static TiXmlElement* resFindQuestScore(int id);
     static TiXmlElement* resFindAwake(int creatureId, int awakeLv);
-    static TiXmlElement* resFindGBSceneData(int index);
-    static TiXmlElement* resFindActivePage(int index);
+    // No data file fills this table.
     static TiXmlElement* resFindShopItemChange(int id);
     // The tables live until the process ends: nothing to do.
     static void clearRes();
@@ -78,6 +65,11 @@ public:
     static bool isDataFileName(const std::string& name);
     // Writable folder + "dataTmp/" + name.
     static std::string cachePath(const std::string& name);
+    // Writable folder + "dataTmp".
+    static std::string cacheFolder();
+    // Writes a document through a temporary file and a rename, so a crash
+    // never leaves half a file where the next start would read it.
+    static bool writeDocument(const TiXmlDocument& doc, const std::string& path);
     // The 29 bare file names in loading order.
     static std::vector<std::string> dataFileNames();
 
@@ -85,18 +77,21 @@ public:
     static void reset();
 
     // Documents; each index holds pointers into its document.
-    static TiXmlDocument doc_creature, doc_role, doc_skill, doc_effect, doc_skillLearn, doc_uimessage,
-        doc_levelUp, doc_weaponLevelUp, doc_quest, doc_tutorial, doc_randomCard, doc_item, doc_levelMinRank,
-        doc_equipment, doc_dayly, doc_gemEffect, doc_product, doc_glory, doc_levels, doc_activity,
-        doc_loadingTips, doc_evolve, doc_vip, doc_animations, doc_fateEffect, doc_questScore, doc_awake,
-        doc_GBScene, doc_ActivePage, doc_shopItemChange;
+#define GAMERES_TABLE(file, folder, doc, index, key, lookup) static TiXmlDocument doc;
+#define GAMERES_FILE(file, folder, doc, indexer) static TiXmlDocument doc;
+#include "Model/GameResFiles.def"
+#undef GAMERES_TABLE
+#undef GAMERES_FILE
+    static TiXmlDocument doc_shopItemChange;
 
     // Indexes. A record without its key attribute is indexed under the last
     // key read before it; a later record with an equal key replaces it.
-    static ElementIndex s_creatureRes, s_roleRes, s_skillRes, s_effectRes, s_questMap, s_randomCardRes,
-        s_itemRes, s_levelMinRankRes, s_equipmentRes, s_daylyRes, s_gemEffectRes, s_productRes, s_levelRes,
-        s_activityRes, s_loadingTipsRes, s_evolveRes, s_vipRes, s_animationsRes, s_fateEffectRes,
-        s_questScoreRes, s_GBSceneDataRes, s_ActivePageRes, s_shopItemChangeRes, s_levelDataMap;
+#define GAMERES_TABLE(file, folder, doc, index, key, lookup) static ElementIndex index;
+#define GAMERES_FILE(file, folder, doc, indexer)
+#include "Model/GameResFiles.def"
+#undef GAMERES_TABLE
+#undef GAMERES_FILE
+    static ElementIndex s_shopItemChangeRes, s_levelDataMap;
     static ElementLists s_skillLearns;
     static ElementPairs s_tutorialRes, s_awakeRes;
     static std::map<std::string, std::string> s_uimessages;

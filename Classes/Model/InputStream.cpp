@@ -12,29 +12,45 @@ namespace {
 constexpr int kStackString = 256;
 }  // namespace
 
+void InputStream::settle() {
+    if (m_lent.used() > 0) m_input->release(m_lent.used());
+    m_lent.drop();
+}
+
+const unsigned char* InputStream::take(int length, unsigned char* spare) {
+    if (m_lends && !m_lent.holds(length)) {
+        settle();
+        int lent = 0;
+        const unsigned char* start = m_input->borrow(lent);
+        m_lent.lend(start, lent);
+    }
+    const unsigned char* at = spare;
+    if (m_lent.holds(length)) {
+        at = m_lent.advance(length);
+    } else {
+        // Split over two blocks, or too short: read as the source gives it.
+        settle();
+        readExactly(spare, length);
+    }
+    if (!m_lent.inFrame()) settle();
+    return at;
+}
+
 void InputStream::readExactly(void* buffer, int length) {
     if (m_input->read(buffer, length) != length) throw IOException("InputStream read past end");
 }
 
-InputStream& InputStream::operator>>(int& value) {
-    unsigned char bytes[4];
-    readExactly(bytes, 4);
-    value = static_cast<int>(static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
-                             static_cast<unsigned int>(bytes[2]) << 16 |
-                             static_cast<unsigned int>(bytes[3]) << 24);
-    return *this;
-}
-
-InputStream& InputStream::operator>>(bool& value) {
-    unsigned char byte = 0;
-    readExactly(&byte, 1);
-    value = byte != 0;
-    return *this;
+int InputStream::read(void* buffer, int length) {
+    bool lent = length > 0 && m_lent.holds(length);
+    if (lent) std::memcpy(buffer, m_lent.advance(length), length);
+    if (lent && m_lent.inFrame()) return length;
+    settle();
+    return lent ? length : m_input->read(buffer, length);
 }
 
 unsigned short InputStream::readEventId() {
-    unsigned char bytes[2];
-    readExactly(bytes, 2);
+    unsigned char spare[2];
+    const unsigned char* bytes = take(2, spare);
     return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
 }
 
@@ -47,6 +63,7 @@ int InputStream::readCount(const char* error) {
 
 void InputStream::readObjectBody(SerializableObj& object) {
     if (m_objectDepth >= kMaxObjectDepth) throw IOException("InputStream object nesting error");
+    Frame frame(*this);
     ++m_objectDepth;
     try {
         object.readFrom(*this);
@@ -79,6 +96,7 @@ InputStream& operator>>(InputStream& in, std::string& value) {
 }
 
 InputStream& operator>>(InputStream& in, std::shared_ptr<SerializableObj>& object) {
+    InputStream::Frame frame(in);
     bool present = false;
     in >> present;
     if (!present) return in;
@@ -91,6 +109,7 @@ InputStream& operator>>(InputStream& in, std::shared_ptr<SerializableObj>& objec
 }
 
 InputStream& operator>>(InputStream& in, std::shared_ptr<GameEvent>& event) {
+    InputStream::Frame frame(in);
     event = EventFactory::createEvent(in.readEventId());
     if (event) event->readFrom(in);
     return in;

@@ -9,22 +9,44 @@
 
 #include "Model/IO.h"
 #include "Model/IOException.h"
+#include "Model/LentSpan.h"
 #include "Model/SerializableObj.h"
 
 class GameEvent;
 
 // Reading side of the wire format. Every malformed or truncated input raises
 // IOException; a scalar that cannot be read whole leaves its target untouched.
+//
+// Inside an event or object frame the stream decodes in place from the bytes
+// its source lends (Input::borrow) and tells the source how far it got when
+// the frame ends, when the lent piece runs out, or before any other use of
+// the source; outside a frame it does so after every read. Every count and
+// length is still checked against the bytes left.
 class InputStream {
 public:
-    explicit InputStream(std::shared_ptr<Input> input) : m_input(std::move(input)) {}
+    explicit InputStream(std::shared_ptr<Input> input)
+        : m_input(std::move(input)), m_lends(m_input && m_input->lendsBytes()) {}
+    ~InputStream() { settle(); }
+    InputStream(const InputStream&) = delete;
+    InputStream& operator=(const InputStream&) = delete;
 
-    InputStream& operator>>(int& value);
-    InputStream& operator>>(bool& value);
+    InputStream& operator>>(int& value) {
+        unsigned char spare[4];
+        const unsigned char* bytes = m_lent.inFrame() && m_lent.holds(4) ? m_lent.advance(4) : take(4, spare);
+        value = static_cast<int>(
+            static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
+            static_cast<unsigned int>(bytes[2]) << 16 | static_cast<unsigned int>(bytes[3]) << 24);
+        return *this;
+    }
+    InputStream& operator>>(bool& value) {
+        unsigned char spare = 0;
+        value = *(m_lent.inFrame() && m_lent.holds(1) ? m_lent.advance(1) : take(1, &spare)) != 0;
+        return *this;
+    }
     unsigned short readEventId();
-    int available() const { return m_input->available(); }
+    int available() const { return m_input->available() - m_lent.used(); }
     // Raw bytes; returns what the source gave.
-    int read(void* buffer, int length) { return m_input->read(buffer, length); }
+    int read(void* buffer, int length);
 
     // Reads a container or group count; a negative count or one above the
     // bytes left is malformed.
@@ -36,11 +58,25 @@ public:
     static constexpr int kMaxObjectDepth = 16;
     void readObjectBody(SerializableObj& object);
 
+    // Inside an event or object frame; the bytes read are handed back to the
+    // source when the outermost frame ends.
+    using Frame = StreamFrame<InputStream>;
+    void enterFrame() { m_lent.enterFrame(); }
+    void leaveFrame() {
+        if (m_lent.leaveFrame()) settle();
+    }
+
 private:
+    // Where the next length bytes are: in the lent piece, or copied into spare.
+    const unsigned char* take(int length, unsigned char* spare);
     void readExactly(void* buffer, int length);
+    // Tells the source how far the stream read and drops the lent piece.
+    void settle();
 
     std::shared_ptr<Input> m_input;
+    bool m_lends;
     int m_objectDepth = 0;
+    LentSpan<const unsigned char> m_lent;
 };
 
 InputStream& operator>>(InputStream& in, std::string& value);

@@ -38,6 +38,19 @@ public:
         return count;
     }
 
+    bool lendsBytes() const override { return true; }
+    bool lendsRoom() const override { return true; }
+    const unsigned char* borrow(int& length) override {
+        length = m_writePos - m_readPos;
+        return m_bytes + m_readPos;
+    }
+    void release(int count) override { m_readPos += count; }
+    unsigned char* borrowRoom(int& length) override {
+        length = Size - m_writePos;
+        return m_bytes + m_writePos;
+    }
+    void commit(int count) override { m_writePos += count; }
+
 protected:
     int m_readPos = 0;
     int m_writePos = 0;

@@ -8,15 +8,34 @@ std::shared_ptr<MyMemory> MemoryFactory::createMemory() {
     return std::make_shared<MyMemory>(MyMemoryStream::createInstance());
 }
 
-std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEvent>& event) {
-    if (!event) return nullptr;
-    auto memory = createMemory();
-    OutputStream out(memory);
-    InputStream in(memory);
+namespace {
+std::shared_ptr<GameEvent> copyThrough(const std::shared_ptr<MyMemory>& pipe,
+                                       const std::shared_ptr<GameEvent>& event) {
+    OutputStream out(pipe);
+    InputStream in(pipe);
     out << event;
     std::shared_ptr<GameEvent> copy;
     in >> copy;
     return copy;
+}
+}  // namespace
+
+std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEvent>& event) {
+    if (!event) return nullptr;
+    // One pipe per thread serves the hops one after the other.
+    thread_local std::shared_ptr<MyMemory> t_pipe = createMemory();
+    thread_local bool t_inUse = false;
+    if (t_inUse) return copyThrough(createMemory(), event);
+    struct Use {
+        Use() { t_inUse = true; }
+        // Left empty for the next hop, also after a reader that took less
+        // than its writer gave, or threw.
+        ~Use() {
+            for (unsigned char rest[256]; t_pipe->available() > 0;) t_pipe->read(rest, sizeof rest);
+            t_inUse = false;
+        }
+    } use;
+    return copyThrough(t_pipe, event);
 }
 
 OutputStream& operator<<(OutputStream& out, InputStream& in) {

@@ -3,8 +3,10 @@
 #include <vector>
 
 namespace {
-// Every transport hop fills a fresh pipe, so drained blocks are kept for the
-// next pipe of the same thread rather than freed and allocated again.
+// Pipes are filled and drained one after another (every hop, every relay
+// message), so blocks are kept for the next pipe of the same thread rather
+// than freed and allocated again. A kept block is free again once no pipe
+// holds it.
 constexpr size_t kKeptBlocks = 16;
 
 // Trivially destructible, so it can still be read while other thread-local
@@ -12,38 +14,29 @@ constexpr size_t kKeptBlocks = 16;
 thread_local bool t_poolGone = false;
 
 struct BlockPool {
-    std::vector<MyMemoryStream::MemoryCache*> blocks;
-    ~BlockPool() {
-        t_poolGone = true;
-        for (auto* block : blocks) delete block;
-    }
+    std::vector<std::shared_ptr<MyMemoryStream::MemoryCache>> blocks;
+    ~BlockPool() { t_poolGone = true; }
 };
 
 thread_local BlockPool t_pool;
 }  // namespace
 
 std::shared_ptr<MyMemoryStream::MemoryCache> MyMemoryStream::MemoryCache::createInstance() {
-    MemoryCache* block = nullptr;
-    if (t_poolGone || t_pool.blocks.empty()) {
-        block = new MemoryCache();
-    } else {
-        block = t_pool.blocks.back();
-        t_pool.blocks.pop_back();
-        block->m_readPos = 0;
-        block->m_writePos = 0;
-    }
-    return std::shared_ptr<MemoryCache>(block, [](MemoryCache* drained) {
-        // A pipe that outlives its thread's pool frees its blocks.
-        if (!t_poolGone && t_pool.blocks.size() < kKeptBlocks) {
-            t_pool.blocks.push_back(drained);
-        } else {
-            delete drained;
+    if (t_poolGone) return std::make_shared<MemoryCache>(Token());
+    for (auto& kept : t_pool.blocks) {
+        // Held by the pool alone: the pipe that had it has let it go.
+        if (kept.use_count() == 1) {
+            kept->rewind();
+            return kept;
         }
-    });
+    }
+    auto block = std::make_shared<MemoryCache>(Token());
+    if (t_pool.blocks.size() < kKeptBlocks) t_pool.blocks.push_back(block);
+    return block;
 }
 
 std::shared_ptr<MyMemoryStream> MyMemoryStream::createInstance() {
-    return std::shared_ptr<MyMemoryStream>(new MyMemoryStream());
+    return std::make_shared<MyMemoryStream>(Token());
 }
 
 int MyMemoryStream::write(const void* data, int length) {
@@ -66,14 +59,45 @@ int MyMemoryStream::read(void* buffer, int length) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     int moved = 0;
     while (moved < length && !m_blocks.empty()) {
-        const auto& head = m_blocks.front();
-        int count = head->read(bytes + moved, length - moved);
+        int count = m_blocks.front()->read(bytes + moved, length - moved);
         if (count <= 0) break;
         m_available -= count;
         moved += count;
-        // A drained block goes, also a tail that is not full: the next write
-        // starts a new one.
-        if (head->available() <= 0) m_blocks.pop_front();
+        dropDrainedHead();
     }
     return moved == 0 ? -1 : moved;
+}
+
+const unsigned char* MyMemoryStream::borrow(int& length) {
+    if (m_blocks.empty()) {
+        length = 0;
+        return nullptr;
+    }
+    return m_blocks.front()->borrow(length);
+}
+
+void MyMemoryStream::release(int count) {
+    if (count <= 0 || m_blocks.empty()) return;
+    m_blocks.front()->release(count);
+    m_available -= count;
+    dropDrainedHead();
+}
+
+unsigned char* MyMemoryStream::borrowRoom(int& length) {
+    if (m_blocks.empty() || m_blocks.back()->getUseableBufferSize() < 1) {
+        m_blocks.push_back(MemoryCache::createInstance());
+    }
+    return m_blocks.back()->borrowRoom(length);
+}
+
+void MyMemoryStream::commit(int count) {
+    if (count <= 0 || m_blocks.empty()) return;
+    m_blocks.back()->commit(count);
+    m_available += count;
+}
+
+void MyMemoryStream::dropDrainedHead() {
+    // A drained block goes, also a tail that is not full: the next write
+    // starts a new one.
+    if (m_blocks.front()->available() <= 0) m_blocks.erase(m_blocks.begin());
 }

@@ -1,5 +1,7 @@
 #include "Model/OutputStream.h"
 
+#include <cstring>
+
 #include "Model/GameEvent.h"
 #include "Model/IOException.h"
 
@@ -9,23 +11,42 @@ void putLittleEndian(unsigned char* bytes, unsigned int value, int size) {
 }
 }  // namespace
 
-OutputStream& OutputStream::operator<<(int value) {
-    unsigned char bytes[4];
-    putLittleEndian(bytes, static_cast<unsigned int>(value), 4);
-    m_output->write(bytes, 4);
-    return *this;
+void OutputStream::settle() {
+    if (m_room.used() > 0) m_output->commit(m_room.used());
+    m_room.drop();
 }
 
-OutputStream& OutputStream::operator<<(bool value) {
-    unsigned char byte = value ? 1 : 0;
-    m_output->write(&byte, 1);
-    return *this;
+void OutputStream::put(const unsigned char* bytes, int length) {
+    if (m_lends && !m_room.holds(length)) {
+        settle();
+        int room = 0;
+        unsigned char* start = m_output->borrowRoom(room);
+        m_room.lend(start, room);
+    }
+    if (m_room.holds(length)) {
+        std::memcpy(m_room.advance(length), bytes, length);
+    } else {
+        // The end of a block, or a sink that lends nothing.
+        settle();
+        m_output->write(bytes, length);
+    }
+    if (!m_room.inFrame()) settle();
+}
+
+int OutputStream::write(const void* data, int length) {
+    if (length <= 0 || !m_room.holds(length)) {
+        settle();
+        return m_output->write(data, length);
+    }
+    std::memcpy(m_room.advance(length), data, length);
+    if (!m_room.inFrame()) settle();
+    return length;
 }
 
 void OutputStream::writeEventId(unsigned short id) {
     unsigned char bytes[2];
     putLittleEndian(bytes, id, 2);
-    m_output->write(bytes, 2);
+    put(bytes, 2);
 }
 
 OutputStream& operator<<(OutputStream& out, const std::string& value) {
@@ -39,6 +60,7 @@ OutputStream& operator<<(OutputStream& out, const std::string& value) {
 
 OutputStream& operator<<(OutputStream& out, const std::shared_ptr<SerializableObj>& object) {
     if (!object) return out << false;
+    OutputStream::Frame frame(out);
     out << true;
     out << object->getName();
     object->writeTo(out);
@@ -46,6 +68,7 @@ OutputStream& operator<<(OutputStream& out, const std::shared_ptr<SerializableOb
 }
 
 OutputStream& operator<<(OutputStream& out, const std::shared_ptr<GameEvent>& event) {
+    OutputStream::Frame frame(out);
     out.writeEventId(event->getEventId());
     event->writeTo(out);
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <list>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "Model/IO.h"
+#include "Model/LentSpan.h"
 #include "Model/SerializableObj.h"
 
 class GameEvent;
@@ -14,18 +16,60 @@ class GameEvent;
 // Writing side of the wire format: little-endian 4-byte ints, 1-byte bools,
 // 2-byte event ids; strings, objects and containers as the free operators
 // below write them.
+//
+// Inside an event or object frame the stream encodes in place into room its
+// sink lends (Output::borrowRoom) and commits what it wrote when the frame
+// ends, when the room runs out, or before any other use of the sink; outside
+// a frame it does so after every write.
 class OutputStream {
 public:
-    explicit OutputStream(std::shared_ptr<Output> output) : m_output(std::move(output)) {}
+    explicit OutputStream(std::shared_ptr<Output> output)
+        : m_output(std::move(output)), m_lends(m_output && m_output->lendsRoom()) {}
+    ~OutputStream() { settle(); }
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
 
-    OutputStream& operator<<(int value);
-    OutputStream& operator<<(bool value);
+    OutputStream& operator<<(int value) {
+        auto v = static_cast<unsigned int>(value);
+        unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                  static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        if (m_room.inFrame() && m_room.holds(4)) {
+            std::memcpy(m_room.advance(4), bytes, 4);
+        } else {
+            put(bytes, 4);
+        }
+        return *this;
+    }
+    OutputStream& operator<<(bool value) {
+        unsigned char byte = value ? 1 : 0;
+        if (m_room.inFrame() && m_room.holds(1)) {
+            *m_room.advance(1) = byte;
+        } else {
+            put(&byte, 1);
+        }
+        return *this;
+    }
     void writeEventId(unsigned short id);
     // Raw bytes; returns what the sink took.
-    int write(const void* data, int length) { return m_output->write(data, length); }
+    int write(const void* data, int length);
+
+    // Inside an event or object frame; what it wrote is committed to the sink
+    // when the outermost frame ends.
+    using Frame = StreamFrame<OutputStream>;
+    void enterFrame() { m_room.enterFrame(); }
+    void leaveFrame() {
+        if (m_room.leaveFrame()) settle();
+    }
 
 private:
+    // Puts length bytes on the wire, in the lent room when they fit.
+    void put(const unsigned char* bytes, int length);
+    // Commits what the stream wrote and drops the lent room.
+    void settle();
+
     std::shared_ptr<Output> m_output;
+    bool m_lends;
+    LentSpan<unsigned char> m_room;
 };
 
 OutputStream& operator<<(OutputStream& out, const std::string& value);

@@ -35,6 +35,14 @@ public:
         return it == prototypes.end() ? nullptr : it->second;
     }
 
+    // For the factories, which only make new objects from the prototype: a
+    // look-up per decoded field that touches no reference count.
+    Prototype* lookup(const Key& key) {
+        auto& prototypes = map();
+        auto it = prototypes.find(key);
+        return it == prototypes.end() ? nullptr : it->second.get();
+    }
+
     // Application exit: every prototype is dropped and stays dropped.
     void clear() { map().clear(); }
 

@@ -13,6 +13,6 @@ bool SerializableObjFactory::registerObj(const std::shared_ptr<SerializableObj>&
 }
 
 std::shared_ptr<SerializableObj> SerializableObjFactory::createObj(const std::string& name) {
-    auto prototype = getInstance().find(name);
+    auto* prototype = getInstance().lookup(name);
     return prototype ? prototype->create() : nullptr;
 }

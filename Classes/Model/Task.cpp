@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 #include "Model/Reward.h"
 #include "Model/SubTaskKinds.h"
 #include "Model/XmlRead.h"

@@ -2,6 +2,8 @@
 
 #include <enet/enet.h>
 
+#include <thread>
+
 #include "NetWork/ENetPeerAdapter.h"
 #include "platform/base/Log.h"
 
@@ -24,7 +26,8 @@ bool isEventFrame(const unsigned char* data, size_t size, size_t offset) {
 }
 
 // A room name as the log shows it: printable ASCII as it is, every other
-// byte (and the backslash) as \xNN, so no name can forge or break a line.
+// byte (and the backslash and the quote) as \xNN, so no name can forge or
+// break a line.
 std::string printable(const std::string& name) {
     static const char kHex[] = "0123456789abcdef";
     std::string text = "\"";
@@ -79,10 +82,13 @@ bool RelayServer::start() {
     return true;
 }
 
-// Everything queued while handling a pass goes out in one flush: a flush per
-// forwarded frame would cost a send for each of them.
+// What a pass queues goes out together when the next pass begins (ENet sends
+// before it waits): a flush per forwarded frame would cost a send for each,
+// and every flush visits every peer.
 void RelayServer::poll(int waitMs) {
     if (!m_host) return;
+    std::this_thread::sleep_until(m_nextPass);
+    m_nextPass = Clock::now() + std::chrono::microseconds(m_options.passIntervalUs);
     ENetEvent event;
     int serviced = enet_host_service(m_host, &event, static_cast<enet_uint32>(waitMs));
     while (serviced > 0) {
@@ -91,7 +97,6 @@ void RelayServer::poll(int waitMs) {
     }
     auto now = Clock::now();
     if (now >= m_nextSweep) sweep(now);
-    enet_host_flush(m_host);
 }
 
 void RelayServer::shutdown() {
@@ -144,7 +149,7 @@ void RelayServer::onConnect(ENetPeer* peer, unsigned int data) {
     ++fromAddress;
     auto timeout = static_cast<enet_uint32>(m_options.timeoutMs);
     enet_peer_timeout(peer, 0, timeout, timeout);
-    m_members[peer] = Member{(data & RelayMessage::kHostFlag) != 0, "", Clock::now()};
+    m_members[peer] = Member{(data & RelayMessage::kHostFlag) != 0, "", Clock::now(), peer->address.host};
 }
 
 void RelayServer::onMessage(ENetPeer* peer, const unsigned char* data, size_t size) {
@@ -246,14 +251,16 @@ void RelayServer::refuse(ENetPeer* peer, const std::string& why) {
 void RelayServer::drop(ENetPeer* peer, const std::string& why) {
     auto member = m_members.find(peer);
     if (member != m_members.end()) leave(peer, member->second, why.c_str());
-    enet_peer_disconnect_now(peer, ENetPeerAdapter::kGracefulDisconnect);
     forget(peer);
+    enet_peer_disconnect_now(peer, ENetPeerAdapter::kGracefulDisconnect);
 }
 
 void RelayServer::forget(ENetPeer* peer) {
-    if (!m_members.erase(peer)) return;
-    auto count = m_perAddress.find(peer->address.host);
+    auto member = m_members.find(peer);
+    if (member == m_members.end()) return;
+    auto count = m_perAddress.find(member->second.host);
     if (count != m_perAddress.end() && --count->second <= 0) m_perAddress.erase(count);
+    m_members.erase(member);
 }
 
 void RelayServer::sweep(Clock::time_point now) {

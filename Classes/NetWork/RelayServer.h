@@ -39,6 +39,9 @@ public:
         // Longer than the matchmaking's 15 s wait for the other device.
         int loneMemberMs = 30000;
         int rejectionLinesPerSecond = 20;
+        // Passes begin at most this often, so that each handles many packets:
+        // every pass visits every peer, whether it has anything or not.
+        int passIntervalUs = 1000;
         // Bursts of a thousand rooms fit; the kernel may grant less.
         int socketBufferBytes = 4 * 1024 * 1024;
         // Where joins, leaves and refusals are told; engine::log when empty.
@@ -53,7 +56,8 @@ public:
     // Binds the socket; false when it cannot.
     bool start();
     int port() const { return m_port; }
-    // Handles what arrives within waitMs, then sends everything it queued.
+    // Sends what the last pass queued, then handles what arrives within
+    // waitMs. Called in a loop.
     void poll(int waitMs);
     // Says goodbye to every connection and closes the socket.
     void shutdown();
@@ -65,6 +69,8 @@ private:
         bool hosting = false;
         std::string room;
         Clock::time_point connected;
+        // The address it is counted under (ENet may reuse the peer).
+        unsigned int host = 0;
     };
     struct Room {
         _ENetPeer* host = nullptr;
@@ -98,6 +104,7 @@ private:
     std::map<_ENetPeer*, Member> m_members;
     std::map<std::string, Room> m_rooms;
     std::map<unsigned int, int> m_perAddress;
+    Clock::time_point m_nextPass;
     Clock::time_point m_nextSweep;
     Clock::time_point m_rejectionWindow;
     int m_rejectionLines = 0;

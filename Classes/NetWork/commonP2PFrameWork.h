@@ -34,7 +34,6 @@ public:
 
     void setRelayPort(int port) { m_relayPort = port; }
     void setConnectAttempts(int attempts, int intervalMs);
-    const std::string& getRoom() const { return m_room; }
     const std::string& getRelayAddress() const { return m_relayAddress; }
 
 protected:

@@ -1,6 +1,7 @@
 #include "Server/AI.h"
 
 #include "Battle/Battle.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/Team.h"
@@ -107,7 +108,7 @@ std::shared_ptr<Skill> AI::chooseSkill(const Battle& battle, Role& role) {
 }
 
 void AI::castSkill(const Battle& battle, const Role& role, const Skill& skill) {
-    if (skill.m_targetKind == 1) {
+    if (skill.m_targetKind == TK_MONSTER) {
         int side = skill.m_targetRegion != 0 ? role.m_side % 2 + 1 : role.m_side;
         auto team = battle.getTeam(side);
         if (!team || !team->getFirstCreature()) return;
@@ -149,6 +150,12 @@ bool AI::swapBest(Battle& battle, Role& role) {
 
 // ---- Target answers ----
 
+namespace {
+int idOf(const std::shared_ptr<Creature>& unit) {
+    return unit ? unit->m_objectId : 0;
+}
+}  // namespace
+
 void AI::onEventS2CSelectTarget(NTF_SelectTarget* question) {
     auto role = m_role.lock();
     if (!role || question->roleId != role->m_objectId) return;
@@ -156,61 +163,61 @@ void AI::onEventS2CSelectTarget(NTF_SelectTarget* question) {
     auto battle = svr ? svr->findBattleOf(*role) : nullptr;
     auto skill = battle ? role->findSkill(question->skillId, false) : nullptr;
     if (!skill) return;
-    int side = question->teamSelector == 3 ? role->m_side % 2 + 1 : question->teamSelector;
-    auto team = battle->getTeam(side);
-    bool demo = role->m_demo != 0;
-    int kind = question->targetType;
-    int target = 0;
-    auto idOf = [](const auto& unit) { return unit ? unit->m_objectId : 0; };
-    switch (skill->m_targetKind) {
-        case 1:
-            if (!team) return;
-            kind = 1;
-            target = idOf(demo ? team->getCreatureByIndex(3) : team->getRandomCreature());
-            break;
-        case 2:
-            if (!team) return;
-            kind = 2;
-            target = idOf(team->getRoleByIndex(0));
-            break;
-        case 3:
-            if (!team) return;
-            if (demo) {
-                kind = 1;
-                target = idOf(team->getCreatureByIndex(1));
-            } else if (auto creature = team->getRandomCreature()) {
-                kind = 1;
-                target = creature->m_objectId;
-            } else {
-                kind = 2;
-                target = idOf(team->getRoleByIndex(0));
-            }
-            break;
-        case 32: {
-            auto best = battle->getBoard().seekEliminateMaxXY();
-            const auto& board = battle->getBoard();
-            if (best && board.getStone(best->x1, best->y1) && board.getStone(best->x2, best->y2)) {
-                target = board.getStone(best->x1, best->y1).oid;
-            }
-            break;
-        }
-        case 64: {
-            if (!team) return;
-            int slot = 0;
-            while (slot < Team::s_slots && team->getCreatureByIndex(slot)) ++slot;
-            if (slot == Team::s_slots) return;
-            kind = 64;
-            target = slot;
-            break;
-        }
+    int side = question->teamSelector == TS_BOTH ? role->m_side % 2 + 1 : question->teamSelector;
+    TargetAnswer answer{question->targetType, 0};
+    if (!chooseTarget(*battle, *role, *skill, battle->getTeam(side), answer)) return;
+    auto request = REQ_SelectTargetOk::create();
+    request->roleId = role->m_objectId;
+    request->targetType = answer.kind;
+    request->target = answer.target;
+    request->mode = question->mode;
+    request->side = side;
+    send(request);
+}
+
+bool AI::chooseTarget(const Battle& battle, const Role& role, const Skill& skill,
+                      const std::shared_ptr<Team>& team, TargetAnswer& answer) {
+    bool demo = role.m_demo != 0;
+    switch (skill.m_targetKind) {
+        case TK_MONSTER:
+            if (!team) return false;
+            answer = {TK_MONSTER, idOf(demo ? team->getCreatureByIndex(3) : team->getRandomCreature())};
+            return true;
+        case TK_ROLE:
+            if (!team) return false;
+            answer = {TK_ROLE, idOf(team->getRoleByIndex(0))};
+            return true;
+        case TK_CREATURE:
+            if (!team) return false;
+            answer = creatureOrMaster(*team, demo);
+            return true;
+        case TK_STONE:
+            answer.target = bestStone(battle);
+            return true;
+        case TK_SOMMON:
+            return team && freeSlot(*team, answer);
         default:
-            break;
+            return true;
     }
-    auto answer = REQ_SelectTargetOk::create();
-    answer->roleId = role->m_objectId;
-    answer->targetType = kind;
-    answer->target = target;
-    answer->mode = question->mode;
-    answer->side = side;
-    send(answer);
+}
+
+AI::TargetAnswer AI::creatureOrMaster(const Team& team, bool demo) {
+    if (demo) return {TK_MONSTER, idOf(team.getCreatureByIndex(1))};
+    if (auto creature = team.getRandomCreature()) return {TK_MONSTER, creature->m_objectId};
+    return {TK_ROLE, idOf(team.getRoleByIndex(0))};
+}
+
+int AI::bestStone(const Battle& battle) {
+    const auto& board = battle.getBoard();
+    auto best = board.seekEliminateMaxXY();
+    if (!best || !board.getStone(best->x1, best->y1) || !board.getStone(best->x2, best->y2)) return 0;
+    return board.getStone(best->x1, best->y1).oid;
+}
+
+bool AI::freeSlot(const Team& team, TargetAnswer& answer) {
+    int slot = 0;
+    while (slot < Team::s_slots && team.getCreatureByIndex(slot)) ++slot;
+    if (slot == Team::s_slots) return false;
+    answer = {TK_SOMMON, slot};
+    return true;
 }

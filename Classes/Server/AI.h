@@ -4,7 +4,7 @@
 
 #include "Battle/Board/ColorAdvice.h"
 #include "Model/EventOperator.h"
-#include "Server/IRoleController.h"
+#include "Model/IRoleController.h"
 
 class Battle;
 class BattleSvr;
@@ -25,7 +25,7 @@ public:
     explicit AI(ServerLogic* server) : m_server(server) {}
     ~AI() override;
 
-    int getType() override { return 1; }
+    int getType() override { return kComputer; }
     int getPID() override { return -1; }
     void notify(const std::shared_ptr<GameEvent>& event) override;
     void controlRole(std::shared_ptr<Role> role) override;
@@ -70,6 +70,20 @@ private:
     // board offers none.
     bool swapBest(Battle& battle, Role& role);
     void send(const std::shared_ptr<GameEvent>& request);
+
+    // A target answer: its kind (a TargetKind) and the unit, stone or slot.
+    struct TargetAnswer {
+        int kind = 0;
+        int target = 0;
+    };
+    // The target of the skill's kind on the team; false when the question
+    // goes unanswered.
+    bool chooseTarget(const Battle& battle, const Role& role, const Skill& skill,
+                      const std::shared_ptr<Team>& team, TargetAnswer& answer);
+    static TargetAnswer creatureOrMaster(const Team& team, bool demo);
+    // The stone of the board's largest line, by object id; 0 when none.
+    static int bestStone(const Battle& battle);
+    static bool freeSlot(const Team& team, TargetAnswer& answer);
 
     BattleSvr* m_battleSvr = nullptr;
 };

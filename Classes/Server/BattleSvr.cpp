@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Battle/Battle.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/Team.h"
@@ -30,7 +31,7 @@ bool neighbours(const CCXY& a, const CCXY& b) {
 bool maySpeakFor(const Role& role, int pid) {
     IRoleController* controller = role.getControl();
     if (pid != -1) return controller && controller->getPID() == pid;
-    if (controller && controller->getType() == 1) return true;
+    if (controller && controller->getType() == IRoleController::kComputer) return true;
     return role.m_autoPlay && role.getBackControl();
 }
 
@@ -126,19 +127,19 @@ bool BattleSvr::isOnTurn(const Battle& battle, const Role& role) const {
 int BattleSvr::teamSelector(int targetRegion, int side) {
     if (targetRegion == 0) return side;
     if (targetRegion == 1) return side % 2 + 1;
-    if (targetRegion == 2) return 3;
+    if (targetRegion == 2) return TS_BOTH;
     return 0;
 }
 
 // ---- Creation and joining ----
 
-std::shared_ptr<Battle> BattleSvr::initBattle(BattleMode mode, int npcRoleId, int creatorPid, int npcLevel,
+std::shared_ptr<Battle> BattleSvr::initBattle(int mode, int npcRoleId, int creatorPid, int npcLevel,
                                               int npcPower, int npcHp) {
     int id = getNextBattleId();
     auto battle = std::make_shared<Battle>(id, creatorPid);
     battle->m_mode = mode;
     battle->m_npcRoleId = npcRoleId;
-    if (mode == 0) {
+    if (mode == BM_COMPUTER) {
         auto role = std::make_shared<Role>();
         if (TiXmlElement* data = GameRes::resFindRoleData(npcRoleId)) role->import(data);
         role->m_level = npcLevel;
@@ -173,7 +174,7 @@ void BattleSvr::handelReqCreateBattle(REQ_CreateBattle* request) {
     if (!player) return;
     auto battle = initBattle(request->mode, request->npcRoleId, request->pid, request->npcLevel,
                              request->npcPower, request->npcHp);
-    if (request->mode >= 2 && request->mode <= 4 && request->opponentRole)
+    if (request->mode >= BM_STORED_TEAM && request->mode <= BM_SPIRE && request->opponentRole)
         seatComputer(battle, request->opponentRole);
     battle->registEventHandle(this);
     if (!player->getRole()) return;
@@ -190,7 +191,7 @@ void BattleSvr::handelReqRandomJoin(REQ_RandomJoinBattle* request) {
     // Only a live duel still waiting for its opponent, and not one's own.
     std::vector<std::shared_ptr<Battle>> open;
     for (const auto& [id, battle] : m_battles) {
-        if (battle->m_mode == 1 && !battle->isStarted() && !battle->m_ended &&
+        if (battle->m_mode == BM_LIVE_DUEL && !battle->isStarted() && !battle->m_ended &&
             battle->getTeam(2)->m_roles.empty() && battle->m_creator != request->pid) {
             open.push_back(battle);
         }
@@ -322,21 +323,21 @@ bool BattleSvr::isValidTarget(Battle& battle, const Role& caster, const Skill& s
     auto allowed = [&](bool wantRole) {
         auto unit = battle.findCreature(target, false);
         if (!unit || unit->isDie() || unit->isRole() != wantRole) return false;
-        return selector == 3 || unit->m_side == selector;
+        return selector == TS_BOTH || unit->m_side == selector;
     };
     int x = 0;
     int y = 0;
     switch (skill.m_targetKind) {
-        case 1:
-            return targetKind == 1 && allowed(false);
-        case 2:
-            return targetKind == 2 && allowed(true);
-        case 3:
-            return (targetKind == 1 && allowed(false)) || (targetKind == 2 && allowed(true));
-        case 32:
-            return targetKind == 32 && battle.getBoard().seekBejeweledXY(target, x, y);
-        case 64:
-            return targetKind == 64 && selector != 0 && target >= 0 && target < Team::s_slots;
+        case TK_MONSTER:
+            return targetKind == TK_MONSTER && allowed(false);
+        case TK_ROLE:
+            return targetKind == TK_ROLE && allowed(true);
+        case TK_CREATURE:
+            return (targetKind == TK_MONSTER && allowed(false)) || (targetKind == TK_ROLE && allowed(true));
+        case TK_STONE:
+            return targetKind == TK_STONE && battle.getBoard().seekBejeweledXY(target, x, y);
+        case TK_SOMMON:
+            return targetKind == TK_SOMMON && selector != TS_NONE && target >= 0 && target < Team::s_slots;
         default:
             return targetKind == skill.m_targetKind;
     }
@@ -364,7 +365,7 @@ void BattleSvr::handelReqUseSkill(REQ_UseSkill* request) {
     if (!battle || !isOnTurn(*battle, *role)) return;
     auto skill = role->findSkill(request->skillId, false);
     if (!skill) return;
-    if (skill->m_targetKind != 0) {
+    if (skill->m_targetKind != TK_NONE) {
         battle->setPendingCmd(std::make_shared<UseSkillCmd>(skill->m_id, role->m_objectId));
         auto question = NTF_SelectTarget::create();
         question->targetType = skill->m_targetKind;
@@ -376,10 +377,10 @@ void BattleSvr::handelReqUseSkill(REQ_UseSkill* request) {
         return;
     }
     if (skill->m_targetRegion != 1) {
-        skill->cast(role, 0, role->m_objectId);
+        skill->cast(role, TK_NONE, role->m_objectId);
         return;
     }
-    if (auto enemy = battle->getEnemyRole(role->m_objectId, 0)) skill->cast(role, 0, enemy->m_objectId);
+    if (auto enemy = battle->getEnemyRole(role->m_objectId, 0)) skill->cast(role, TK_NONE, enemy->m_objectId);
 }
 
 void BattleSvr::handelReqCancleSkill(REQ_CancleSkill* request) {
@@ -519,7 +520,7 @@ void BattleSvr::endBatttle(int battleId) {
 
 void BattleSvr::releaseRole(const std::shared_ptr<Role>& role) {
     IRoleController* controller = role->getControl();
-    bool computer = controller && controller->getType() == 1;
+    bool computer = controller && controller->getType() == IRoleController::kComputer;
     if (controller) controller->resetRole();
     if (IRoleController* standby = role->getBackControl()) standby->resetRole();
     // Unlinked before the role leaves: what leaving changes is no news to the

@@ -30,9 +30,6 @@ class REQ_SelectTargetOk;
 class REQ_StartBattle;
 class REQ_UseSkill;
 
-// Battle modes: the mode field of REQ_CreateBattle and of a battle.
-using BattleMode = int;
-
 // The "battle" subsystem of the embedded server: creates battles, seats and
 // starts them, routes every battle request to its battle, handles what the
 // battles hand back (deaths, friend backups, stone changes by skills) and
@@ -61,8 +58,9 @@ public:
     const std::map<int, std::shared_ptr<Battle>>& getBattles() const { return m_battles; }
     const std::map<int, std::shared_ptr<AI>>& getComputerOpponents() const { return m_computerOpponents; }
 
-    std::shared_ptr<Battle> initBattle(BattleMode mode, int npcRoleId, int creatorPid, int npcLevel,
-                                       int npcPower, int npcHp);
+    // mode is a BattleMode.
+    std::shared_ptr<Battle> initBattle(int mode, int npcRoleId, int creatorPid, int npcLevel, int npcPower,
+                                       int npcHp);
     void BattleBeginSommon(const std::shared_ptr<Battle>& battle, int side,
                            std::vector<std::shared_ptr<Creature>>& summoned);
     void endBatttle(int battleId);

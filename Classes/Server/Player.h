@@ -3,7 +3,7 @@
 #include <list>
 #include <memory>
 
-#include "Server/IRoleController.h"
+#include "Model/IRoleController.h"
 
 class ServerLogic;
 
@@ -14,7 +14,7 @@ public:
     Player(ServerLogic* server, int pid) : m_server(server), m_pid(pid) {}
     ~Player() override;
 
-    int getType() override { return 0; }
+    int getType() override { return kPlayer; }
     int getPID() override { return m_pid; }
     void notify(const std::shared_ptr<GameEvent>& event) override;
     void controlRole(std::shared_ptr<Role> role) override;

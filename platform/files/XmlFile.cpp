@@ -17,7 +17,7 @@ bool XmlFile::load(const std::string& fileName, TiXmlDocument& document) {
         log("%s: %s", fileName.c_str(), error.c_str());
         return false;
     }
-    return document.RootElement() != nullptr;
+    return true;
 }
 
 }  // namespace engine

@@ -18,11 +18,41 @@ const char* skipPast(const char* p, const char* end) {
     return found ? found + std::strlen(end) : nullptr;
 }
 
-// TinyXML starts an element at '<' followed by a letter, '_' or any byte
-// from 127 up; every other '<' it reads up to the next '>' as one leaf.
-bool startsElement(char c) {
+bool startsWithNoCase(const char* p, const char* lowerPrefix) {
+    for (; *lowerPrefix; ++p, ++lowerPrefix) {
+        if (!*p || std::tolower(static_cast<unsigned char>(*p)) != *lowerPrefix) return false;
+    }
+    return true;
+}
+
+// The character classes of TinyXML: every byte from 127 up counts as a letter.
+bool isLetter(char c) {
     auto byte = static_cast<unsigned char>(c);
-    return (byte < 127 && std::isalpha(byte)) || byte == '_' || byte >= 127;
+    return byte >= 127 || std::isalpha(byte) || c == '_';
+}
+
+bool isNameChar(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 127 || std::isalnum(byte) || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// TinyXML's white space in UTF-8 text, byte order marks included.
+const char* skipSpace(const char* p) {
+    for (;;) {
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        if (u[0] == 0xEF &&
+            ((u[1] == 0xBB && u[2] == 0xBF) || (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)))) {
+            p += 3;
+        } else if (isSpace(*p)) {
+            ++p;
+        } else {
+            return p;
+        }
+    }
 }
 
 // p is just after the '<' of a start tag; quoted values may hold '>'.
@@ -37,6 +67,42 @@ const char* skipTag(const char* p, bool& selfClosed) {
             return p + 1;
         }
         previous = *p;
+    }
+    return nullptr;
+}
+
+// One name="value" pair as TinyXML reads it; null where TinyXML fails.
+const char* skipAttribute(const char* p) {
+    p = skipSpace(p);
+    if (!isLetter(*p)) return nullptr;
+    while (isNameChar(*p)) ++p;
+    p = skipSpace(p);
+    if (*p != '=') return nullptr;
+    p = skipSpace(p + 1);
+    if (*p == '"' || *p == '\'') {
+        p = std::strchr(p + 1, *p);
+        return p ? p + 1 : nullptr;
+    }
+    for (; *p && !isSpace(*p) && *p != '/' && *p != '>'; ++p) {
+        if (*p == '"' || *p == '\'') return nullptr;
+    }
+    return p;
+}
+
+// TinyXML reads a declaration's version, encoding and standalone values as
+// quoted attributes (a '>' inside does not end it) and steps over anything
+// else up to white space or '>'.
+const char* skipDeclaration(const char* p) {
+    for (p += 5; *p;) {
+        if (*p == '>') return p + 1;
+        p = skipSpace(p);
+        if (startsWithNoCase(p, "version") || startsWithNoCase(p, "encoding") ||
+            startsWithNoCase(p, "standalone")) {
+            p = skipAttribute(p);
+            if (!p) return nullptr;
+        } else {
+            while (*p && *p != '>' && !isSpace(*p)) ++p;
+        }
     }
     return nullptr;
 }
@@ -69,8 +135,12 @@ bool sequence(unsigned char lead, unsigned char second, int& length) {
 int XmlText::nestingDepth(const char* p) {
     int depth = 0;
     int deepest = 0;
+    // The markup of TinyXML, told apart in the order TinyXML tries it; where
+    // TinyXML would fail, it stops parsing, so what follows cannot matter.
     while (p && (p = std::strchr(p, '<'))) {
-        if (startsWith(p, "<!--")) {
+        if (startsWithNoCase(p, "<?xml")) {
+            p = skipDeclaration(p);
+        } else if (startsWith(p, "<!--")) {
             p = skipPast(p + 4, "-->");
         } else if (startsWith(p, "<![CDATA[")) {
             p = skipPast(p + 9, "]]>");
@@ -78,13 +148,14 @@ int XmlText::nestingDepth(const char* p) {
             // Outside every element TinyXML takes an end tag as a leaf.
             if (depth > 0) --depth;
             p = skipPast(p + 2, ">");
-        } else if (startsElement(p[1])) {
+        } else if (isLetter(p[1])) {
             bool selfClosed = false;
             p = skipTag(p + 1, selfClosed);
             // An empty element is parsed one level down too.
             int reached = selfClosed ? depth + 1 : ++depth;
             if (reached > deepest) deepest = reached;
         } else {
+            // Processing instructions, DTDs, a stray '<': one leaf each.
             p = skipPast(p + 1, ">");
         }
     }
@@ -120,9 +191,12 @@ bool XmlText::parse(const std::string& text, TiXmlDocument& document, std::strin
         error = "elements nested deeper than " + std::to_string(kMaxDepth);
         return false;
     }
-    document.Parse(text.c_str());
-    if (!document.Error()) return true;
-    error = "malformed XML at line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc();
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (!document.Error() && document.RootElement()) return true;
+    // Text around no element at all parses without an error.
+    error = document.Error()
+                ? "malformed XML at line " + std::to_string(document.ErrorRow()) + ": " + document.ErrorDesc()
+                : "no root element";
     document.Clear();
     document.ClearError();
     return false;

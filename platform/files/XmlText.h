@@ -10,15 +10,16 @@ namespace engine {
 // sheets and particle files) becomes a TinyXML document. TinyXML recurses
 // once per nested element and steps over a multi-byte character by its lead
 // byte without looking for the end of the text, so text is refused before
-// parsing when it nests deeper than kMaxDepth elements or is not UTF-8.
+// parsing when it nests deeper than kMaxDepth elements or is not UTF-8, and
+// what is let through is parsed as UTF-8.
 class XmlText {
 public:
     // Far above any real file; TinyXML's stack and time stay small below it.
     static constexpr int kMaxDepth = 256;
 
     // False, with the document empty and the reason in error, when the text
-    // is refused or is not well-formed XML. Like TinyXML, the text ends at
-    // its first zero byte.
+    // is refused, is not well-formed XML or holds no element. Like TinyXML,
+    // the text ends at its first zero byte.
     static bool parse(const std::string& text, TiXmlDocument& document, std::string& error);
 
     // The deepest element nesting TinyXML could reach in the text: never

@@ -95,3 +95,28 @@ TEST_F(HostileValuesTest, HitsOnUnitsOfExtremeHpAndShieldStayInRange) {
         m_battle->getTeam(2)->m_creatures.clear();
     }
 }
+
+TEST_F(HostileValuesTest, HealsOfExtremeAmountsAndRatesStayInRange) {
+    struct Row {
+        const char* name;
+        int hp, amount, healRate, gained;
+    };
+    const Row rows[] = {
+        {"highest amount at the highest rate", 10, INT_MAX, INT_MAX, INT_MAX},
+        {"lowest amount at the highest rate", 10, INT_MIN, INT_MAX, INT_MIN},
+        {"highest amount on the highest HP", INT_MAX, INT_MAX, 100, INT_MAX},
+    };
+    for (const auto& row : rows) {
+        auto unit = place(1, 0, 10, 100);
+        unit->m_maxHpAdd = INT_MAX;
+        unit->m_hp = row.hp;
+        unit->m_healRate = row.healRate;
+        m_recorder.clear();
+        unit->heal(row.amount, unit->m_objectId, 0, 0);
+        auto event = m_recorder.last<EV_Attack>();
+        ASSERT_TRUE(event) << row.name;
+        EXPECT_EQ(event->damage, row.gained == INT_MIN ? INT_MAX : -row.gained) << row.name;
+        EXPECT_EQ(unit->m_hp, std::min(saturatedAdd(row.hp, row.gained), unit->getMaxHp())) << row.name;
+        m_battle->getTeam(1)->m_creatures.clear();
+    }
+}

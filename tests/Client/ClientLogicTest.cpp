@@ -275,15 +275,14 @@ TEST_F(ClientLogicTest, StoredKeysGoToTheirStoreAndAreFlushedAtOnce) {
     EXPECT_FALSE(ClientSettings::getBool("levelOK103"));
 }
 
-TEST_F(ClientLogicTest, TheJavaSideTakesTheOldestPaymentChoice) {
+// Taking a choice on a server that mixes the channels is in PurchaseTest.
+TEST_F(ClientLogicTest, TheJavaSideGetsTheStoreWhileNoServerMixesTheChannels) {
     ClientNatives* natives = ClientNatives::getInstance();
     ASSERT_EQ(natives, static_cast<ClientNatives*>(&logic()));
     EXPECT_EQ(natives->isSelectMyCardPay(), 0) << "none pending";
     logic().getPayChoices() = {true, false};
-    EXPECT_EQ(natives->isSelectMyCardPay(), 1);
-    EXPECT_EQ(logic().getPayChoices(), (std::list<bool>{false}));
     EXPECT_EQ(natives->isSelectMyCardPay(), 0);
-    EXPECT_TRUE(logic().getPayChoices().empty());
+    EXPECT_EQ(logic().getPayChoices(), (std::list<bool>{true, false})) << "the choices wait";
 }
 
 TEST_F(ClientLogicTest, TheTutorialStepOnlyRisesUnlessForced) {

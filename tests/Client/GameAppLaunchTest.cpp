@@ -4,6 +4,7 @@
 
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/SplashScene.h"
+#include "Client/GameAnimationManager.h"
 #include "Client/GameApp.h"
 #include "Client/LaunchedApp.h"
 #include "Model/Events/Events.h"
@@ -59,6 +60,7 @@ TEST(GameAppLaunch, SetsUpTheEngineAsTheGameExpects) {
     EXPECT_FALSE(files->isPopupNotify()) << "no missing-file pop-up on Android";
     EXPECT_EQ(launched.app()->getName(), "App");
     EXPECT_TRUE(GameRes::resFindRoleData(11)) << "the resource tables are loaded";
+    EXPECT_TRUE(GameAnimationManager::getInstance().has(20008)) << "the animation table is loaded with them";
     for (const char* sheet : {"ui/UI1.plist", "ui/UI4.plist", "langruage/UIlang.plist"})
         EXPECT_FALSE(launched.log().contains(std::string(sheet) + " not found")) << "the UI sheets are read";
 }

@@ -39,10 +39,10 @@
 
 // The application as the Java side starts it: the first surface of the
 // given size launches GameApp, on the build's resource folder (the sample
-// data and the listed pictures) with a fresh writable folder and a scripted
-// web back end (web()) that answers what a test adds and fails everything
-// else. Destroying the object shuts the
-// application down and puts every process-wide piece back.
+// data and the listed pictures) with a fresh writable folder and a
+// scripted web back end (web()) that answers what a test adds and fails
+// everything else. Destroying the object shuts the application down and
+// puts every process-wide piece back.
 class LaunchedApp {
 public:
     explicit LaunchedApp(int width = 960, int height = 640,
@@ -71,10 +71,10 @@ public:
     GameApp* app() const { return GameApp::App(); }
     std::shared_ptr<ClientLogic> logic() const { return GameApp::DC(); }
     const std::string& writable() const { return m_writable; }
+    engine::ScriptedHttpBackend& web() const { return *m_web; }
     // What was logged since the launch began (outside the test's own
     // captures).
     const engine::LogCapture& log() const { return m_quiet; }
-    engine::ScriptedHttpBackend& web() const { return *m_web; }
 
     // Frames at 1/60 s: the tickables (the application), timers, actions.
     static void frames(int count = 1) { engine::Director::getInstance()->step(count); }
@@ -103,7 +103,7 @@ private:
         ClientLogic::s_myDomain.clear();
         ClientLogic::s_myPVPServer.clear();
         ClientLogic::s_HeXieCode = 0;
-        Tutorial::retTutorialStep();
+        Tutorial::reset();
         StandInLog::reset();
         ItemScene::reset();
         LevelSelectScene::reset();
@@ -111,6 +111,7 @@ private:
         ShopVipPage::reset();
         Present::reset();
         OrderManager::getInstance()->reset();
+        GameApp::setRelayOptions(GameApp::RelayOptions());
     }
 
     // Keeps the launch's log lines (missing art) out of the test output; a

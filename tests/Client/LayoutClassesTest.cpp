@@ -11,16 +11,19 @@
 #include "Client/CommonUI/DiffcultyChose.h"
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/FirstRecharge.h"
+#include "Client/CommonUI/ItemTips.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/MyMessageBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/Present.h"
+#include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LaunchedApp.h"
 #include "Client/LayoutClasses.h"
@@ -74,6 +77,9 @@ TEST_F(LayoutClassesTest, LayoutsEmbedTheSharedClassesByTheirRegisteredNames) {
         {"Transferring", "layer", [](engine::Node* n) { return dynamic_cast<Transferring*>(n) != nullptr; }},
         {"newRegisterLogin", "layer",
          [](engine::Node* n) { return dynamic_cast<NewRegisterLogin*>(n) != nullptr; }},
+        {"Tutorial", "layer", [](engine::Node* n) { return dynamic_cast<Tutorial*>(n) != nullptr; }},
+        {"RewardItem", "layer", [](engine::Node* n) { return dynamic_cast<RewardItem*>(n) != nullptr; }},
+        {"ItemTips", "sprite", [](engine::Node* n) { return dynamic_cast<ItemTips*>(n) != nullptr; }},
         {"ServerSelect", "layer", [](engine::Node* n) { return dynamic_cast<ServerSelect*>(n) != nullptr; }},
         {"PvP", "layer", [](engine::Node* n) { return dynamic_cast<PvP*>(n) != nullptr; }},
         {"BuffView", "sprite", [](engine::Node* n) { return dynamic_cast<BuffView*>(n) != nullptr; }},

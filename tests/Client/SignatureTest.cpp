@@ -73,20 +73,24 @@ TEST_F(WebClientTest, WebSettingsDefaultToTheBuildsValuesAndKeepSecretsInTheProt
     EXPECT_EQ(WebSettings::accessKey(), VELMORA_DEFAULT_ENTRY_ACCESS_KEY);
 }
 
-TEST_F(WebClientTest, TheAccessKeyAndTheSaltAreNeverLogged) {
+TEST_F(WebClientTest, TheEntrySettingsAreNeverLogged) {
     WebSettings::setAccessKey("KeyNeverLogged16");
     WebSettings::setSigningSalt("SaltNeverLog14");
     logic().setUserId("10001");
     size_t from = lines().size();
-    web().addFailure(entryUrl("getUpdateUrlNew"), "refused");
+    web().addFailure(entryUrl("getUpdateUrlNew"), "Could not resolve host: entry.test (entry.test)");
     web().addAnswer(entryUrl("getServerData"), "<html>");
     logic().getVisionCheck();
     logic().getServerData();
     std::string sn;
     logic().stringGetBattleMd5(sn);
     frames(1);
-    ASSERT_TRUE(linesInOrder({"response failed", "answer is not XML"}, from));
+    ASSERT_TRUE(
+        linesInOrder({"response failed", "error buffer: Could not resolve host: (entry host) ((entry host))",
+                      "answer is not XML"},
+                     from));
     for (const std::string& line : lines()) {
+        EXPECT_EQ(line.find(kEntryHost), std::string::npos) << line;
         EXPECT_EQ(line.find("KeyNeverLogged16"), std::string::npos) << line;
         EXPECT_EQ(line.find("SaltNeverLog14"), std::string::npos) << line;
     }

@@ -53,8 +53,10 @@ public:
     bool waitDisconnected(int ms = 3000) {
         return pumpUntil([&] { return m_disconnected; }, ms);
     }
+    // Nothing is sent once the relay has disconnected it.
     void send(const Bytes& bytes) {
-        enet_peer_send(m_peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (enet_peer_send(m_peer, 0, packet) != 0) enet_packet_destroy(packet);
         enet_host_flush(m_host);
     }
 

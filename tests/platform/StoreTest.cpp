@@ -140,6 +140,7 @@ TEST_F(StoreTest, FileThatDoesNotReadIsKeptAsideNotOverwritten) {
         {"not UTF-8", "<store><entry key=\"a\" value=\"\xff\"/><entry key=\"b\" value=\"2\"/></store>"},
         {"broken hexadecimal", "<store><entry key=\"a\" hex=\"4\"/></store>"},
         {"empty", ""},
+        {"no element, found by fuzzing", "A<\n"},
     };
     std::string aside = settings->getFilePath() + ".corrupt";
     int kept = 0;

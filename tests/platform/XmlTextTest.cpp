@@ -73,7 +73,11 @@ TEST(XmlText, DepthIsNeverBelowWhatTinyXmlReaches) {
         // A stray '<' is a leaf up to the next '>', quotes or not.
         {"< x=\"><a><b><c/></b></a>\">", 3},
         {"<!DOCTYPE r \"><a><b/></a>\"><r/>", 2},
-        {"<?xml version=\"><a><b/></a>\"?><r/>", 2},
+        // A declaration's own values are quoted, and may hold '>' (found by
+        // fuzzing); anything else in it ends at the first '>'.
+        {"<?xml version=\"1.0\" encoding=\"a?><!-- \" ?><a><b><c/></b></a>-->", 3},
+        {"<?XML standalone = 'x>' ?><a><b/></a>", 2},
+        {"<?xml foo=\"><a><b/></a>\"?><r/>", 2},
         {"<?pi ><a><b/></a>?><r/>", 2},
         {"<\xc3\xa9><_u><v.w/></_u></\xc3\xa9>", 3},
         {"<a><b></a></b><c><d/></c>", 2},
@@ -82,7 +86,7 @@ TEST(XmlText, DepthIsNeverBelowWhatTinyXmlReaches) {
     for (const Row& row : rows) {
         EXPECT_EQ(XmlText::nestingDepth(row.text), row.depth) << row.text;
         TiXmlDocument document;
-        document.Parse(row.text);
+        document.Parse(row.text, nullptr, TIXML_ENCODING_UTF8);
         EXPECT_GE(XmlText::nestingDepth(row.text), treeDepth(&document)) << row.text;
     }
 }
@@ -129,6 +133,8 @@ TEST(XmlText, MalformedTextGivesItsLineAndNoDocument) {
     EXPECT_EQ(document.RootElement(), nullptr) << "no half-parsed tree is left";
     EXPECT_FALSE(document.Error());
     EXPECT_FALSE(XmlText::parse("", document, error)) << "empty text is no document";
+    EXPECT_FALSE(XmlText::parse("<!-- a comment alone --><?pi?>", document, error));
+    EXPECT_EQ(error, "no root element") << "TinyXML finds no error in text without an element";
 }
 
 }  // namespace

@@ -36,9 +36,8 @@ namespace {
 constexpr const char* kGameHost = "battle-runner.local";
 // The campaign reward of a won battle, as the game server sends it.
 constexpr const char* kWinBattleAnswer =
-    "<getStepRewardResult><m_ev>&lt;StepEvent&gt;&lt;EventType&gt;1&lt;/EventType&gt;&lt;Rewards&gt;"
-    "&lt;Reward&gt;&lt;RewardType&gt;2&lt;/RewardType&gt;&lt;RewardValue&gt;120&lt;/RewardValue&gt;"
-    "&lt;/Reward&gt;&lt;/Rewards&gt;&lt;/StepEvent&gt;</m_ev></getStepRewardResult>";
+    "<getStepRewardResult><m_ev><EventType>1</EventType><Rewards><Reward><RewardType>2</RewardType>"
+    "<RewardValue>120</RewardValue></Reward></Rewards></m_ev></getStepRewardResult>";
 // A battle still running after this many frames (30 minutes of play) has stalled.
 constexpr long kStallFrames = 60L * 60 * 30;
 // The player on this tutorial step meets no tutorial in battle.
@@ -101,17 +100,15 @@ void tap(engine::Node* node) {
 // view; the frames it took, or nothing when it stalled.
 class ScreenGame {
 public:
-    ScreenGame(ScreenBattleEntry& entry, const std::string& snapshots)
-        : m_entry(entry), m_snapshots(snapshots) {}
+    explicit ScreenGame(const std::string& snapshots) : m_snapshots(snapshots) {}
 
     std::optional<long> play(const std::shared_ptr<Role>& hero, int stage, int boss, int level) {
-        int opened = m_entry.getScreensOpened();
-        m_entry.start(hero, stage, boss, 0, nullptr, level);
+        screen_battle::start(hero, stage, boss, level);
         long frames = 0;
         bool handedOver = false;
         for (; frames < kStallFrames; ++frames) {
             step();
-            BattleScene* screen = m_entry.getScreensOpened() > opened ? m_entry.getScreen() : nullptr;
+            BattleScene* screen = screen_battle::runningScreen();
             if (!screen) continue;
             // Automatic play once the screen takes touches.
             if (!handedOver && screen->isRunning() &&
@@ -148,7 +145,6 @@ private:
         m_lastBoardRecord = head && head->m_type == CNventCache::NC_ANALYSIS ? head : nullptr;
     }
 
-    ScreenBattleEntry& m_entry;
     std::string m_snapshots;
     const CNventCache* m_lastBoardRecord = nullptr;
     int m_written = 0;
@@ -214,23 +210,20 @@ int runScreenMode(int argc, char** argv) {
     long frames = 0;
     int snapshots = 0;
     auto begin = std::chrono::steady_clock::now();
-    {
-        ScreenBattleEntry entry;
-        for (int game = 0; game < options.games; ++game) {
-            ScreenGame one(entry, game == 0 ? options.snapshots : std::string());
-            auto hero = std::make_shared<Role>();
-            hero->import(GameRes::resFindRoleData(options.role));
-            hero->m_level = options.level;
-            hero->recover(-1);
-            std::optional<long> played = one.play(hero, options.stage, boss, options.level);
-            snapshots += one.snapshots();
-            if (!played) {
-                ++stalled;
-                continue;
-            }
-            frames += *played;
-            if (one.won()) ++won;
+    for (int game = 0; game < options.games; ++game) {
+        ScreenGame one(game == 0 ? options.snapshots : std::string());
+        auto hero = std::make_shared<Role>();
+        hero->import(GameRes::resFindRoleData(options.role));
+        hero->m_level = options.level;
+        hero->recover(-1);
+        std::optional<long> played = one.play(hero, options.stage, boss, options.level);
+        snapshots += one.snapshots();
+        if (!played) {
+            ++stalled;
+            continue;
         }
+        frames += *played;
+        if (one.won()) ++won;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     silence.reset();

@@ -2,9 +2,9 @@
 
 // The battle runner's screen mode: battles played through the whole client
 // stack (the launched application, its client logic and in-process
-// transport, the battle screen on automatic play, the result view's
-// stand-in and scripted "winBattle" answers), frames stepped as fast as
-// they run.
+// transport, the battle glue with its loading screen, the battle screen on
+// automatic play, the result view's stand-in and scripted "winBattle"
+// answers), frames stepped as fast as they run.
 //
 //   battle-runner --screen [--stage ID] [--seed N] [--games N] [--quiet]
 //                 [--role ID] [--level N] [--resources DIR] [--snapshots DIR]

@@ -80,7 +80,7 @@ bool ActionFactory::registerEvent(const std::shared_ptr<SkillAction>& proto) {
 }
 
 std::shared_ptr<SkillAction> ActionFactory::createIns(const std::string& name) {
-    auto proto = getInstance().find(name);
+    auto* proto = getInstance().lookup(name);
     return proto ? proto->create() : nullptr;
 }
 

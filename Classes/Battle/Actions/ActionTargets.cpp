@@ -4,13 +4,15 @@
 
 #include "Battle/Actions/SkillActionContex.h"
 #include "Battle/Battle.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
-#include "Battle/DataTables.h"
+#include "Battle/NestingGuard.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/Events/Events.h"
 #include "platform/base/Log.h"
 
@@ -18,17 +20,10 @@ namespace {
 // A skill that casts a skill can cast itself again; the nesting stops here.
 constexpr int kMaxCastDepth = 4;
 int s_castDepth = 0;
-
-struct CastDepth {
-    CastDepth() { ++s_castDepth; }
-    ~CastDepth() { --s_castDepth; }
-    CastDepth(const CastDepth&) = delete;
-    CastDepth& operator=(const CastDepth&) = delete;
-};
 }  // namespace
 
 Creature* ActionTargets::subject(Creature* unit, const SkillActionContex& ctx, int targetId, bool withDead) {
-    if (ctx.kind == 2) return unit;
+    if (ctx.kind == CK_EFFECT) return unit;
     if (!unit || !unit->m_battle) return nullptr;
     return unit->m_battle->findCreature(targetId, withDead).get();
 }
@@ -64,7 +59,7 @@ bool ActionTargets::passesRace(int type, int raceOnly, int raceExcept) {
 }
 
 int ActionTargets::stacks(const SkillActionContex& ctx) {
-    if (ctx.kind == 2 && ctx.effect) return ctx.effect->m_stacks;
+    if (ctx.kind == CK_EFFECT && ctx.effect) return ctx.effect->m_stacks;
     return 1;
 }
 
@@ -99,9 +94,9 @@ void ActionTargets::runSummonSteps(Creature& creature, Creature* caster) {
     creature.onSommon();
     creature.onSommonExec();
     if (creature.m_hast > 0) {
-        creature.trigerEffect(2);
+        creature.trigerEffect(EF_HASTE);
     } else {
-        creature.addEffect(4, caster, nullptr);
+        creature.addEffect(EF_SUMMONING_SICKNESS, caster, nullptr);
     }
 }
 
@@ -112,18 +107,18 @@ void ActionTargets::castAutomatically(Creature* unit, int targetType, bool weake
                     unit->m_objectId);
         return;
     }
-    CastDepth depth;
+    NestingGuard depth(s_castDepth);
     auto skill = unit->getCanCastSkillRand();
     auto self = unit->m_battle->findCreature(unit->m_objectId, false);
     if (!skill || !self) return;
     auto team = skill->m_targetRegion != 0 ? enemyTeam(unit) : ownTeam(unit);
     if (!team) return;
     auto master = team->getRoleByIndex(0);
-    if (skill->m_targetKind == 0) {
+    if (skill->m_targetKind == TK_NONE) {
         if (master) skill->cast(self, targetType, master->m_objectId);
         return;
     }
-    if (skill->m_targetKind == 64) {
+    if (skill->m_targetKind == TK_SOMMON) {
         for (int slot = 0; slot < Team::s_slots; ++slot) {
             if (team->getCreatureByIndex(slot)) continue;
             skill->cast(self, targetType, slot);
@@ -140,8 +135,8 @@ void ActionTargets::castAutomatically(Creature* unit, int targetType, bool weake
         target = team->getRandomCreature();
     }
     if (target) {
-        skill->cast(self, 1, target->m_objectId);
+        skill->cast(self, TK_MONSTER, target->m_objectId);
     } else if (master) {
-        skill->cast(self, 2, master->m_objectId);
+        skill->cast(self, TK_ROLE, master->m_objectId);
     }
 }

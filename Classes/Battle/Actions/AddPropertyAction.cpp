@@ -6,8 +6,8 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Creature.h"
-#include "Battle/DataTables.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int AddPropertyAction::import(const TiXmlElement* element) {

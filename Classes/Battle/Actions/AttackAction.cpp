@@ -1,7 +1,7 @@
 #include "Battle/Actions/AttackAction.h"
 
-#include "Battle/DataTables.h"
 #include "Battle/Role.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int AttackAction::import(const TiXmlElement* element) {

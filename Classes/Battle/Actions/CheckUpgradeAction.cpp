@@ -2,8 +2,9 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
-#include "Battle/DataTables.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Role.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int CheckUpgradeAction::import(const TiXmlElement* element) {
@@ -22,7 +23,7 @@ void CheckUpgradeAction::exec(Creature* unit, SkillActionContex&, int, int, bool
     // The old form goes only when the new one has data and a master to
     // summon it into the freed slot.
     if (slot < 0 || !summoner || !DataTables::get().creature(m_creatureId)) return;
-    old->beAttack(old->m_objectId, 99999999, 0, 0, 0, false);
+    old->beAttack(old->m_objectId, 99999999, HS_ATTACK, 0, DT_PHYSICAL, false);
     old->m_dead = true;
     auto upgraded = ActionTargets::buildSummon(m_creatureId, *summoner, battle);
     if (!upgraded || !battle->sommon(upgraded, summoner.get(), slot)) return;

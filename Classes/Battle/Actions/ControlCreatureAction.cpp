@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Battle/Battle.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Model/Events/Events.h"
@@ -18,7 +19,7 @@ void ControlCreatureAction::exec(Creature* unit, SkillActionContex& ctx, int, in
     auto taken = battle->findCreature(targetId, false);
     if (!taken || taken->isRole()) return;
     if (taken->m_magic_risist >= 1) {
-        taken->trigerEffect(110);
+        taken->trigerEffect(EF_MAGIC_RESIST);
         return;
     }
     auto ownTeam = battle->getTeam(controller->m_side);
@@ -38,8 +39,9 @@ void ControlCreatureAction::exec(Creature* unit, SkillActionContex& ctx, int, in
     int hp = taken->m_hp;
     taken->m_objectId = ++battle->m_lastObjectId;
     if (!battle->sommon(taken, controller, freeSlot)) return;
-    if (hp > 0) controller->beAttack(controller->m_objectId, hp, 0, ctx.getSkillIndex(), 5, false);
-    taken->addEffect(20, taken.get(), nullptr);
+    if (hp > 0)
+        controller->beAttack(controller->m_objectId, hp, HS_ATTACK, ctx.getSkillIndex(), DT_DEATH, false);
+    taken->addEffect(EF_BLOOD_PRICE, taken.get(), nullptr);
     auto change = EV_PropertyChange::create();
     change->objId = taken->m_objectId;
     change->name = "m_hp";

@@ -3,10 +3,10 @@
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
 #include "Battle/Creature.h"
-#include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int DamageAllAction::import(const TiXmlElement* element) {

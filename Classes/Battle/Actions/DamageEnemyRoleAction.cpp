@@ -1,6 +1,7 @@
 #include "Battle/Actions/DamageEnemyRoleAction.h"
 
 #include "Battle/Battle.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
 #include "Model/XmlRead.h"
@@ -16,5 +17,5 @@ void DamageEnemyRoleAction::exec(Creature* unit, SkillActionContex& ctx, int, in
     auto master = unit->m_battle->getEnemyRole(unit->m_objectId, 0);
     if (!master) return;
     int amount = unit->getDamage(0, static_cast<float>(m_ad));
-    master->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), 0, false);
+    master->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), DT_PHYSICAL, false);
 }

@@ -1,6 +1,7 @@
 #include "Battle/Actions/DamageMasterAction.h"
 
 #include "Battle/Actions/ActionTargets.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
 #include "Model/XmlRead.h"
@@ -15,5 +16,5 @@ void DamageMasterAction::exec(Creature* unit, SkillActionContex& ctx, int, int, 
     auto master = ActionTargets::ownMaster(unit);
     if (!master) return;
     int amount = unit->getDamage(0, static_cast<float>(m_ad));
-    master->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), 0, false);
+    master->beAttack(unit->m_objectId, amount, ctx.kind, ctx.getSkillIndex(), DT_PHYSICAL, false);
 }

@@ -2,8 +2,9 @@
 
 #include <iterator>
 
-#include "Battle/DataTables.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/SkillEffect.h"
+#include "Model/DataTables.h"
 
 namespace {
 // The action of a 1-based row and whether it is a per-round one.
@@ -20,10 +21,7 @@ std::shared_ptr<SkillAction> rowAction(const SkillEffect& effect, int row, bool&
 
 std::shared_ptr<SkillEffect> EffectDisplayAction::effect() const {
     TiXmlElement* data = DataTables::get().effect(m_effectId);
-    if (!data) return nullptr;
-    auto fresh = std::make_shared<SkillEffect>();
-    fresh->import(data);
-    return fresh;
+    return ImportedRecords::newEffect(data);
 }
 
 int EffectDisplayAction::getRowCount() {

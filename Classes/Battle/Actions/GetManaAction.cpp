@@ -5,6 +5,7 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Role.h"
 #include "Model/Events/Events.h"
 #include "Model/XmlRead.h"
@@ -37,6 +38,6 @@ void GetManaAction::exec(Creature* unit, SkillActionContex&, int, int, bool undo
     int& mana = master->m_mana[colour];
     // A burn takes what there is and no more.
     mana = std::clamp(mana + m_value, 0, std::max(master->getMaxMana(colour), 0));
-    unit->trigerEffect(16);
+    unit->trigerEffect(EF_GET_MANA);
     master->broadcastMana();
 }

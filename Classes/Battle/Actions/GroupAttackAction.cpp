@@ -1,10 +1,10 @@
 #include "Battle/Actions/GroupAttackAction.h"
 
 #include "Battle/Actions/ActionTargets.h"
-#include "Battle/DataTables.h"
 #include "Battle/Role.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int GroupAttackAction::import(const TiXmlElement* element) {

@@ -2,8 +2,8 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Creature.h"
-#include "Battle/DataTables.h"
 #include "Model/Arithmetic.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int HealAction::import(const TiXmlElement* element) {

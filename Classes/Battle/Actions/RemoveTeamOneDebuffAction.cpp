@@ -1,6 +1,7 @@
 #include "Battle/Actions/RemoveTeamOneDebuffAction.h"
 
 #include "Battle/Actions/ActionTargets.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Creature.h"
 #include "Battle/SkillEffect.h"
 #include "Battle/Team.h"
@@ -11,7 +12,7 @@ int RemoveTeamOneDebuffAction::import(const TiXmlElement* element) {
 
 void RemoveTeamOneDebuffAction::exec(Creature* unit, SkillActionContex&, int, int, bool) {
     if (!unit) return;
-    unit->trigerEffect(38);
+    unit->trigerEffect(EF_CLEAN_TEAM_DEBUFF);
     auto team = ActionTargets::ownTeam(unit);
     if (!team) return;
     auto creatures = team->m_creatures;

@@ -19,6 +19,9 @@ public:
     virtual int import(const TiXmlElement* element) = 0;
     virtual std::string getName() const = 0;
     virtual std::shared_ptr<SkillAction> create() const = 0;
+    // A copy in the state this action is in (a prototype read from the data
+    // gives a fresh action as its import would).
+    virtual std::shared_ptr<SkillAction> clone() const = 0;
     virtual std::string getSkillEffDesc(int row);
     virtual int getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row);
     virtual int getRowCount() { return 1; }
@@ -35,4 +38,7 @@ class SkillActionKind : public Base {
 public:
     std::string getName() const override { return Derived::s_name; }
     std::shared_ptr<SkillAction> create() const override { return std::make_shared<Derived>(); }
+    std::shared_ptr<SkillAction> clone() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
 };

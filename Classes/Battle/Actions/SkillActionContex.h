@@ -4,9 +4,9 @@ class Creature;
 class Skill;
 class SkillEffect;
 
-// What an action runs for: kind 1 a skill cast, 2 a status effect, 3 a unit's
-// own ability; 0 only when awake actions are undone. The pointer of the kind
-// supplies the AP, attack and effect rate the action scales with.
+// What an action runs for (a ContextKind: a skill cast, a status effect or a
+// unit's own ability). The pointer of the kind supplies the AP, attack and
+// effect rate the action scales with.
 class SkillActionContex {
 public:
     int getSkillIndex() const;

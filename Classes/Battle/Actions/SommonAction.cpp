@@ -2,8 +2,8 @@
 
 #include "Battle/Actions/ActionTargets.h"
 #include "Battle/Battle.h"
-#include "Battle/DataTables.h"
 #include "Battle/Role.h"
+#include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
 int SommonAction::import(const TiXmlElement* element) {

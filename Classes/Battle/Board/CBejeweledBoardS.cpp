@@ -44,6 +44,7 @@ bool onBoard(const CCXY& c) {
 // A wave of one step; moved in, as a braced list would copy it.
 void appendWave(CCWaves& W, CCAnalysis&& step) {
     CCWave wave;
+    wave.reserve(1);
     wave.push_back(std::move(step));
     W.push_back(std::move(wave));
 }
@@ -220,6 +221,8 @@ void CBejeweledBoardS::createBejeweledT(CCXYZTOGroups& groups) {
 
 bool CBejeweledBoardS::replaceBejeweled(CCWaves& W, const CCXY& a, const CCXY& b) {
     if (!onBoard(a) || !onBoard(b)) return false;
+    // A move rarely cascades into more waves than this.
+    W.reserve(W.size() + 8);
     replaceBejeweled(a, b);
     appendSwapWave(W, a, b);
     size_t waves = W.size();
@@ -382,6 +385,7 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
     setZ(S6.explode, S5.combine, 4);
     CCAnalysis S8 = drop();
     CCWave wave;
+    wave.reserve(3);
     if (!S4.eliminate.empty()) wave.push_back(std::move(S4));
     if (!S5.combine.empty()) wave.push_back(std::move(S5));
     if (!S6.explode.empty()) wave.push_back(std::move(S6));
@@ -545,12 +549,13 @@ void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
 CCAnalysis CBejeweledBoardS::drop() {
     CCAnalysis S8;
     S8.type = AT_DROP;
+    S8.drop.reserve(kBoardSize);
     for (int x = 0; x < kBoardSize; ++x) {
         CCXYTOMoveOrGroup moves;
-        moves.reserve(kBoardSize);
         int drawn = 0;
         for (int y = kBoardSize - 1; y >= 0; --y) {
             if (cell(x, y)) continue;
+            if (moves.empty()) moves.reserve(kBoardSize);
             int n = y - 1;
             while (n >= 0 && !cell(x, n)) --n;
             if (n >= 0) {

@@ -292,7 +292,8 @@ void BattleScene::showLeaveRewards(TiXmlElement* result, bool won, int score, in
     const TiXmlElement* activity = result->FirstChildElement("activity");
     if (activity && WebAnswer::childInt(activity, "hasResult") > 0) {
         showAll(activity->FirstChildElement("rewards"));
-        if (logic) logic->getActivityManager().loadActivitys(WebAnswer::childText(activity, "activityData"));
+        if (logic && logic->getActivityManager())
+            logic->getActivityManager()->loadActivitys(WebAnswer::childText(activity, "activityData"));
     }
 }
 
@@ -345,11 +346,14 @@ void BattleScene::onRewardViewClosed(RewardView* view) {
     const int step = Tutorial::getTutorialStep();
     const int scene = logic->m_scene;
     const int level = logic->m_level;
+    const SceneRecord& record = logic->getSceneRecord();
+    // The walk through the level has steps left.
+    const bool stepShort = record.m_step < record.m_totalStep;
     Scene* next = nullptr;
     if (!logic->isInProcess() || mode == 1 || mode == 2 || mode == 3) {
         next = MainScene::scene();
         logic->setInProcess(true);
-    } else if (!logic->isWon() || logic->isSceneStepShort()) {
+    } else if (!logic->isWon() || stepShort) {
         next = LevelScene::scene();
     } else if (step == 23 || (step < 32 && scene == 1 && level == 2)) {
         next = SkillScene::scene();

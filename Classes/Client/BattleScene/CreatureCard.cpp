@@ -188,7 +188,7 @@ bool CreatureCard::assignMember(Ref*, const std::string& memberName, Node* node)
 void CreatureCard::reportMissingNodes() const {
     struct Named {
         const char* name;
-        bool bound;
+        const void* bound;
     };
     const Named nodes[] = {
         {"kapaiDI", m_kapaiDI.get()},

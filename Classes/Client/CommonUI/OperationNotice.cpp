@@ -7,6 +7,7 @@
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Model/GameRes.h"
+#include "Model/XmlRead.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 
@@ -14,14 +15,8 @@ namespace {
 
 constexpr const char* kSource = "Classes/Client/CommonUI/OperationNotice";
 
-int intAttribute(const TiXmlElement* element, const char* name, int fallback) {
-    int value = fallback;
-    element->QueryIntAttribute(name, &value);
-    return value;
-}
-
 std::uint8_t channel(const TiXmlElement* element, const char* name) {
-    return static_cast<std::uint8_t>(std::clamp(intAttribute(element, name, 255), 0, 255));
+    return static_cast<std::uint8_t>(std::clamp(xml::intOr(element, name, 255), 0, 255));
 }
 
 }  // namespace
@@ -84,7 +79,7 @@ void OperationNotice::SetNotice(TiXmlDocument& doc, std::string title) {
 
 engine::LabelTTF* OperationNotice::ReadXmlFont(const TiXmlElement* element) {
     const char* text = element->GetText();
-    float size = static_cast<float>(intAttribute(element, "Size", static_cast<int>(kDefaultFontSize)));
+    float size = static_cast<float>(xml::intOr(element, "Size", static_cast<int>(kDefaultFontSize)));
     engine::LabelTTF* label = engine::LabelTTF::create(text ? text : "", kFont, size);
     label->setColor(
         engine::Color3B{channel(element, "colorR"), channel(element, "colorG"), channel(element, "colorB")});

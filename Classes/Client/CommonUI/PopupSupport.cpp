@@ -1,5 +1,6 @@
 #include "Client/CommonUI/PopupSupport.h"
 
+#include "Client/CTexture2DCache.h"
 #include "platform/audio/Audio.h"
 #include "platform/director/Director.h"
 
@@ -22,4 +23,9 @@ void PopupSupport::playOpenSound() {
 
 void PopupSupport::playButtonSound() {
     engine::Audio::getInstance()->playEffect(kButtonSound);
+}
+
+void PopupSupport::showFrame(engine::Sprite* sprite, const std::string& picture) {
+    if (!sprite) return;
+    if (engine::SpriteFrame* frame = findFrame(picture)) sprite->setDisplayFrame(frame);
 }

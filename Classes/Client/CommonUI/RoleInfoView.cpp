@@ -5,6 +5,7 @@
 #include "Battle/Role.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
+#include "Client/CommonUI/PopupSupport.h"
 #include "Client/ShopScene/ShopVipPage.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
@@ -23,11 +24,6 @@ std::string fraction(int value, int of) {
 float barPercent(int value, int needed) {
     if (needed <= 0) return 100;
     return std::min(static_cast<float>(value) / static_cast<float>(needed), 1.0f) * 100;
-}
-
-void showFrame(engine::Sprite* sprite, const std::string& name) {
-    if (!sprite) return;
-    if (engine::SpriteFrame* frame = findFrame(name)) sprite->setDisplayFrame(frame);
 }
 
 }  // namespace
@@ -67,8 +63,8 @@ void RoleInfoView::updateRoleInfo(std::shared_ptr<Role> role) {
 
     std::shared_ptr<ClientLogic> logic = DC();
     int vipRank = logic ? logic->getVipRank(ShopVipPage::getVipRecord()) : 0;
-    showFrame(m_sprVipRank.get(), "n_shuzi_" + std::to_string(vipRank) + ".png");
-    showFrame(m_head.get(), role->m_pic + "tou.png");
+    PopupSupport::showFrame(m_sprVipRank.get(), "n_shuzi_" + std::to_string(vipRank) + ".png");
+    PopupSupport::showFrame(m_head.get(), role->m_pic + "tou.png");
 }
 
 void RoleInfoView::onGetUserData(EV_ReceiveRoleData*) {

@@ -13,6 +13,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/skillScene/SkillScene.h"
 #include "Model/GameRes.h"
+#include "Model/XmlRead.h"
 #include "platform/actions/FadeTo.h"
 #include "platform/actions/RepeatForever.h"
 #include "platform/actions/Sequence.h"
@@ -48,17 +49,6 @@ const char* stoneName(int colour, bool large) {
         default:
             return nullptr;
     }
-}
-
-int attributeOf(const TiXmlElement* entry, const char* name) {
-    int value = 0;
-    entry->QueryIntAttribute(name, &value);
-    return value;
-}
-
-template <class T>
-void show(const engine::RefPtr<T>& node, bool visible) {
-    if (node) node->setVisible(visible);
 }
 
 }  // namespace
@@ -99,15 +89,15 @@ void SkillDesc::setSkill(int skillId, std::shared_ptr<Role> owner, std::shared_p
         std::shared_ptr<Role> local = logic ? logic->getLocalRole() : nullptr;
         if (entry) {
             std::string title = local ? local->getAttributeTitle(skillId / 100) : std::string();
-            m_labBMReq->setString(title + std::to_string(attributeOf(entry, "cost")));
+            m_labBMReq->setString(title + std::to_string(xml::intOr(entry, "cost", 0)));
         }
         m_labBMReq->setVisible(entry != nullptr);
     }
-    show(m_cd, false);
+    PopupSupport::show(m_cd, false);
 
     for (int slot = 0; slot < kManaSlots; ++slot) {
-        show(m_mana[slot], false);
-        show(m_manaNumbers[slot], false);
+        PopupSupport::show(m_mana[slot], false);
+        PopupSupport::show(m_manaNumbers[slot], false);
     }
     int slot = 0;
     for (const auto& [colour, amount] : skill.m_costs) {
@@ -123,8 +113,8 @@ void SkillDesc::setSkill(int skillId, std::shared_ptr<Role> owner, std::shared_p
 
 void SkillDesc::showEffectRows(Skill& skill, Role* valueRole) {
     for (int row = 0; row < kEffectRows; ++row) {
-        show(m_effName[row], false);
-        show(m_effValue[row], false);
+        PopupSupport::show(m_effName[row], false);
+        PopupSupport::show(m_effValue[row], false);
     }
     if (skill.m_showDesc == 0) return;
     SkillActionContex context;
@@ -172,8 +162,8 @@ void SkillDesc::findSkillLearnInfo(int skillId, int& attribute, int& cost) {
         for (int index = 0; index < 10; ++index) {
             const TiXmlElement* entry = GameRes::resFindSkillLearn(colour, index);
             if (!entry) continue;
-            cost = attributeOf(entry, "cost");
-            if (attributeOf(entry, "skillId") == skillId) {
+            cost = xml::intOr(entry, "cost", 0);
+            if (xml::intOr(entry, "skillId", 0) == skillId) {
                 attribute = colour;
                 return;
             }
@@ -212,15 +202,15 @@ void SkillDesc::resetOKLabel() {
     }
     if (m_labBMBtnOk) m_labBMBtnOk->setString(GameRes::resGetUIMessage(caption, true));
     if (m_op != kSkillDescView) {
-        show(m_labBMHint, false);
+        PopupSupport::show(m_labBMHint, false);
         return;
     }
     if (m_btnOk) m_btnOk->setEnabled(false);
     auto* battle = dynamic_cast<BattleScene*>(getParent());
     if (!battle) {
-        show(m_btnOk, false);
-        show(m_labBMBtnOk, false);
-        show(m_labBMHint, false);
+        PopupSupport::show(m_btnOk, false);
+        PopupSupport::show(m_labBMBtnOk, false);
+        PopupSupport::show(m_labBMHint, false);
         return;
     }
     bool hint = m_ownSkill || battle->m_stealMode;
@@ -299,8 +289,8 @@ void SkillDesc::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     if (m_btnOk) m_btnOk->setTouchPriority(kButtonPriority);
     if (m_btnClose) m_btnClose->setTouchPriority(kButtonPriority);
     if (m_desc) m_desc->setDimensions(kDescriptionSize);
-    for (const engine::RefPtr<engine::LabelTTF>& effect : m_eff) show(effect, false);
-    show(m_cd, false);
+    for (const engine::RefPtr<engine::LabelTTF>& effect : m_eff) PopupSupport::show(effect, false);
+    PopupSupport::show(m_cd, false);
     for (int slot = 0; slot < kManaSlots; ++slot) {
         m_manaNumbers[slot] = engine::LabelAtlas::create("", kNumberFont, kNumberWidth, kNumberHeight, '0');
         if (m_labMana[slot]) {

@@ -2,6 +2,7 @@
 
 #include "Battle/Creature.h"
 #include "Client/CTexture2DCache.h"
+#include "Client/CommonUI/PopupSupport.h"
 #include "Client/GameAnimationManager.h"
 #include "platform/files/FileUtils.h"
 #include "platform/layout/LayoutReader.h"
@@ -112,7 +113,7 @@ void SmallHead::updatePic(const std::string& name, bool flip) {
 void SmallHead::updateStar(int star) {
     const char* frame = starFrame(star);
     if (!frame || !m_quanSpr) return;
-    if (engine::SpriteFrame* found = findFrame(frame)) m_quanSpr->setDisplayFrame(found);
+    PopupSupport::showFrame(m_quanSpr.get(), frame);
 }
 
 void SmallHead::setLv(bool show) {

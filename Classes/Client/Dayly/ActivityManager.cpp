@@ -5,11 +5,13 @@
 #include "Client/StandInLog.h"
 #include "Model/GameRes.h"
 #include "Model/XmlRead.h"
+#include "platform/files/XmlText.h"
 
 void ActivityManager::loadActivitys(const std::string& text) {
     StandInLog::record("ActivityManager::loadActivitys");
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    std::string error;
+    if (!engine::XmlText::parse(text, document, error)) return;
     const TiXmlElement* root = document.RootElement();
     if (!root) return;
     for (const TiXmlElement* activity = root->FirstChildElement(); activity;

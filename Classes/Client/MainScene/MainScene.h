@@ -15,6 +15,10 @@ public:
     static MainScene* Load();
     static engine::Scene* scene();
 
+    // Entering at steps 41, 43, 45, 48 or 66 restores that step once after
+    // a login.
+    void onEnter() override;
+
 protected:
     MainScene() = default;
 };

@@ -1,5 +1,6 @@
 #include "Client/ShopScene/OrderManager.h"
 
+#include "Client/ClientLogic.h"
 #include "Client/StandInLog.h"
 
 OrderManager* OrderManager::getInstance() {
@@ -20,8 +21,11 @@ void OrderManager::tick(int ms) {
     m_countdown -= ms;
     if (m_countdown >= 0) return;
     m_countdown = kPollInterval;
+    std::shared_ptr<ClientLogic> logic = DC();
     for (const auto& [orderId, state] : m_orders) {
-        if (state == kOpen) StandInLog::record("OrderManager::poll " + orderId);
+        if (state != kOpen) continue;
+        StandInLog::record("OrderManager::poll " + orderId);
+        if (logic) logic->getOrderState(orderId);
     }
 }
 

@@ -5,7 +5,7 @@
 
 // The poller of the shop's open store orders; it stands in for the shop's
 // poller until the shop screens are built. Every 10 000 ms of ticks it asks
-// for the state of each order still open.
+// the client logic for the state of each order still open.
 class OrderManager {
 public:
     enum OrderState { kOpen = 0, kSettled = 1 };

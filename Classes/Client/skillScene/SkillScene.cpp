@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Client/ClientLogic.h"
+#include "Client/CommonUI/Tutorial.h"
 #include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
 
@@ -25,4 +27,15 @@ void SkillScene::onDescOk(int skillId, int op) {
 
 void SkillScene::onDescClosed() {
     StandInLog::record("SkillScene::onDescClosed");
+}
+
+void SkillScene::onEnter() {
+    engine::Layer::onEnter();
+    int step = Tutorial::getTutorialStep();
+    std::shared_ptr<ClientLogic> logic = DC();
+    if (!logic || step > 40) return;
+    int restored = step;
+    if (step == 24 || step == 25) restored = 24;
+    if (step == 32 || step == 33) restored = 32;
+    logic->TutorialRestore(this, restored);
 }

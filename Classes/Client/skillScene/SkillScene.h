@@ -19,6 +19,10 @@ public:
     // The skill popup closed.
     virtual void onDescClosed();
 
+    // Entering at step 40 or below restores the tutorial once after a
+    // login: 24 at 24 or 25, 32 at 32 or 33, else the step itself.
+    void onEnter() override;
+
 protected:
     SkillScene() = default;
 };

@@ -1,4 +1,6 @@
 // Payloads of the two board events, REQ_BBAnalysis and NTF_BBAnalysis.
+#include <algorithm>
+
 #include "Model/Events/Events.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
@@ -6,6 +8,12 @@
 namespace {
 const char* const kRequestError = "REQ_BBAnalysis count error";
 const char* const kNoticeError = "NTF_BBAnalysis count error";
+
+// Room made ahead for a typical move (a drop group per column, a few waves
+// of at most three steps); a count from the wire is only trusted that far.
+constexpr int kReservedDrops = 6;
+constexpr int kReservedWaves = 8;
+constexpr int kReservedSteps = 3;
 
 enum Fields { XY = 2, XYZ = 3, XYTO = 4, XYZTO = 5 };
 
@@ -48,6 +56,7 @@ void writeDrops(OutputStream& out, const CCXYTOMoveOrGroups& groups) {
 // Empty groups are not kept.
 CCXYTOMoveOrGroups readDrops(InputStream& in, int groupCount) {
     CCXYTOMoveOrGroups groups;
+    groups.reserve(std::min(groupCount, kReservedDrops));
     for (int g = 0; g < groupCount; ++g) {
         CCXYTOMoveOrGroup group(in.readCount(kNoticeError));
         for (auto& move : group) {
@@ -133,9 +142,9 @@ bool readStep(InputStream& in, CCAnalysis& step) {
 
 OutputStream& operator<<(OutputStream& out, const REQ_BBAnalysis& request) {
     out << request.kind;
-    if (request.kind == 1) {
+    if (request.kind == AT_SWAP) {
         out << request.a.x << request.a.y << request.b.x << request.b.y;
-    } else if (request.kind == 10) {
+    } else if (request.kind == AT_CHANGE) {
         out << static_cast<int>(request.cells.size());
         for (const auto& cell : request.cells) out << cell.x << cell.y << cell.z << cell.TID << cell.OID;
     }
@@ -144,9 +153,9 @@ OutputStream& operator<<(OutputStream& out, const REQ_BBAnalysis& request) {
 
 InputStream& operator>>(InputStream& in, REQ_BBAnalysis& request) {
     in >> request.kind;
-    if (request.kind == 1) {
+    if (request.kind == AT_SWAP) {
         in >> request.a.x >> request.a.y >> request.b.x >> request.b.y;
-    } else if (request.kind == 10) {
+    } else if (request.kind == AT_CHANGE) {
         request.cells.resize(in.readCount(kRequestError));
         for (auto& cell : request.cells) in >> cell.x >> cell.y >> cell.z >> cell.TID >> cell.OID;
     }
@@ -167,12 +176,14 @@ OutputStream& operator<<(OutputStream& out, const NTF_BBAnalysis& notice) {
 InputStream& operator>>(InputStream& in, NTF_BBAnalysis& notice) {
     notice.waves.clear();
     int waveCount = in.readCount(kNoticeError);
+    notice.waves.reserve(std::min(waveCount, kReservedWaves));
     for (int w = 0; w < waveCount; ++w) {
         CCWave wave;
         int stepCount = in.readCount(kNoticeError);
+        wave.reserve(std::min(stepCount, kReservedSteps));
         for (int s = 0; s < stepCount; ++s) {
-            CCAnalysis step;
-            if (readStep(in, step)) wave.push_back(std::move(step));
+            // Read in place; a step the screen has no use for is dropped again.
+            if (!readStep(in, wave.emplace_back())) wave.pop_back();
         }
         if (!wave.empty()) notice.waves.push_back(std::move(wave));
     }

@@ -3,7 +3,7 @@
 #include "Battle/Role.h"
 #include "Model/EventOperator.h"
 #include "Model/Events/Events.h"
-#include "Server/IRoleController.h"
+#include "Model/IRoleController.h"
 
 void MonsterBlock::active(Role* role, EventOperator* bus) {
     // The battle is started for the role's player; a role nobody controls

@@ -14,7 +14,7 @@
 #include "Battle/Support/FakeTables.h"
 #include "Battle/Team.h"
 #include "Model/Events/Events.h"
-#include "Server/IRoleController.h"
+#include "Model/IRoleController.h"
 #include "platform/base/Random.h"
 
 // A controller that keeps every notice its role receives.

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 
 // Data-file records for tests, parsed from inline XML and installed in place
 // of the resource tables for the fixture's lifetime.

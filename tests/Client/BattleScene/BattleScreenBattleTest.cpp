@@ -22,6 +22,7 @@
 #include "Support/BattleScreenFixture.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/textures/TextureCache.h"
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
@@ -32,7 +33,8 @@ constexpr int kWhite = 0x1000000;
 constexpr long kFrameLimit = 200000;
 
 // Whole battles on the battle screen against the embedded server's
-// computer opponent, entered as the battle-entry glue does.
+// computer opponent, started as the level screens start them and entered
+// by the battle glue behind the loading screen.
 class BattleScreenBattleTest : public BattleScreenFixture {
 protected:
     BattleScreenBattleTest()
@@ -71,12 +73,12 @@ protected:
         int boss = 0;
         GameRes::resFindLevelsData(stage)->QueryIntAttribute("bossId", &boss);
         m_winner = 0;
-        m_entry.start(hero, stage, boss);
-        for (int frame = 0; frame < 120; ++frame) {
+        screen_battle::start(hero, stage, boss);
+        for (int frame = 0; frame < 600; ++frame) {
+            TextureCache::getInstance()->waitForAsyncLoads();
             frames(1);
-            m_screen = m_entry.getScreen();
-            if (m_screen && m_screen->isRunning() && TouchDispatcher::getInstance()->isDispatchEvents())
-                return;
+            m_screen = screen_battle::runningScreen();
+            if (m_screen && TouchDispatcher::getInstance()->isDispatchEvents()) return;
         }
         FAIL() << "the battle screen did not open";
     }
@@ -153,20 +155,22 @@ protected:
         }
         EXPECT_TRUE(smite && smite->isReady()) << where;
         if (!smite) return false;
+        const size_t uses = m_requests.count(REQ_UseSkill::s_eventId);
+        const size_t targets = m_requests.count(REQ_SelectTargetOk::s_eventId);
         tap(smite);
         SkillDesc* popup = m_screen->getSkillDesc();
         EXPECT_TRUE(popup && popup->getOkButton()->isEnabled()) << where;
         if (!popup) return false;
         tap(popup->getOkButton());
         frames(1);
-        EXPECT_EQ(m_requests.count(REQ_UseSkill::s_eventId), 1u) << where;
+        EXPECT_EQ(m_requests.count(REQ_UseSkill::s_eventId), uses + 1) << where;
         EXPECT_TRUE(m_screen->getSelectControl().isSelecting()) << where << ": the server asked for a target";
         const int target = foe->getCreature()->m_objectId;
         tap(foe);
         frames(1);
         std::vector<ServerRequests::Seen> chosen = m_requests.of(REQ_SelectTargetOk::s_eventId);
-        EXPECT_EQ(chosen.size(), 1u) << where;
-        if (!chosen.empty()) EXPECT_EQ(chosen[0].a, target) << where;
+        EXPECT_EQ(chosen.size(), targets + 1) << where;
+        if (!chosen.empty()) EXPECT_EQ(chosen.back().a, target) << where;
         return true;
     }
 
@@ -210,11 +214,12 @@ protected:
             const int stars = m_heroShare < 0.25f ? 1 : (m_heroShare < 0.5f ? 2 : 3);
             EXPECT_NE(lastWinReport().find("evaluation=" + std::to_string(stars)), std::string::npos)
                 << where << ": by the hero's hit points, " << lastWinReport();
-            EXPECT_EQ(RewardView::getRewardView()->getRewards().size(), 2u) << where;
+            EXPECT_EQ(RewardView::getRewardView()->getRewards().size(), 3u)
+                << where << ": the answer's rewards";
             ++m_won;
         }
         m_reports = winReports();
-        EXPECT_EQ(m_entry.getScreensOpened(), m_battles + 1) << where;
+        EXPECT_EQ(enteredBattles(), m_battles + 1) << where << ": one entry";
         ++m_battles;
     }
 
@@ -225,13 +230,13 @@ protected:
         }
         return body;
     }
+    int enteredBattles() const { return static_cast<int>(m_requests.count(REQ_EnterBattleOk::s_eventId)); }
     size_t winReports() const {
         size_t count = 0;
         for (const auto& sent : launched.web().sent()) count += sent.url == gameUrl("winBattle");
         return count;
     }
 
-    ScreenBattleEntry m_entry;
     RemoteBusRecorder m_notices;
     CBejeweledReplay m_replay;
     std::vector<CBBInit> m_boards;
@@ -262,7 +267,6 @@ TEST_F(BattleScreenBattleTest, BattlesPlayedByTouchAgainstTheComputer) {
         EXPECT_GT(m_moves, 2);
         RewardView::getRewardView()->ExitScene();
         frames(2);
-        m_requests.clear();
     }
 }
 

@@ -88,6 +88,7 @@ TEST_F(BattleScreenEndTest, AWinAgainstTheComputerReportsTheEvaluationByTheHeros
         makeBattle();
         openScreen();
         hero()->m_hp = c.hp;
+        logic().getSceneRecord().m_stepEvent.m_type = 1;
         endBattle(kHeroId);
         std::vector<ScriptedHttpBackend::Sent> sent = sentTo("/winBattle");
         ASSERT_EQ(sent.size(), before + 1) << "one report";
@@ -97,7 +98,7 @@ TEST_F(BattleScreenEndTest, AWinAgainstTheComputerReportsTheEvaluationByTheHeros
         RewardView* view = RewardView::getRewardView();
         ASSERT_TRUE(view) << "the answer opens the result view";
         EXPECT_FALSE(view->isFailedView());
-        EXPECT_EQ(view->getRewards().size(), 2u);
+        EXPECT_EQ(view->getRewards().size(), 3u) << "the step's rewards";
         EXPECT_EQ(view->getListener(), m_screen);
         EXPECT_FALSE(overlayOpen());
         EXPECT_TRUE(logic().isWon());
@@ -213,7 +214,7 @@ TEST_F(BattleScreenEndTest, ASpireBattleReportsTheSpireThenLeavesEachWithItsOver
     EXPECT_EQ(logged("RewardView::onSetReward 2 0 won 1210 0 15"), 1u);
     EXPECT_EQ(logged("RewardView::onSetReward 1 0 won 1210 0 15"), 1u);
     EXPECT_EQ(logged("RewardView::onSetReward 2 300 won 1210 0 15"), 1u);
-    EXPECT_EQ(logic().getActivityManager().getActivities().size(), 1u);
+    EXPECT_EQ(logic().getActivityManager()->getActivities().size(), 1u);
     EXPECT_TRUE(logic().isExpGained());
     EXPECT_EQ(own->m_exp, 40);
 }

@@ -162,32 +162,33 @@ TEST_F(BattleScreenStructureTest, EnteringStartsOrRestoresTheTutorialStep) {
     struct Case {
         int step;
         bool armed;
-        const char* started;
+        int started;
     };
     const Case cases[] = {
-        {20, false, "Tutorial::onSetTutorial 21"},
-        {28, false, "Tutorial::onSetTutorial 29"},
-        {36, false, "Tutorial::onSetTutorial 37"},
-        {30, true, "Tutorial::onSetTutorial 29"},
-        {39, true, "Tutorial::onSetTutorial 37"},
-        {33, true, "Tutorial::onSetTutorial 33"},
-        {33, false, nullptr},
-        {45, true, nullptr},
+        {20, false, 21}, {28, false, 29}, {36, false, 37}, {30, true, 29},
+        {39, true, 37},  {33, true, 33},  {33, false, 0},  {45, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.step) + (c.armed ? ", restore armed" : ""));
-        StandInLog::reset();
         Tutorial::setTutorialStep(c.step, true);
         logic().setTutorialRestorePending(c.armed);
+        size_t sent = web().sent().size();
         makeBattle();
         openScreen();
-        bool started = false;
-        for (const std::string& call : StandInLog::calls())
-            started = started || call.rfind("Tutorial::onSetTutorial", 0) == 0;
-        EXPECT_EQ(started, c.started != nullptr);
-        if (c.started) EXPECT_TRUE(StandInLog::contains(c.started));
+        // A started step is saved on the game server.
+        std::vector<std::string> saved;
+        for (size_t i = sent; i < web().sent().size(); ++i) {
+            if (web().sent()[i].url == gameUrl("saveTutorial")) saved.push_back(web().sent()[i].body);
+        }
+        if (c.started == 0) {
+            EXPECT_TRUE(saved.empty());
+        } else {
+            EXPECT_EQ(saved, std::vector<std::string>{"uid=u1&iStep=" + std::to_string(c.started)});
+            EXPECT_EQ(Tutorial::getTutorialStep(), c.started);
+        }
         EXPECT_FALSE(logic().isTutorialRestorePending() && c.step < 41);
         logic().setTutorialRestorePending(false);
+        if (Tutorial* live = Tutorial::getTutorial()) live->setTutorialStepPageEnd();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Battle/Battle.h"
 #include "Battle/Board/CBejeweledReplay.h"
 #include "Battle/Role.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/LaunchedApp.h"
 #include "Client/RemoteBusRecorder.h"
 #include "NetWork/LocalNetWork.h"
@@ -14,6 +15,8 @@
 #include "Support/BoardViewStage.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/director/Director.h"
+#include "platform/textures/TextureCache.h"
 
 using namespace engine;
 
@@ -88,6 +91,8 @@ Record recordOf(GameEvent* event) {
 // record, fed to the view whenever its queue is empty (the stand-in screen
 // releases the records that wait for it at once), and the view's local
 // swaps go to the server through the application as the player's moves.
+// The battle is entered through the client logic's loading screen, after
+// which the stage stands where the battle screen would.
 class BoardViewBattleTest : public ::testing::Test {
 protected:
     BoardViewBattleTest()
@@ -197,6 +202,23 @@ protected:
         ++m_moves;
     }
 
+    // The battle glue shows the loading screen and then the stand-in battle
+    // screen, which confirms the entry; the stage takes the screen's place.
+    void enterThroughTheLoadingScreen(const std::string& where) {
+        for (int frame = 0; frame < 600; ++frame) {
+            Scene* running = Director::getInstance()->getRunningScene();
+            if (running && running->getChildrenCount() > 0 &&
+                dynamic_cast<BattleScene*>(running->getChildren().front())) {
+                Director::getInstance()->replaceScene(m_stageScene.get());
+                BoardViewStage::frames(1);
+                return;
+            }
+            TextureCache::getInstance()->waitForAsyncLoads();
+            BoardViewStage::frames(1);
+        }
+        FAIL() << where << ": the battle screen never opened";
+    }
+
     // Plays until the end of the battle has been shown; by touches when asked.
     void playBattle(const std::string& where, bool byTouch) {
         LogCapture log;
@@ -204,7 +226,8 @@ protected:
         for (int frame = 0; frame < 200000; ++frame) {
             if (m_begun && !entered) {
                 entered = true;
-                logic()->sentToServer(REQ_EnterBattleOk::create());
+                enterThroughTheLoadingScreen(where);
+                if (testing::Test::HasFatalFailure()) return;
                 if (!byTouch) {
                     auto handOver = REQ_BackControl::create();
                     handOver->roleId = myRoleId();
@@ -235,6 +258,7 @@ protected:
 
     LaunchedApp m_app;
     BoardViewStage m_stage;
+    RefPtr<Scene> m_stageScene{m_stage.m_scene};
     RemoteBusRecorder m_events;
     std::deque<Record> m_pending;
     CBejeweledReplay m_expected;

@@ -190,13 +190,7 @@ TEST_F(ConfigTest, PressesUnderTheHelpDoNothing) {
 TEST_F(ConfigTest, PopupClaimsTheTouchesItsControlsLeave) {
     onHub();
     int pressed = 0;
-    ControlButton* below = ControlButton::create("Go", "Arial", 20);
-    below->setPreferredSize(Size(80, 40));
-    below->setPosition(60, 40);
-    below->addTargetWithActionForControlEvents(
-        Control::Handler(std::function<void(Ref*, ControlEvent)>([&](Ref*, ControlEvent) { ++pressed; })),
-        ControlEvent::TouchUpInside);
-    m_screen->addChild(below);
+    ControlButton* below = addCountingButton(60, 40, pressed);
     Config* popup = open();
     tap(below);
     EXPECT_EQ(pressed, 0);

@@ -119,13 +119,7 @@ TEST_F(MessageBoxTest, BoxLandsOnTheNodeOrItsParent) {
 
 TEST_F(MessageBoxTest, BoxClaimsEveryTouchBelowItsButton) {
     int pressed = 0;
-    ControlButton* button = ControlButton::create("Go", "Arial", 20);
-    button->setPreferredSize(Size(100, 50));
-    button->setPosition(100, 100);
-    button->addTargetWithActionForControlEvents(
-        Control::Handler(std::function<void(Ref*, ControlEvent)>([&](Ref*, ControlEvent) { ++pressed; })),
-        ControlEvent::TouchUpInside);
-    m_screen->addChild(button);
+    ControlButton* button = addCountingButton(100, 100, pressed);
     MessageBox2::onSetMessage("modal", m_screen, true, "", nullptr);
     tap(button);
     EXPECT_EQ(pressed, 0);

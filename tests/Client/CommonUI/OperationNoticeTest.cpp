@@ -144,13 +144,7 @@ TEST_F(OperationNoticeTest, NoticeClosedBeforeItArrivesStaysHidden) {
 
 TEST_F(OperationNoticeTest, VisibleNoticeClaimsTouchesAndOkHidesIt) {
     int pressed = 0;
-    ControlButton* below = ControlButton::create("Go", "Arial", 20);
-    below->setPreferredSize(Size(100, 50));
-    below->setPosition(800, 100);
-    below->addTargetWithActionForControlEvents(
-        Control::Handler(std::function<void(Ref*, ControlEvent)>([&](Ref*, ControlEvent) { ++pressed; })),
-        ControlEvent::TouchUpInside);
-    m_screen->addChild(below);
+    ControlButton* below = addCountingButton(800, 100, pressed);
     setNotice("<r><Notice>" + paragraph(9) + "</Notice></r>");
 
     tap(below);

@@ -6,6 +6,9 @@
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
 #include "platform/controls/ControlButton.h"
+#include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
+#include "platform/nodes/LayerColor.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/TouchDispatcher.h"
 
@@ -143,13 +146,7 @@ TEST_F(TransferringTest, ZOrderDependsOnWhereItIsAdded) {
 
 TEST_F(TransferringTest, OverlayBlocksTheScreenWhileBoxesAboveItWork) {
     int pressed = 0;
-    ControlButton* button = ControlButton::create("Go", "Arial", 20);
-    button->setPreferredSize(Size(200, 100));
-    button->setPosition(480, 320);
-    button->addTargetWithActionForControlEvents(
-        Control::Handler(std::function<void(Ref*, ControlEvent)>([&](Ref*, ControlEvent) { ++pressed; })),
-        ControlEvent::TouchUpInside);
-    m_screen->addChild(button);
+    ControlButton* button = addCountingButton(480, 320, pressed);
     tap(button);
     ASSERT_EQ(pressed, 1);
 
@@ -197,6 +194,32 @@ TEST_F(TransferringTest, OverlayWhoseScreenWentAwayClosesWithoutABox) {
     EXPECT_EQ(Transferring::getTransferring(), nullptr);
     EXPECT_TRUE(childrenOf<MessageBox2>(m_scene).empty());
     EXPECT_TRUE(m_raised.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransferringTest, DrawnOverlayDimsTheScreenAndItsFailureBoxShowsOverIt) {
+    m_screen->addChild(LayerColor::create(Color4B{255, 0, 0, 255}), -1);
+    Director* director = Director::getInstance();
+    director->setDrawsFrames(true);
+    frames(1);
+    EXPECT_EQ(director->getLastFrame()->pixel(20, 20).r, 255);
+
+    int ticket = Transferring::onTransferring(m_screen, true, nullptr);
+    frames(1);
+    Color4B dimmed = director->getLastFrame()->pixel(20, 20);
+    EXPECT_LT(dimmed.r, 200) << "the overlay dims the screen";
+    EXPECT_GT(dimmed.r, 60);
+
+    Transferring::onTransferringClosed(false, ticket);
+    frames(1);
+    Color4B corner = director->getLastFrame()->pixel(20, 20);
+    Color4B middle = director->getLastFrame()->pixel(480, 320);
+    EXPECT_EQ(corner.r, 255) << "the overlay is gone";
+    EXPECT_FALSE(middle.r == 255 && middle.g == 0 && middle.b == 0) << "the box's panel covers the middle";
+    director->setDrawsFrames(false);
 }
 
 }  // namespace

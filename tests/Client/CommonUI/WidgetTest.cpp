@@ -12,8 +12,10 @@
 #include "Client/GameLauncher.h"
 #include "Model/GameRes.h"
 #include "platform/audio/Audio.h"
+#include "platform/controls/ControlButton.h"
 #include "platform/director/Application.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 #include "platform/files/FileUtils.h"
 #include "platform/net/HttpClient.h"
 #include "platform/nodes/Scene.h"
@@ -22,16 +24,6 @@
 using namespace engine;
 
 namespace {
-
-// A PNG signature and header chunk: all the headless engine reads.
-std::string pngHeader(int width, int height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (int value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
-    }
-    bytes += std::string("\x08\x06\0\0\0", 5);
-    return bytes;
-}
 
 // A JPEG start of image and frame header.
 std::string jpegHeader(int width, int height) {
@@ -46,11 +38,7 @@ std::string jpegHeader(int width, int height) {
 }  // namespace
 
 void WidgetTest::SetUp() {
-    m_web = std::make_shared<ScriptedHttpBackend>();
     m_launched = std::make_unique<LaunchedApp>(960, 640, TargetPlatform::Android, false);
-    // The animation table loads with the tables at launch.
-    GameAnimationManager::installLoadHook();
-    HttpClient::getInstance()->setBackend(m_web);
     FileUtils::getInstance()->addSearchPath(m_launched->writable());
     UrlOpener::setOpener([this](const std::string& url) {
         m_opened.push_back(url);
@@ -58,6 +46,8 @@ void WidgetTest::SetUp() {
     });
     GameLauncher::onSurfaceCreated(960, 640);
     frames(1);
+    // The widgets' own requests, after the launch's version check.
+    freshWeb();
     showScreen(Layer::create());
     m_log = std::make_unique<LogCapture>();
 }
@@ -70,8 +60,12 @@ void WidgetTest::TearDown() {
     m_launched.reset();
     g_Texture2DCache.clear();
     GameAnimationManager::getInstance().reset();
-    GameRes::setLoadedHook(nullptr);
     UrlOpener::reset();
+}
+
+void WidgetTest::freshWeb() {
+    m_web = std::make_shared<ScriptedHttpBackend>();
+    HttpClient::getInstance()->setBackend(m_web);
 }
 
 void WidgetTest::showScreen(Layer* screen) {
@@ -89,6 +83,17 @@ void WidgetTest::tap(Node* node) {
     TouchDispatcher::getInstance()->tap(middle);
 }
 
+ControlButton* WidgetTest::addCountingButton(float x, float y, int& presses) {
+    ControlButton* button = ControlButton::create("Go", "Arial", 20);
+    button->setPreferredSize(Size(100, 50));
+    button->setPosition(x, y);
+    button->addTargetWithActionForControlEvents(Control::Handler(std::function<void(Ref*, ControlEvent)>(
+                                                    [&presses](Ref*, ControlEvent) { ++presses; })),
+                                                ControlEvent::TouchUpInside);
+    m_screen->addChild(button);
+    return button;
+}
+
 void WidgetTest::tapAt(float x, float y) {
     TouchDispatcher::getInstance()->tap(Point(x, y));
 }
@@ -100,9 +105,13 @@ void WidgetTest::frames(int count) {
 std::string WidgetTest::writePicture(const std::string& name, int width, int height) const {
     std::filesystem::path path = m_launched->writable() + name;
     std::filesystem::create_directories(path.parent_path());
-    bool jpeg = path.extension() == ".jpg";
-    FileUtils::getInstance()->writeFileAtomically(
-        path.string(), jpeg ? jpegHeader(width, height) : pngHeader(width, height));
+    if (path.extension() == ".jpg") {
+        FileUtils::getInstance()->writeFileAtomically(path.string(), jpegHeader(width, height));
+        return name;
+    }
+    Canvas picture(width, height);
+    picture.clear(Color4B{200, 120, 40, 255});
+    picture.writePng(path.string());
     return name;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/nodes/Layer.h"
 
 namespace engine {
+class ControlButton;
 class Node;
 class Scene;
 }  // namespace engine
@@ -44,11 +45,15 @@ protected:
         }
         return found;
     }
+    // A button of the screen under the popups, counting its presses.
+    engine::ControlButton* addCountingButton(float x, float y, int& presses);
     // Sound effects played since the last call.
     std::vector<std::string> takeEffects();
     // A picture file of the given size in the test's own folder (found
     // before the game's resources); returns its name.
     std::string writePicture(const std::string& name, int width = 81, int height = 81) const;
+    // A new scripted back end: no answers, nothing sent.
+    void freshWeb();
     // Records the local bus's events of these ids.
     void recordLocal(std::initializer_list<unsigned short> eventIds);
     void onLocalEvent(GameEvent* event);

@@ -9,6 +9,8 @@ class Role;
 // computer opponent (AI).
 class IRoleController {
 public:
+    enum Type : int { kPlayer = 0, kComputer = 1 };
+
     virtual ~IRoleController() = default;
     virtual int getType() = 0;
     virtual int getPID() = 0;

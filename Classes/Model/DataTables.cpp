@@ -1,4 +1,4 @@
-#include "Battle/DataTables.h"
+#include "Model/DataTables.h"
 
 #include <tinyxml.h>
 

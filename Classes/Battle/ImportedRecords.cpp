@@ -1,0 +1,89 @@
+#include "Battle/ImportedRecords.h"
+
+#include <tinyxml.h>
+
+#include <climits>
+#include <deque>
+
+#include "Battle/Actions/SkillAction.h"
+#include "Battle/Skill.h"
+#include "Battle/SkillEffect.h"
+
+namespace {
+
+struct Prototypes {
+    std::unique_ptr<Skill> skill;
+    std::unique_ptr<SkillEffect> effect;
+};
+
+// Never shrinks: an element keeps a pointer into it for as long as it lives.
+// One entry per element ever read, so a process that keeps its tables holds
+// a fixed number.
+std::deque<Prototypes>& store() {
+    static std::deque<Prototypes> s_store;
+    return s_store;
+}
+
+Prototypes& prototypesOf(const TiXmlElement* element) {
+    // The user data is the element's own annotation slot; reading a record
+    // does not change the record.
+    auto* node = const_cast<TiXmlElement*>(element);
+    if (auto* kept = static_cast<Prototypes*>(node->GetUserData())) return *kept;
+    Prototypes& fresh = store().emplace_back();
+    node->SetUserData(&fresh);
+    return fresh;
+}
+
+template <class List>
+void cloneActions(List& actions) {
+    for (auto& action : actions) action = action->clone();
+}
+
+// Marks a prototype's id until its import sets one.
+constexpr int kNoId = INT_MIN;
+
+const Skill& skillPrototype(const TiXmlElement* element) {
+    auto& kept = prototypesOf(element).skill;
+    if (!kept) {
+        kept = std::make_unique<Skill>();
+        kept->m_id = kNoId;
+        kept->import(element);
+    }
+    return *kept;
+}
+
+}  // namespace
+
+std::shared_ptr<Skill> ImportedRecords::newSkill(const TiXmlElement* element) {
+    if (!element) return nullptr;
+    auto skill = std::make_shared<Skill>();
+    importSkill(*skill, element);
+    return skill;
+}
+
+void ImportedRecords::importSkill(Skill& skill, const TiXmlElement* element) {
+    int id = skill.m_id;
+    skill = skillPrototype(element);
+    cloneActions(skill.m_equipActions);
+    cloneActions(skill.m_actions);
+    // An import keeps the id it had when the element gives none.
+    if (skill.m_id == kNoId) skill.m_id = id;
+}
+
+const SkillEffect& ImportedRecords::effect(const TiXmlElement* element) {
+    auto& kept = prototypesOf(element).effect;
+    if (!kept) {
+        kept = std::make_unique<SkillEffect>();
+        kept->import(element);
+    }
+    return *kept;
+}
+
+std::shared_ptr<SkillEffect> ImportedRecords::newEffect(const TiXmlElement* element) {
+    if (!element) return nullptr;
+    auto effect = std::make_shared<SkillEffect>(ImportedRecords::effect(element));
+    cloneActions(effect->m_active);
+    cloneActions(effect->m_activePerRound);
+    cloneActions(effect->m_deathActive);
+    return effect;
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "Battle/Actions/SkillAction.h"
+#include "Battle/ImportedRecords.h"
+#include "Battle/Skill.h"
+#include "Battle/SkillEffect.h"
+#include "Battle/Support/BattleFixture.h"
+#include "Model/InputStream.h"
+#include "Model/MemoryFactory.h"
+#include "Model/OutputStream.h"
+
+namespace {
+const char* kAddAttack = R"(<Active><AddProperty name="m_attackAdd" value="5"/></Active>)";
+}  // namespace
+
+class ImportedRecordsTest : public BattleFixture {};
+
+// The action remembers what it added so its undo can take it back; each
+// holder's copy must remember only its own.
+TEST_F(ImportedRecordsTest, EffectsFromOneElementKeepTheirActionsApart) {
+    m_tables->addPlainEffect(60, 3, 3, 1, kAddAttack);
+    auto first = place(2, 0);
+    auto second = place(2, 1);
+    first->addEffect(60, m_hero1.get(), nullptr);
+    second->addEffect(60, m_hero1.get(), nullptr);
+    second->addEffect(60, m_hero1.get(), nullptr);
+    EXPECT_EQ(first->m_attackAdd, 5);
+    EXPECT_EQ(second->m_attackAdd, 10);
+    first->removeEffect(60, true);
+    EXPECT_EQ(first->m_attackAdd, 0);
+    EXPECT_EQ(second->m_attackAdd, 10);
+    second->removeEffect(60, true);
+    EXPECT_EQ(second->m_attackAdd, 0);
+}
+
+TEST_F(ImportedRecordsTest, ACopyReadsAsAFreshImport) {
+    m_tables->addSkill(R"(<skill id="70" m_name="Flare" cast_type="monster" ragion_type="1">
+        <Costs><Cost type="red" value="3"/></Costs>
+        <Active><Damage value="9"/><Heal value="2"/></Active></skill>)");
+    for (int round = 0; round < 2; ++round) {
+        auto copy = ImportedRecords::newSkill(m_tables->skill(70));
+        Skill fresh;
+        fresh.import(m_tables->skill(70));
+        EXPECT_EQ(copy->m_id, 70);
+        EXPECT_EQ(copy->m_name, fresh.m_name);
+        EXPECT_EQ(copy->m_targetKind, fresh.m_targetKind);
+        EXPECT_EQ(copy->m_targetRegion, fresh.m_targetRegion);
+        EXPECT_EQ(copy->m_costs, fresh.m_costs);
+        ASSERT_EQ(copy->m_actions.size(), fresh.m_actions.size());
+        for (size_t i = 0; i < fresh.m_actions.size(); ++i) {
+            EXPECT_EQ(copy->m_actions[i]->getName(), fresh.m_actions[i]->getName());
+        }
+    }
+    auto a = ImportedRecords::newSkill(m_tables->skill(70));
+    auto b = ImportedRecords::newSkill(m_tables->skill(70));
+    EXPECT_NE(a->m_actions[0], b->m_actions[0]) << "each copy holds actions of its own";
+}
+
+TEST_F(ImportedRecordsTest, ARecordGivenAgainIsReadAgain) {
+    m_tables->addPlainEffect(61, 2);
+    auto unit = place(2, 0);
+    unit->addEffect(61, m_hero1.get(), nullptr);
+    EXPECT_EQ(unit->findEffect(61)->m_duration, 2);
+    unit->removeEffect(61, true);
+    m_tables->addPlainEffect(61, 5);
+    unit->addEffect(61, m_hero1.get(), nullptr);
+    EXPECT_EQ(unit->findEffect(61)->m_duration, 5);
+}
+
+// A skill travels as its id; the receiver takes the rest from its table,
+// and a row without an id leaves the id that came over the wire.
+TEST_F(ImportedRecordsTest, DecodedSkillTakesItsTableRowAndKeepsItsWireId) {
+    m_tables->addSkill(R"(<skill id="71" m_name="Bolt" cast_type="role"/>)");
+    auto skill = std::make_shared<Skill>();
+    skill->m_id = 71;
+    auto memory = MemoryFactory::createMemory();
+    OutputStream out(memory);
+    out << skill;
+    InputStream in(memory);
+    std::shared_ptr<Skill> decoded;
+    in >> decoded;
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->m_name, "Bolt");
+    EXPECT_EQ(decoded->m_targetKind, 2);
+
+    TiXmlElement row("skill");
+    row.SetAttribute("m_name", "Nameless");
+    Skill unnamed;
+    unnamed.m_id = 72;
+    ImportedRecords::importSkill(unnamed, &row);
+    EXPECT_EQ(unnamed.m_id, 72);
+    EXPECT_EQ(unnamed.m_name, "Nameless");
+}
