@@ -354,6 +354,14 @@ public:
     int m_level = 1;
     int getMapId() const { return m_difficulty * 10000 + m_scene * 100 + m_level; }
 
+    // The campaign screens.
+    // A won level's id (a battle's or a sweep's) raises the highest
+    // finished level of its own difficulty.
+    void raiseFinished(int levelId);
+    // 103100 while the player walks the event-boss map, else 0.
+    int getEventMapId() const { return m_eventMapId; }
+    void setEventMapId(int mapId) { m_eventMapId = mapId; }
+
     // Web requests: the entry service, the server list and the login
     // (ClientLogicLogin.cpp). Each answer closes the overlay its request
     // opened, as failed on a transport failure.
@@ -487,9 +495,6 @@ private:
     void onGetOrderStateResult(WebAnswer& answer);
     void startBattleEnegyResult(WebAnswer& answer);
     void ongetRewardRolesult(WebAnswer& answer);
-    // The winBattle answer's level id raises the highest finished level of
-    // its difficulty.
-    void raiseFinished(int levelId);
     // A picture for the preload list; names that would leave the resource
     // folders are refused.
     void addPreload(const std::string& file);
@@ -569,6 +574,7 @@ private:
     std::string m_registTime2week;
     SceneRecord m_sceneRecord;
     int m_lastEventMap = 0;
+    int m_eventMapId = 0;
     std::vector<int> m_cultivateSlots;
     int m_roleUnlock = 0;
     int m_skillSix = 0;
