@@ -324,6 +324,10 @@ public:
     void setNoticeShown(bool shown) { m_noticeShown = shown; }
     bool isNewRegister() const { return m_newRegister; }
     void setNewRegister(bool newRegister) { m_newRegister = newRegister; }
+    // The send time of the last private chat line the player read, as the
+    // game server writes it ("" until one was read).
+    const std::string& getLastPrivateChatTime() const { return m_lastPrivateChatTime; }
+    void setLastPrivateChatTime(const std::string& time) { m_lastPrivateChatTime = time; }
     const std::string& getCurrentMusic() const { return m_currentMusic; }
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
@@ -495,6 +499,7 @@ private:
     std::shared_ptr<Role> m_overrideRole;
     std::shared_ptr<Battle> m_battle;
     bool m_newRegister = false;
+    std::string m_lastPrivateChatTime;
     int m_playerId = 0;
     std::string m_userId;
     bool m_won = false;
