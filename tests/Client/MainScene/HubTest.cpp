@@ -117,6 +117,18 @@ std::vector<std::string> HubTest::boxTexts() const {
     return texts;
 }
 
+void HubTest::closeBoxes() {
+    std::vector<MessageBox2*> open;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        for (Node* child : node->getChildren()) {
+            if (auto* box = dynamic_cast<MessageBox2*>(child)) open.push_back(box);
+            walk(child);
+        }
+    };
+    if (Scene* scene = runningScene()) walk(scene);
+    for (MessageBox2* box : open) tap(box->getOkButton());
+}
+
 bool HubTest::overlayOpen() {
     Transferring* overlay = Transferring::getTransferring();
     return overlay && overlay->getParent();

@@ -25,10 +25,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Reads the hub and shows it (one frame); the polls' answers arrive in
-    // the next frame.
+    // Reads the hub and shows it (one frame, in which the answers of the
+    // requests sent meanwhile arrive, the polls' too).
     MainScene* showHub();
-    // The answers of the frame after a show.
+    // A frame for what the answers started.
     void answerPolls() { frames(1); }
 
     std::string url(const std::string& method, const std::string& service = "velmora.asmx") const;
@@ -45,6 +45,8 @@ protected:
     int sentCount(const std::string& method) const;
     // The one-button boxes over the running scene, oldest first.
     std::vector<std::string> boxTexts() const;
+    // Taps OK on every open one-button box.
+    void closeBoxes();
     static bool overlayOpen();
     // Stand-in calls recorded since the last call.
     std::vector<std::string> takeCalls();
