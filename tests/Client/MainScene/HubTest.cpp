@@ -58,8 +58,8 @@ std::string HubTest::url(const std::string& method, const std::string& service) 
     return std::string("http://") + kHost + "/" + service + "/" + method;
 }
 
-void HubTest::answer(const std::string& method, const std::string& file) {
-    answerText(method, WebClientTest::answer(file));
+void HubTest::answer(const std::string& method, const std::string& file, const std::string& service) {
+    m_backend->setAnswer(url(method, service), WebClientTest::answer(file));
 }
 
 void HubTest::answerText(const std::string& method, const std::string& body) {
