@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Battle/Role.h"
-#include "Client/AvengeScene/Avenge.h"
 #include "Client/ActScene/ActScene.h"
+#include "Client/AvengeScene/Avenge.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CardManager.h"
@@ -76,7 +76,8 @@ constexpr int kDrawPage = 5;
 constexpr int kRoleDetailShowType = 2;
 constexpr int kLevelsPerScene = 10;
 // The difficulty button and the scene markers by difficulty 1-3.
-constexpr const char* kDifficultyIcons[kDifficulties] = {"Icon/putong.png", "Icon/emeng.png", "Icon/diyu.png"};
+constexpr const char* kDifficultyIcons[kDifficulties] = {"Icon/putong.png", "Icon/emeng.png",
+                                                         "Icon/diyu.png"};
 constexpr const char* kSceneMarkers[kDifficulties] = {"dt_gkd_1.png", "dt_gkd_2.png", "dt_gkd_3.png"};
 constexpr const char* kCompassOpen = "ui/commonui/n_luopank.png";
 constexpr const char* kCompassClosed = "ui/commonui/n_luopan.png";
@@ -176,7 +177,8 @@ void MainScene::onNodeLoaded(Node*, engine::NodeLoader*) {
     }
     setStrechState(true);
     showButton(m_btnCustomerSer, !customerLink().empty());
-    for (Node* member : stretchMembers()) m_stretchPositions.push_back(member ? member->getPosition() : Point());
+    for (Node* member : stretchMembers())
+        m_stretchPositions.push_back(member ? member->getPosition() : Point());
 }
 
 void MainScene::onEnter() {
@@ -208,7 +210,8 @@ void MainScene::updateSceneInfo() {
     int difficulty = logic->m_difficulty;
     if (difficulty >= 1 && difficulty <= kDifficulties) {
         setFrameForAllStates(m_btnDiffView.get(), kDifficultyIcons[difficulty - 1]);
-        for (const auto& marker : m_sprScene) PopupSupport::showFrame(marker.get(), kSceneMarkers[difficulty - 1]);
+        for (const auto& marker : m_sprScene)
+            PopupSupport::showFrame(marker.get(), kSceneMarkers[difficulty - 1]);
     }
     int cleared = clearedScenes();
     for (int i = 0; i < kScenes; ++i) {
@@ -531,11 +534,12 @@ void MainScene::onStretch(engine::Ref*) {
 }
 
 std::vector<Node*> MainScene::stretchMembers() const {
-    return {m_btnQuickEnter.get(), m_btnSkillView.get(),    m_btnItemView.get(),     m_btnTaskView.get(),
-            m_btnEquipmentView.get(), m_btnCardMenuView.get(), m_btnCultivate.get(),  m_btnBattleView.get(),
-            m_btnCreateRole.get(), m_btnShopView.get(),     m_btnGotoCashapon.get(), m_btnActivity.get(),
-            m_btnAvenge.get(),     m_btnCustomerSer.get(),  m_sprLevelPic.get(),     m_labBMLevelName.get(),
-            m_sprQuickEnter.get()};
+    return {m_btnQuickEnter.get(),  m_btnSkillView.get(),     m_btnItemView.get(),
+            m_btnTaskView.get(),    m_btnEquipmentView.get(), m_btnCardMenuView.get(),
+            m_btnCultivate.get(),   m_btnBattleView.get(),    m_btnCreateRole.get(),
+            m_btnShopView.get(),    m_btnGotoCashapon.get(),  m_btnActivity.get(),
+            m_btnAvenge.get(),      m_btnCustomerSer.get(),   m_sprLevelPic.get(),
+            m_labBMLevelName.get(), m_sprQuickEnter.get()};
 }
 
 // Every member moves at once; the customer-service button's arrival ends
@@ -676,7 +680,8 @@ bool MainScene::assignMember(engine::Ref*, const std::string& memberName, Node* 
     return false;
 }
 
-engine::Selector<engine::Ref*> MainScene::resolveControlSelector(engine::Ref*, const std::string& selectorName) {
+engine::Selector<engine::Ref*> MainScene::resolveControlSelector(engine::Ref*,
+                                                                 const std::string& selectorName) {
     static const struct {
         const char* name;
         void (MainScene::*handler)(engine::Ref*);

@@ -67,8 +67,15 @@ public:
     static constexpr const char* kGameService = "velmora.asmx";
 
     // Red dots: what each id marks, and how a dot sits in its node.
-    enum Dot { kSkillDot = 3, kActivityDot = 4, kTaskDot = 5, kChatDot = 6, kCultivateDot = 7, kAvengeDot = 8,
-               kInvitationDot = 9 };
+    enum Dot {
+        kSkillDot = 3,
+        kActivityDot = 4,
+        kTaskDot = 5,
+        kChatDot = 6,
+        kCultivateDot = 7,
+        kAvengeDot = 8,
+        kInvitationDot = 9
+    };
     enum DotStyle { kButtonStyle = 1, kDaylyStyle = 2, kChatStyle = 3 };
 
     static MainScene* create();

@@ -57,8 +57,9 @@ const TiXmlElement* namedElement(const TiXmlElement* root, const char* name) {
 }
 
 bool hasOpenQuest(const Role& role, int id) {
-    return std::any_of(role.m_tasks.begin(), role.m_tasks.end(),
-                       [id](const std::shared_ptr<Task>& task) { return task && task->m_id == id && !task->isDone(); });
+    return std::any_of(role.m_tasks.begin(), role.m_tasks.end(), [id](const std::shared_ptr<Task>& task) {
+        return task && task->m_id == id && !task->isDone();
+    });
 }
 
 }  // namespace
@@ -272,8 +273,8 @@ void MainScene::GetDaylyData() {
         int left = uses - entry->m_times;
         if (left > 0) {
             makeDot(icon, index, kDaylyStyle);
-            engine::LabelTTF* count = engine::LabelTTF::create(std::to_string(left), kDaylyCountFont,
-                                                               kDaylyCountFontSize);
+            engine::LabelTTF* count =
+                engine::LabelTTF::create(std::to_string(left), kDaylyCountFont, kDaylyCountFontSize);
             count->setAnchorPoint(Point(0.5f, 0.5f));
             count->setPosition(55, icon->getContentSize().height - 10);
             icon->addChild(count);
@@ -367,9 +368,7 @@ void MainScene::moveTutorialOnMap(int cleared) {
     } else if (step == 52 && role && hasOpenQuest(*role, kQuestForStep52)) {
         startTutorial(53);
     }
-    static const struct {
-        int from, to;
-    } kMoves[] = {{70, 71}, {73, 74}, {77, 78}, {81, 82}};
+    static const struct { int from, to; } kMoves[] = {{70, 71}, {73, 74}, {77, 78}, {81, 82}};
     for (const auto& move : kMoves) {
         if (Tutorial::getTutorialStep() == move.from) startTutorial(move.to);
     }
@@ -384,9 +383,7 @@ void MainScene::moveTutorialOnShow() {
         startTutorial(41);
         return;
     }
-    static const struct {
-        int from, to;
-    } kMoves[] = {{42, 43}, {44, 45}, {47, 48}, {65, 66}, {67, 68}};
+    static const struct { int from, to; } kMoves[] = {{42, 43}, {44, 45}, {47, 48}, {65, 66}, {67, 68}};
     for (const auto& move : kMoves) {
         if (step != move.from) continue;
         startTutorial(move.to);

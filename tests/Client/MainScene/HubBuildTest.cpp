@@ -50,7 +50,8 @@ TEST_F(HubBuildTest, TheChatPanelWaitsHiddenOffTheLeftEdgeWithItsBoxesOff) {
 TEST_F(HubBuildTest, TheBuiltHubAsksForItsEnergyAndOnceForTheNotice) {
     answer("GetOperationNotice", "GetOperationNotice.xml");
     m_hub = MainScene::Load();
-    EXPECT_EQ(sentMethods(), (std::vector<std::string>{"velmora.asmx/GetOperationNotice", "velmora.asmx/getUserEnegy"}));
+    EXPECT_EQ(sentMethods(),
+              (std::vector<std::string>{"velmora.asmx/GetOperationNotice", "velmora.asmx/getUserEnegy"}));
     EXPECT_EQ(lastBody("getUserEnegy"), "uid=10001");
     EXPECT_FALSE(m_hub->getNotice()->isVisible()) << "hidden until its answer";
     showScreen(m_hub);
@@ -118,10 +119,11 @@ TEST_F(HubBuildTest, TheHubIsTaggedAndHoldsEveryLaidOutMember) {
     showHub();
     EXPECT_EQ(m_hub->getTag(), MainScene::kTag);
     for (const char* name :
-         {"btnStretch", "btnQuickEnter", "btnSkillView", "btnItemView", "btnTaskView", "btnEquipmentView",
-          "btnCardMenuView", "btnDiffView", "btnBattleView", "btnCreateRole", "btnShopView", "btnGotoCashapon",
-          "btnActivity", "btnAvenge", "btnPresentView", "btnFirstRecharge", "btnCultivate", "btnCustomerSer",
-          "btnSpireView", "btnSceneAct", "btnNoticeView", "btnChatView", "btnConfig"})
+         {"btnStretch",       "btnQuickEnter",   "btnSkillView",   "btnItemView",   "btnTaskView",
+          "btnEquipmentView", "btnCardMenuView", "btnDiffView",    "btnBattleView", "btnCreateRole",
+          "btnShopView",      "btnGotoCashapon", "btnActivity",    "btnAvenge",     "btnPresentView",
+          "btnFirstRecharge", "btnCultivate",    "btnCustomerSer", "btnSpireView",  "btnSceneAct",
+          "btnNoticeView",    "btnChatView",     "btnConfig"})
         EXPECT_TRUE(m_hub->getButton(name)) << name;
     for (int scene = 1; scene <= MainScene::kScenes; ++scene) {
         ASSERT_TRUE(m_hub->getSceneButton(scene));

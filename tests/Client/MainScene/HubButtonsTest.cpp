@@ -111,7 +111,8 @@ TEST_F(HubButtonsTest, TheEventMapButtonIsSilentWhileTheMapIsOpen) {
 TEST_F(HubButtonsTest, TheDrawShortcutStartsTheCardMenuOnItsDrawPage) {
     tapButton("btnGotoCashapon");
     EXPECT_TRUE(playedButtonSound());
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"CardMenuScene::setInitialPage 5", "CardMenuScene::scene"}));
+    EXPECT_EQ(takeCalls(),
+              (std::vector<std::string>{"CardMenuScene::setInitialPage 5", "CardMenuScene::scene"}));
     tapButton("btnGotoCashapon");
     EXPECT_TRUE(takeCalls().empty()) << "the card menu is open";
     frames(1);

@@ -69,7 +69,8 @@ TEST_F(HubDaylyTest, ThreeEntriesWithUsesLeftShowTheirDotsAndCountsRightToLeft) 
         float x;
         const char* picture;
         const char* count;
-    } expected[] = {{850, "Icon/dayly/sign", "1"}, {780, "Icon/dayly/dig", "2"}, {710, "Icon/dayly/energy", "2"}};
+    } expected[] = {
+        {850, "Icon/dayly/sign", "1"}, {780, "Icon/dayly/dig", "2"}, {710, "Icon/dayly/energy", "2"}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         Sprite* shown = icon(static_cast<size_t>(i));
@@ -100,7 +101,8 @@ TEST_F(HubDaylyTest, EntriesWithoutUsesLeftShowNoDotAndNoCount) {
 }
 
 TEST_F(HubDaylyTest, TheFourthIconsDotIsNotTheSkillButtonsDot) {
-    setEntries({{1, "sign", 1, 0, {}}, {2, "dig", 1, 0, {}}, {3, "energy", 1, 0, {}}, {4, "arena", 1, 0, {}}});
+    setEntries(
+        {{1, "sign", 1, 0, {}}, {2, "dig", 1, 0, {}}, {3, "energy", 1, 0, {}}, {4, "arena", 1, 0, {}}});
     m_role->m_skillPoint = 0;
     showHub();
     EXPECT_EQ(dotsOn(icon(3), 3).size(), 1u) << "the skill dot's removal leaves it";
@@ -111,10 +113,11 @@ TEST_F(HubDaylyTest, TheFourthIconsDotIsNotTheSkillButtonsDot) {
 TEST_F(HubDaylyTest, VipRanksAddTheirUsesAndRanksAboveFiveTakeRankFives) {
     // A VIP table with a sixth rank.
     std::filesystem::create_directories(GameRes::cachePath(""));
-    std::ofstream(GameRes::cachePath("vip.xml"))
-        << "<vips><vip id=\"1\" unlocknum=\"100\"/><vip id=\"2\" unlocknum=\"500\"/><vip id=\"3\" unlocknum=\"1500\"/>"
-           "<vip id=\"4\" unlocknum=\"5000\"/><vip id=\"5\" unlocknum=\"15000\"/><vip id=\"6\" unlocknum=\"30000\"/>"
-           "</vips>";
+    std::ofstream(GameRes::cachePath("vip.xml")) << "<vips><vip id=\"1\" unlocknum=\"100\"/><vip id=\"2\" "
+                                                    "unlocknum=\"500\"/><vip id=\"3\" unlocknum=\"1500\"/>"
+                                                    "<vip id=\"4\" unlocknum=\"5000\"/><vip id=\"5\" "
+                                                    "unlocknum=\"15000\"/><vip id=\"6\" unlocknum=\"30000\"/>"
+                                                    "</vips>";
     GameRes::loadRes(true);
     const struct {
         int record, rank;

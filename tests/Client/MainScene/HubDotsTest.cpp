@@ -116,7 +116,8 @@ TEST_F(HubDotsTest, AChatLineNewerThanTheLastReadMarksTheChatButton) {
     const struct {
         const char* lastRead;
         bool dot;
-    } cases[] = {{"", true}, {"2015-06-10 18:29:59", true}, {"2015-06-10 18:30:00", false}, {"2016-01-01", false}};
+    } cases[] = {
+        {"", true}, {"2015-06-10 18:29:59", true}, {"2015-06-10 18:30:00", false}, {"2016-01-01", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lastRead);
         logic()->setLastPrivateChatTime(c.lastRead);

@@ -45,14 +45,10 @@ TEST_F(HubMapTest, TheClearedScenesAndTheNextOpenAndTheTileShowsTheNextLevel) {
         int target;
         const char* tile;
     } cases[] = {
-        {1, 0, {1}, 10101, "1-1"},
-        {2, 0, {1}, 20101, "1-1"},
-        {3, 0, {1}, 30101, "1-1"},
-        {1, 10310, {1, 2, 3, 4}, 10401, "4-1"},
-        {1, 10305, {1, 2, 3}, 10306, "3-6"},
-        {1, 10810, {1, 2, 3, 4, 5, 6, 7, 8}, 10810, "8-10"},
-        {2, 20210, {1, 2, 3}, 20301, "3-1"},
-        {3, 30109, {1}, 30110, "1-10"},
+        {1, 0, {1}, 10101, "1-1"},           {2, 0, {1}, 20101, "1-1"},
+        {3, 0, {1}, 30101, "1-1"},           {1, 10310, {1, 2, 3, 4}, 10401, "4-1"},
+        {1, 10305, {1, 2, 3}, 10306, "3-6"}, {1, 10810, {1, 2, 3, 4, 5, 6, 7, 8}, 10810, "8-10"},
+        {2, 20210, {1, 2, 3}, 20301, "3-1"}, {3, 30109, {1}, 30110, "1-10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finished);
@@ -81,11 +77,12 @@ TEST_F(HubMapTest, TheDifficultyButtonAndTheMarkersShowTheDifficulty) {
         setProgress(difficulty, 0);
         showHub();
         ControlButton* button = m_hub->getButton("btnDiffView");
-        for (ControlState state :
-             {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled, ControlState::Selected})
-            EXPECT_EQ(button->getBackgroundSpriteForState(state)->getSpriteFrame(), findFrame(icons[difficulty - 1]));
-        SpriteFrame* marker =
-            SpriteFrameCache::getInstance()->spriteFrameByName("dt_gkd_" + std::to_string(difficulty) + ".png");
+        for (ControlState state : {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled,
+                                   ControlState::Selected})
+            EXPECT_EQ(button->getBackgroundSpriteForState(state)->getSpriteFrame(),
+                      findFrame(icons[difficulty - 1]));
+        SpriteFrame* marker = SpriteFrameCache::getInstance()->spriteFrameByName(
+            "dt_gkd_" + std::to_string(difficulty) + ".png");
         ASSERT_TRUE(marker) << "from the map sheet";
         EXPECT_TRUE(m_hub->getSceneMarker(1)->isFrameDisplayed(marker));
         EXPECT_TRUE(m_hub->getSceneMarker(8)->isFrameDisplayed(marker)) << "hidden markers too";

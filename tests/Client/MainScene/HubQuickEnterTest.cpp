@@ -54,7 +54,8 @@ TEST_F(HubQuickEnterTest, EachCheckStopsTheQuickEnterWithItsBox) {
          },
          {GameRes::resGetUIMessage("EnterMapError3", true)}},
         // 10201 needs level 6.
-        {"hero too low", [this] { m_role->m_level = 5; },
+        {"hero too low",
+         [this] { m_role->m_level = 5; },
          {GameRes::resGetUIMessage("LevelMinRank", true) + "6"}},
         // 10306 has no record in the level table.
         {"no record", [this] { logic()->getSceneRecord().m_normalFinished = 10305; }, {}},
@@ -92,7 +93,7 @@ TEST_F(HubQuickEnterTest, TheMapEntryAsksForTheNextLevelUnderTheOverlay) {
 }
 
 TEST_F(HubQuickEnterTest, StepsAboveZeroGoToThePreBattleScreenThroughAOneSecondFade) {
-    answerText("userEnterMap", "<int xmlns=\"http://tempuri.org/\">5</int>");
+    answer("userEnterMap", "userEnterMap.xml");
     showQuietHub();
     quickEnter();
     frames(1);
@@ -112,19 +113,19 @@ TEST_F(HubQuickEnterTest, StepsAboveZeroGoToThePreBattleScreenThroughAOneSecondF
 
 TEST_F(HubQuickEnterTest, AnswersThatAreNoStepCountStayOnTheHub) {
     const struct {
-        const char* body;
+        const char* file;
         std::vector<std::string> boxes;
         int mapIdAfter;
     } cases[] = {
-        {"<int xmlns=\"http://tempuri.org/\">0</int>", {GameRes::resGetUIMessage("EnterMapError", true)}, 0},
-        {"<int xmlns=\"http://tempuri.org/\">-3</int>", {GameRes::resGetUIMessage("EnterMapError", true)}, 0},
-        {"<int xmlns=\"http://tempuri.org/\">many</int>", {GameRes::resGetUIMessage("EnterMapError", true)}, 0},
-        {"<int xmlns=\"http://tempuri.org/\"/>", {}, 10201},
-        {"<html><body>502", {GameRes::resGetUIMessage("TransferringError1", true)}, 10201},
+        {"userEnterMap-zero.xml", {GameRes::resGetUIMessage("EnterMapError", true)}, 0},
+        {"userEnterMap-negative.xml", {GameRes::resGetUIMessage("EnterMapError", true)}, 0},
+        {"userEnterMap-garbled.xml", {GameRes::resGetUIMessage("EnterMapError", true)}, 0},
+        {"root-only.xml", {}, 10201},
+        {"html.txt", {GameRes::resGetUIMessage("TransferringError1", true)}, 10201},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
-        answerText("userEnterMap", c.body);
+        SCOPED_TRACE(c.file);
+        answer("userEnterMap", c.file);
         showQuietHub();
         quickEnter();
         frames(1);
@@ -149,7 +150,7 @@ TEST_F(HubQuickEnterTest, AFailedMapEntryOffersItsOverlaysFailureBox) {
 TEST_F(HubQuickEnterTest, AQuestPollFailingMeanwhileLeavesTheQuickEntersOverlay) {
     fail("getUserQuest");
     m_backend->hold(url("userEnterMap"));
-    answerText("userEnterMap", "<int xmlns=\"http://tempuri.org/\">5</int>");
+    answer("userEnterMap", "userEnterMap.xml");
     showQuietHub();
     quickEnter();
     m_hub->updateQuestData();

@@ -8,8 +8,8 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "HubTest.h"
 #include "platform/audio/Audio.h"
-#include "platform/nodes/Scene.h"
 #include "platform/director/Director.h"
+#include "platform/nodes/Scene.h"
 #include "platform/textures/SpriteFrameCache.h"
 #include "platform/touch/TouchDispatcher.h"
 
@@ -87,11 +87,12 @@ TEST_F(HubShowTest, APushedScreenPoppedBackShowsTheSameHubAgainWithItsDotsAndPop
     ASSERT_EQ(dotsWithId(MainScene::kCultivateDot).size(), 1u);
     Sprite* dot = dotsWithId(MainScene::kCultivateDot)[0];
     // An answer that is no number leaves the dot as it was.
-    answerText("getUserCultivateState", "<int xmlns=\"http://tempuri.org/\">busy</int>");
+    answer("getUserCultivateState", "flag-garbled.xml");
     size_t before = sentMethods().size();
 
-    Director::getInstance()->pushScene(Scene::create());
+    tapButton("btnSkillView");
     frames(1);
+    EXPECT_NE(runningLayer(), m_hub);
     EXPECT_TRUE(sentSince(before).empty()) << "nothing is asked while covered";
     Director::getInstance()->popScene();
     frames(1);

@@ -10,10 +10,10 @@ using namespace engine;
 
 namespace {
 
-const char* const kButtons[] = {"btnQuickEnter", "btnSkillView",  "btnItemView",     "btnTaskView",
-                                "btnEquipmentView", "btnCardMenuView", "btnCultivate", "btnBattleView",
-                                "btnCreateRole", "btnShopView",   "btnGotoCashapon", "btnActivity",
-                                "btnAvenge",     "btnCustomerSer"};
+const char* const kButtons[] = {"btnQuickEnter",    "btnSkillView",    "btnItemView",     "btnTaskView",
+                                "btnEquipmentView", "btnCardMenuView", "btnCultivate",    "btnBattleView",
+                                "btnCreateRole",    "btnShopView",     "btnGotoCashapon", "btnActivity",
+                                "btnAvenge",        "btnCustomerSer"};
 
 class HubStretchTest : public HubTest {
 protected:

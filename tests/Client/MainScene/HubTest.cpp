@@ -9,8 +9,8 @@
 #include "Client/CommonUI/Transferring.h"
 #include "Client/ServerInfo.h"
 #include "Client/StandInLog.h"
-#include "Client/WebRequest.h"
 #include "Client/WebClientTest.h"
+#include "Client/WebRequest.h"
 #include "Model/ItemManager.h"
 #include "Model/SubTask.h"
 #include "Model/Task.h"
@@ -62,18 +62,14 @@ void HubTest::answer(const std::string& method, const std::string& file, const s
     m_backend->setAnswer(url(method, service), WebClientTest::answer(file));
 }
 
-void HubTest::answerText(const std::string& method, const std::string& body) {
-    m_backend->setAnswer(url(method), body);
-}
-
 void HubTest::selectServer(const std::string& customerLink, int appstoreCheck) {
     // Each list names a newer server, which the client logic chooses.
     std::string id = std::to_string(++m_servers);
     std::string list = "<NewDataSet><GroupServer><m_serverID>" + id + "</m_serverID><m_domain>" + kHost +
                        "</m_domain><m_costomUrl>" + customerLink + "</m_costomUrl><appstoreCheck>" +
                        std::to_string(appstoreCheck) + "</appstoreCheck></GroupServer></NewDataSet>";
-    m_backend->setAnswer(WebRequest(WebRequest::Host::Entry, "velmora_entrance.asmx", "getServerData").getUrl(),
-                         list);
+    m_backend->setAnswer(
+        WebRequest(WebRequest::Host::Entry, "velmora_entrance.asmx", "getServerData").getUrl(), list);
     logic()->getServerData();
     frames(1);
     ASSERT_TRUE(logic()->getCurrentServerInfo());
@@ -100,16 +96,16 @@ std::string HubTest::lastBody(const std::string& method) const {
 
 int HubTest::sentCount(const std::string& method) const {
     const auto& sent = m_backend->sent();
-    return static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](const HubBackend::Sent& s) {
-        return s.url == url(method);
-    }));
+    return static_cast<int>(std::count_if(sent.begin(), sent.end(),
+                                          [&](const HubBackend::Sent& s) { return s.url == url(method); }));
 }
 
 std::vector<std::string> HubTest::boxTexts() const {
     std::vector<std::string> texts;
     std::function<void(Node*)> walk = [&](Node* node) {
         for (Node* child : node->getChildren()) {
-            if (auto* box = dynamic_cast<MessageBox2*>(child)) texts.push_back(box->getMessageLabel()->getString());
+            if (auto* box = dynamic_cast<MessageBox2*>(child))
+                texts.push_back(box->getMessageLabel()->getString());
             walk(child);
         }
     };

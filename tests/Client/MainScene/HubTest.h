@@ -33,8 +33,8 @@ protected:
 
     std::string url(const std::string& method, const std::string& service = "velmora.asmx") const;
     // The method's answer from now on.
-    void answer(const std::string& method, const std::string& file, const std::string& service = "velmora.asmx");
-    void answerText(const std::string& method, const std::string& body);
+    void answer(const std::string& method, const std::string& file,
+                const std::string& service = "velmora.asmx");
     void fail(const std::string& method);
     // The server list answered with one server on the hub's host, this
     // customer-service link and appstoreCheck, and that server selected.

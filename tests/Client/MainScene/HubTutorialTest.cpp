@@ -148,7 +148,8 @@ TEST_F(HubTutorialTest, TheStepsOfTheHubAreRestoredOnceAfterALogin) {
     for (int step : {41, 43, 45, 48, 66}) {
         SCOPED_TRACE(step);
         logic()->setTutorialRestorePending(true);
-        EXPECT_EQ(showAtStep(step), std::vector<std::string>{"ClientLogic::TutorialRestore " + std::to_string(step)});
+        EXPECT_EQ(showAtStep(step),
+                  std::vector<std::string>{"ClientLogic::TutorialRestore " + std::to_string(step)});
         EXPECT_FALSE(logic()->isTutorialRestorePending());
         EXPECT_TRUE(showAtStep(step).empty()) << "once";
     }
