@@ -84,11 +84,6 @@ constexpr const char* kCompassClosed = "ui/commonui/n_luopan.png";
 constexpr const char* kCompassDisabled = "ui/commonui/n_luopana.png";
 constexpr const char* kQuickEnterPicture = "scene/sceneXiaoTu_";
 
-std::shared_ptr<Role> ownRole() {
-    std::shared_ptr<ClientLogic> logic = DC();
-    return logic ? logic->getOwnRole() : nullptr;
-}
-
 bool isOpen(ClientLogic::Screen screen) {
     std::shared_ptr<ClientLogic> logic = DC();
     return logic && logic->isScreenOpen(screen);
@@ -105,12 +100,6 @@ void setFrameForAllStates(ControlButton* button, const char* picture) {
     for (ControlState state :
          {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled, ControlState::Selected})
         button->setBackgroundSpriteFrameForState(frame, state);
-}
-
-void showButton(const engine::RefPtr<ControlButton>& button, bool on) {
-    if (!button) return;
-    button->setVisible(on);
-    button->setEnabled(on);
 }
 
 }  // namespace
@@ -613,6 +602,17 @@ void MainScene::addPopup(Node* popup, int zOrder) {
 void MainScene::showMessage(const std::string& text) {
     closeNotice();
     MessageBox2::onSetMessage(text, this, true, "", nullptr);
+}
+
+std::shared_ptr<Role> MainScene::ownRole() {
+    std::shared_ptr<ClientLogic> logic = DC();
+    return logic ? logic->getOwnRole() : nullptr;
+}
+
+void MainScene::showButton(const engine::RefPtr<ControlButton>& button, bool on) {
+    if (!button) return;
+    button->setVisible(on);
+    button->setEnabled(on);
 }
 
 std::string MainScene::customerLink() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class CreatureCard;
 class DiffcultyChose;
 class OperationNotice;
 class Present;
+class Role;
 class RoleInfoView;
 class WebAnswer;
 
@@ -250,6 +252,10 @@ private:
     bool checkMinRank(int mapId);
     // The selected server's customer-service link; "" without one.
     static std::string customerLink();
+    // The player's own role; null before the player data.
+    static std::shared_ptr<Role> ownRole();
+    // Shown and enabled, or hidden and disabled.
+    static void showButton(const engine::RefPtr<engine::ControlButton>& button, bool on);
 
     engine::RefPtr<engine::ControlButton> m_scene[kScenes];
     engine::RefPtr<engine::Sprite> m_lujing[kScenes];

@@ -34,11 +34,6 @@ constexpr int kQuestForStep52 = 11;
 constexpr const char* kDaylyIconFolder = "Icon/dayly/";
 constexpr const char* kDaylyCountFont = "SimHei";
 
-std::shared_ptr<Role> ownRole() {
-    std::shared_ptr<ClientLogic> logic = DC();
-    return logic ? logic->getOwnRole() : nullptr;
-}
-
 // A text that starts with a decimal number: its value kept inside the int
 // range.
 bool readNumber(const std::string& text, int& value) {
@@ -332,17 +327,12 @@ void MainScene::onDaylyPostRequest(WebAnswer& answer) {
 
 void MainScene::checkTutorialFunc() {
     int step = Tutorial::getTutorialStep();
-    auto release = [](const engine::RefPtr<engine::ControlButton>& button, bool on) {
-        if (!button) return;
-        button->setVisible(on);
-        button->setEnabled(on);
-    };
-    release(m_btnTaskView, step > 39);
-    release(m_btnEquipmentView, step > 41);
-    release(m_btnCardMenuView, step > 51);
-    release(m_btnDiffView, step > 64);
-    release(m_btnBattleView, step > 64);
-    release(m_btnCultivate, step > 69);
+    showButton(m_btnTaskView, step > 39);
+    showButton(m_btnEquipmentView, step > 41);
+    showButton(m_btnCardMenuView, step > 51);
+    showButton(m_btnDiffView, step > 64);
+    showButton(m_btnBattleView, step > 64);
+    showButton(m_btnCultivate, step > 69);
     if (m_btnSpireView) m_btnSpireView->setEnabled(step > 80);
     PopupSupport::show(m_sprSpire, step > 80);
     PopupSupport::show(m_sprSpireName, step > 80);
@@ -353,7 +343,7 @@ void MainScene::checkTutorialFunc() {
     std::shared_ptr<ClientLogic> logic = DC();
     int normal = logic ? logic->getSceneRecord().m_normalFinished : 0;
     int scene = (normal % 10000) / 100;
-    release(m_btnCreateRole, normal != 0 && (scene > 4 || (scene == 4 && normal % 100 >= 10)));
+    showButton(m_btnCreateRole, normal != 0 && (scene > 4 || (scene == 4 && normal % 100 >= 10)));
 }
 
 void MainScene::moveTutorialOnMap(int cleared) {
