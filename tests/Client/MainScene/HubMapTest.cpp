@@ -2,6 +2,10 @@
 // scene buttons that open the level selection.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "Battle/Role.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/GameAnimationManager.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
@@ -119,6 +123,23 @@ TEST_F(HubMapTest, ASceneButtonOpensTheLevelSelectionOfItsSceneWhenTheHeroIsStro
     EXPECT_EQ(selection->getDifficulty(), 1);
     EXPECT_EQ(selection->getScene(), 4);
     EXPECT_EQ(selection->getLevel(), 0) << "no level chosen";
+}
+
+TEST_F(HubMapTest, ASceneWhoseFirstLevelHasNoMinimumOpensForAnyHero) {
+    // A level table that knows only the first scene's first level.
+    std::filesystem::create_directories(GameRes::cachePath(""));
+    std::ofstream(GameRes::cachePath("levelMinRank.xml"))
+        << "<levelMinRanks><levelMinRank id=\"10101\" minRank=\"1\"/></levelMinRanks>";
+    GameRes::loadRes(true);
+    m_role->m_level = 1;
+    setProgress(1, 10810);
+    showHub();
+    tap(m_hub->getSceneButton(6));
+    EXPECT_TRUE(boxTexts().empty());
+    frames(1);
+    auto* selection = dynamic_cast<LevelSelectScene*>(runningLayer());
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->getScene(), 6);
 }
 
 TEST_F(HubMapTest, AClosedSceneTakesNoTap) {

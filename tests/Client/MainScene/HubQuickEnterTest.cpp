@@ -95,6 +95,7 @@ TEST_F(HubQuickEnterTest, TheMapEntryAsksForTheNextLevelUnderTheOverlay) {
 TEST_F(HubQuickEnterTest, StepsAboveZeroGoToThePreBattleScreenThroughAOneSecondFade) {
     answer("userEnterMap", "userEnterMap.xml");
     showQuietHub();
+    RefPtr<MainScene> hub = m_hub;
     quickEnter();
     frames(1);
     EXPECT_FALSE(overlayOpen());
@@ -105,9 +106,9 @@ TEST_F(HubQuickEnterTest, StepsAboveZeroGoToThePreBattleScreenThroughAOneSecondF
     EXPECT_EQ(m_hub->getQuickEnterMapId(), 0);
     EXPECT_TRUE(StandInLog::contains("LevelScene::scene"));
     frames(30);
-    EXPECT_TRUE(m_hub->isRunning()) << "still fading";
+    EXPECT_TRUE(hub->isRunning()) << "still fading";
     frames(31);
-    EXPECT_FALSE(m_hub->isRunning());
+    EXPECT_FALSE(hub->isRunning());
     EXPECT_TRUE(dynamic_cast<LevelScene*>(runningLayer()));
 }
 
