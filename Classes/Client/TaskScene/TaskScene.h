@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/nodes/Layer.h"
+#include "Client/StandInScreen.h"
 
 namespace engine {
 class Scene;
@@ -8,10 +8,10 @@ class Scene;
 
 // The quest screen; it stands in for the screen until the task screens are
 // built.
-class TaskScene : public engine::Layer {
+class TaskScene : public StandInScreen<ClientLogic::Screen::Task> {
 public:
     static TaskScene* create();
-    // A new scene holding the screen.
+    // A new scene holding the screen, for pushing.
     static engine::Scene* scene();
 
 protected:

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "Battle/Role.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/BattleScene/LoadingScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CommonUI/MessageBox2.h"
@@ -179,7 +179,7 @@ TEST_F(LevelSceneTest, AStepThatIsNoFightKeepsTheScreenAndTheNextPressAsksAgain)
     const Case cases[] = {
         {"a walking step", answer("userMove-walk.xml"), 1, {}},
         {"a fight whose role the table lacks", answer("userMove-unknown-role.xml"), 4, {}},
-        {"another root", answer("userMove-other-root.xml"), 0, {}},
+        {"another root", answer("userMove-unnamed-root.xml"), 0, {}},
         {"not XML", answer("html.txt"), 0, {text("TransferringError1")}},
     };
     for (const Case& c : cases) {

@@ -94,8 +94,9 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         int hardFinished = 0;
         int clearedLevel = 5;
         int eventMap = 0;
-        // The stand-in screens built on the way, the screen shown, the
-        // level it selects and whether the event map was left.
+        // The stand-in screens built on the way (the hub is built), the
+        // screen shown, the level it selects and whether the event map was
+        // left.
         std::vector<std::string> standIns;
         const char* running;
         int selected = 0;
@@ -105,22 +106,16 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         {.name = "a won loot battle",
          .mode = 2,
          .loot = true,
-         .standIns = {"MainScene::scene", "LootScene::scene"},
+         .standIns = {"LootScene::scene"},
          .running = "loot"},
-        {.name = "an online duel",
-         .duelFinished = false,
-         .standIns = {"MainScene::scene", "PvPScene::scene"},
-         .running = "pvp"},
+        {.name = "an online duel", .duelFinished = false, .standIns = {"PvPScene::scene"}, .running = "pvp"},
         {.name = "a spire climb",
          .win = false,
          .mode = 4,
          .spire = true,
-         .standIns = {"MainScene::scene", "SpirePreScene::scene"},
+         .standIns = {"SpirePreScene::scene"},
          .running = "spire"},
-        {.name = "a stored team",
-         .mode = 3,
-         .standIns = {"MainScene::scene", "PvPScene::scene"},
-         .running = "pvp"},
+        {.name = "a stored team", .mode = 3, .standIns = {"PvPScene::scene"}, .running = "pvp"},
         {.name = "tutorial step 23",
          .step = 23,
          .level = 7,
@@ -131,17 +126,12 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
          .level = 2,
          .standIns = {"SkillScene::scene"},
          .running = "skill"},
-        {.name = "the third level in the tutorial",
-         .step = 40,
-         .level = 3,
-         .standIns = {"MainScene::scene"},
-         .running = "hub"},
+        {.name = "the third level in the tutorial", .step = 40, .level = 3, .running = "hub"},
         {.name = "the first clear of 10110",
          .level = 10,
          .lastEvaluation = 0,
          .normalFinished = 10110,
          .clearedLevel = 9,
-         .standIns = {"MainScene::scene"},
          .running = "hub"},
         {.name = "a replay of 10110",
          .level = 10,
@@ -171,12 +161,7 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
          .clearedLevel = 3,
          .running = "levels",
          .selected = 2},
-        {.name = "the event boss won",
-         .step = 23,
-         .level = 2,
-         .eventMap = 103100,
-         .standIns = {"MainScene::scene"},
-         .running = "hub"},
+        {.name = "the event boss won", .step = 23, .level = 2, .eventMap = 103100, .running = "hub"},
         {.name = "the event boss lost",
          .win = false,
          .eventMap = 103100,
@@ -253,9 +238,10 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
             EXPECT_EQ(m_hero->m_friendhood, 0);
             EXPECT_EQ(m_hero->m_friendUid, "");
         }
-        while (Director::getInstance()->getSceneCount() > 1) {
+        if (Director::getInstance()->getSceneCount() > 1) {
             Director::getInstance()->popScene();
             frames(1);
+            EXPECT_TRUE(dynamic_cast<MainScene*>(runningLayer())) << "the hub under the pushed screen";
         }
     }
 }
