@@ -105,6 +105,11 @@ void MessageBox3::onMessageOk() {
     removeFromParentAndCleanup(true);
 }
 
+void MessageBox3::cleanup() {
+    dropEntry();
+    Layer::cleanup();
+}
+
 void MessageBox3::dropEntry() {
     if (!m_entry) return;
     m_entry->removeFromParentAndCleanup(true);

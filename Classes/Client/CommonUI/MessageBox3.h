@@ -60,6 +60,9 @@ public:
                                                           const std::string& selectorName) override;
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
     bool onTouchBegan(engine::Touch* touch) override;
+    // The entry lies on the scene, outside the box: it goes when the box or
+    // its scene is cleaned up, while the scene still stands.
+    void cleanup() override;
 
     void onOk(engine::Ref* sender);
     void onCancle(engine::Ref* sender);
