@@ -2,7 +2,9 @@
 
 #include "Client/CardMenu/CardMenuScene.h"
 #include "Client/CardMenu/CardPageLog.h"
+#include "platform/layout/LayerLoader.h"
 #include "platform/layout/LayoutReader.h"
+#include "platform/layout/NodeLoaderFor.h"
 
 CardEvolvePage* CardEvolvePage::create() {
     return engine::create<CardEvolvePage>();
@@ -17,6 +19,7 @@ CardMenuScene* CardEvolvePage::getOwner() const {
 }
 
 CardEvolvePage* CardEvolvePage::Load() {
+    engine::registerClass<CardEvolvePage, engine::LayerLoader>("CardEvolve");
     return engine::LayoutReader::read<CardEvolvePage>("CardEvolve");
 }
 

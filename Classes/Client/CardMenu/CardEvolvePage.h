@@ -11,7 +11,7 @@ class CreatureCard;
 class CardEvolvePage : public engine::Layer {
 public:
     static CardEvolvePage* create();
-    // The layout "CardEvolve".
+    // Registers its class and reads the layout "CardEvolve".
     static CardEvolvePage* Load();
 
     void setOwner(CardMenuScene* owner);

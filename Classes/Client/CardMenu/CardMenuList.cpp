@@ -108,12 +108,13 @@ void CardMenuScene::dropEntry(size_t position) {
 
 void CardMenuScene::updateOneCard() {
     const std::shared_ptr<CardData> card = ownedCards()[m_nextCard];
+    // Every position has its entry, empty until its card is listed.
+    if (static_cast<size_t>(m_nextCard) >= m_cards.size()) m_cards.emplace_back();
     if (!filterCheck(card)) {
         m_countdown = 0;
         ++m_nextCard;
         return;
     }
-    if (static_cast<size_t>(m_nextCard) >= m_cards.size()) m_cards.emplace_back();
     MenuCard& entry = m_cards[m_nextCard];
     if (entry.m_card) {
         if (std::shared_ptr<Creature> creature = CardManager::creatureFor(*card)) {
@@ -126,7 +127,7 @@ void CardMenuScene::updateOneCard() {
         m_cardScroll->getContainer()->addChild(widget);
         entry.m_card = widget;
     } else {
-        // No creature data: the entry keeps the card's position empty.
+        // No creature data: the entry stays empty.
         ++m_nextCard;
         return;
     }
