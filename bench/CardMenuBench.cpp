@@ -86,19 +86,16 @@ void BM_CardMenuListStepRebinding(benchmark::State& state) {
         menu->updateOneCard();
         ++steps;
     }
-    state.PauseTiming();
+    // Outside the timed loop: the build finished for the next benchmark.
     for (; steps < kCards; ++steps) menu->updateOneCard();
     menu->updateOneCardEnd();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_CardMenuListStepRebinding)->Unit(benchmark::kMicrosecond);
 
 void BM_CardMenuGetLocalCards(benchmark::State& state) {
     CardMenuScene* menu = shownMenu();
     for (auto _ : state) menu->GetLocalCards();
-    state.PauseTiming();
     while (menu->isBuilding()) engine::Director::getInstance()->mainLoop(CardMenuScene::kStepMs / 1000.0f);
-    state.ResumeTiming();
 }
 BENCHMARK(BM_CardMenuGetLocalCards)->Unit(benchmark::kMicrosecond);
 

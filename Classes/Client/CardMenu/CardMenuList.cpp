@@ -124,6 +124,10 @@ void CardMenuScene::updateOneCard() {
             entry.m_card->updateRare();
         }
     } else if (CreatureCard* widget = CardManager::CreateCreCardByData(card, false, false)) {
+        // List cards stand at full health and take no hits: their per-frame
+        // update (health bar catch-up, damage numbers) has nothing to do, and
+        // hundreds of them would cost every frame.
+        widget->unscheduleUpdate();
         m_cardScroll->getContainer()->addChild(widget);
         entry.m_card = widget;
     } else {

@@ -55,7 +55,8 @@ class CardDragManagerTest : public CardMenuTest {
 protected:
     void SetUp() override {
         CardMenuTest::SetUp();
-        for (int slot = 1; slot <= 5; ++slot) m_cards.push_back(addCard(slot, 2001 + slot, 1 + slot % 5, 10 * slot));
+        for (int slot = 1; slot <= 5; ++slot)
+            m_cards.push_back(addCard(slot, 2001 + slot, 1 + slot % 5, 10 * slot));
     }
     CardDragManager& manager() const { return *m_menu->getDragManager(); }
     const CardSlot& slot(int position) const { return *manager().getSlots().at(position); }
@@ -120,9 +121,10 @@ TEST_F(CardSlotDragTest, ADropOnAnOccupiedSlotReplacesItsCardWhoseMarkReturns) {
     dragFromList(2, target());
     EXPECT_EQ(heldSlot(1), 3);
     EXPECT_FALSE(selected(1)) << "unselected before it was put in";
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"CardTransferPage::putCard 1 2", "CardTransferPage::removeCard 1 2003",
-                                                     "CardTransferPage::putCard 1 1", "CardTransferPage::removeCard 1 2002",
-                                                     "CardTransferPage::putCard 1 3"}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{
+                               "CardTransferPage::putCard 1 2", "CardTransferPage::removeCard 1 2003",
+                               "CardTransferPage::putCard 1 1", "CardTransferPage::removeCard 1 2002",
+                               "CardTransferPage::putCard 1 3"}));
 }
 
 TEST_F(CardSlotDragTest, ACardDroppedWhileInAnotherSlotMovesThere) {

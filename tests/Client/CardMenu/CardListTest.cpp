@@ -271,13 +271,15 @@ TEST_F(CardListTest, CardsThePageCannotUseAreGreyedOrDimmed) {
         openMenu(c.pageBefore ? c.pageBefore : c.page);
         buildList();
         if (c.pageBefore) tapTab(c.page);
-        if (auto* teamPage = dynamic_cast<CardEquipPage*>(m_menu->getPageNode())) teamPage->setView(c.teamView);
+        if (auto* teamPage = dynamic_cast<CardEquipPage*>(m_menu->getPageNode()))
+            teamPage->setView(c.teamView);
         if (auto* levelUp = dynamic_cast<CardIntensifyPage*>(m_menu->getPageNode()))
             levelUp->SetNowSelectCard(c.levelUpSlot);
         m_menu->GetLocalCards();
         buildList();
         ASSERT_EQ(m_menu->getPage(), c.page) << c.name;
-        for (size_t i = 0; i < c.greys.size(); ++i) EXPECT_EQ(bodyGrey(i), c.greys[i]) << c.name << ", card " << i;
+        for (size_t i = 0; i < c.greys.size(); ++i)
+            EXPECT_EQ(bodyGrey(i), c.greys[i]) << c.name << ", card " << i;
         Director::getInstance()->popScene();
         frames(1);
     }

@@ -78,7 +78,8 @@ TEST_F(CardMenuPagesTest, EachTabHostsItsPageWithTheMenuAsOwner) {
     } kCases[] = {
         {2, [](Node* page) { return dynamic_cast<CardIntensifyPage*>(page)->getOwner(); }},
         {3, [](Node* page) { return dynamic_cast<CardEvolvePage*>(page)->getOwner(); }},
-        {4, [this](Node* page) {
+        {4,
+         [this](Node* page) {
              EXPECT_TRUE(dynamic_cast<CardTransferPage*>(page));
              EXPECT_EQ(m_menu->getDragManager()->getMode(), CardDragManager::kCardMode);
              EXPECT_EQ(m_menu->getDragManager()->getSlots().size(), 2u);
@@ -254,7 +255,8 @@ TEST_F(CardMenuPagesTest, DrawAndConstructScenesReturnToThePageBefore) {
         int tab;
         std::function<bool(Node*)> isScene;
     } kCases[] = {
-        {CardMenuScene::kDrawPage, [](Node* node) { return dynamic_cast<CardChashaponPage*>(node) != nullptr; }},
+        {CardMenuScene::kDrawPage,
+         [](Node* node) { return dynamic_cast<CardChashaponPage*>(node) != nullptr; }},
         {CardMenuScene::kConstructPage,
          [](Node* node) { return dynamic_cast<CardConstructPage*>(node) != nullptr; }},
     };

@@ -74,7 +74,8 @@ void CardMenuTest::train(const std::vector<int>& cardSlots) {
         int slot = i < cardSlots.size() ? cardSlots[i] : -1;
         answer += "<" + column + ">" + std::to_string(slot) + "</" + column + ">";
     }
-    m_web->addAnswer(std::string("http://") + kHost + "/velmora.asmx/getCultivateRecord", answer + "</CultivateResult>");
+    m_web->addAnswer(std::string("http://") + kHost + "/velmora.asmx/getCultivateRecord",
+                     answer + "</CultivateResult>");
     logic()->updateCultivateRecord();
     frames(1);
 }
