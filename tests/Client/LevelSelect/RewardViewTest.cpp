@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "Battle/Role.h"
+#include "Client/CardMenu/CardMenuScene.h"
 #include "Client/CommonUI/ItemTips.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/CommonUI/UrlOpener.h"
+#include "Client/EquipmentScene/EquipmentScene.h"
 #include "Client/ItemScene/ItemSingle.h"
 #include "Client/LevelSelect/RewardViewFixture.h"
 #include "Client/ServerInfo.h"
-#include "Client/StandInLog.h"
 #include "Client/TaskScene/TaskItem.h"
+#include "Client/TaskScene/TaskScene.h"
+#include "Client/skillScene/SkillScene.h"
 #include "Model/GameRes.h"
 #include "Model/Reward.h"
 #include "Model/SubTask.h"
@@ -246,27 +249,31 @@ TEST_F(RewardViewTest, AdviceButtonsPushTheirScreenUnlessItIsOpen) {
     frames(1);
     RefPtr<RewardView> shown(view());
     const struct {
+        const char* name;
         ControlButton* button;
         ClientLogic::Screen screen;
-        const char* pushed;
+        bool (*shows)(Node*);
     } cases[] = {
-        {shown->getRewardToSkillView(), ClientLogic::Screen::Skill, "SkillScene::scene"},
-        {shown->getRewardToEquipmentView(), ClientLogic::Screen::Equipment, "EquipmentScene::scene"},
-        {shown->getRewardToTaskView(), ClientLogic::Screen::Task, "TaskScene::scene"},
-        {shown->getRewardToCardMenuView(), ClientLogic::Screen::CardMenu, "CardMenuScene::scene"},
+        {"skills", shown->getRewardToSkillView(), ClientLogic::Screen::Skill,
+         [](Node* layer) { return dynamic_cast<SkillScene*>(layer) != nullptr; }},
+        {"equipment", shown->getRewardToEquipmentView(), ClientLogic::Screen::Equipment,
+         [](Node* layer) { return dynamic_cast<EquipmentScene*>(layer) != nullptr; }},
+        {"tasks", shown->getRewardToTaskView(), ClientLogic::Screen::Task,
+         [](Node* layer) { return dynamic_cast<TaskScene*>(layer) != nullptr; }},
+        {"card menu", shown->getRewardToCardMenuView(), ClientLogic::Screen::CardMenu,
+         [](Node* layer) { return dynamic_cast<CardMenuScene*>(layer) != nullptr; }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pushed);
+        SCOPED_TRACE(c.name);
         for (bool open : {true, false}) {
-            StandInLog::reset();
             logic().setScreenOpen(c.screen, open);
             takeEffects();
             tap(c.button);
             EXPECT_EQ(takeEffects(), std::vector<std::string>{RewardView::kButtonSound});
-            EXPECT_EQ(StandInLog::contains(c.pushed), !open);
+            frames(1);
+            EXPECT_EQ(Director::getInstance()->getSceneCount(), open ? 1u : 2u) << "open: " << open;
         }
-        frames(1);
-        EXPECT_EQ(Director::getInstance()->getSceneCount(), 2u);
+        EXPECT_TRUE(c.shows(runningLayer()));
         Director::getInstance()->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), shown.get());
