@@ -124,6 +124,7 @@ public:
     int getFreeGift() const { return m_freeGift; }
     void setFreeGift(int value) { m_freeGift = value; }
     int getRoleUnlock() const { return m_roleUnlock; }
+    void setRoleUnlock(int digits) { m_roleUnlock = digits; }
     int getSkillSix() const { return m_skillSix; }
     int getGuildId() const { return m_guildId; }
     void setGuildId(int id) { m_guildId = id; }

@@ -15,6 +15,13 @@ WebAnswer::WebAnswer(engine::HttpResponse* response, int ticket) : m_ticket(tick
     if (engine::HttpRequest* request = response->getHttpRequest()) m_tag = request->getTag();
 }
 
+bool WebAnswer::readable() {
+    if (m_failed) return false;
+    if (root()) return true;
+    closeOverlay(false);
+    return false;
+}
+
 TiXmlElement* WebAnswer::result(const char* rootName) {
     TiXmlElement* element = root();
     return element && element->ValueStr() == rootName ? element : nullptr;
@@ -45,6 +52,13 @@ std::string WebAnswer::childText(const TiXmlElement* parent, const char* name) {
 
 int WebAnswer::childInt(const TiXmlElement* parent, const char* name) {
     return number(parent ? parent->FirstChildElement(name) : nullptr);
+}
+
+bool WebAnswer::childInt(const TiXmlElement* parent, const char* name, int& value) {
+    const TiXmlElement* child = parent ? parent->FirstChildElement(name) : nullptr;
+    if (!child) return false;
+    value = number(child);
+    return true;
 }
 
 TiXmlElement* WebAnswer::nested(const TiXmlElement* parent, const char* name, TiXmlDocument& doc) {

@@ -40,6 +40,10 @@ public:
     std::string rootText() { return text(root()); }
     int rootInt() { return number(root()); }
     bool hasRootText() { return hasText(root()); }
+    // Whether there is a document to read: not after a transport failure
+    // (its overlay already closed as failed), nor for a body that is not
+    // XML or has no root, which closes the request's overlay as failed.
+    bool readable();
     // Result records: the root when it has this name, else null.
     TiXmlElement* result(const char* rootName);
     // Tables: the root's "Table" child, or null.
@@ -50,6 +54,9 @@ public:
     static int number(const TiXmlElement* element);
     static std::string childText(const TiXmlElement* parent, const char* name);
     static int childInt(const TiXmlElement* parent, const char* name);
+    // The child's number into value when the child is there; false, with
+    // value untouched, when it is missing.
+    static bool childInt(const TiXmlElement* parent, const char* name, int& value);
     // A child whose text is itself a whole XML document, parsed into doc:
     // its root, or null when the child, its text or its root is missing.
     static TiXmlElement* nested(const TiXmlElement* parent, const char* name, TiXmlDocument& doc);
