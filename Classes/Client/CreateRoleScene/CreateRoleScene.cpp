@@ -54,8 +54,8 @@ const ClassLook kLooks[CreateRoleScene::kClasses] = {
     {"monster/youling_b.png", "n_wushi_zi.png"},
 };
 
-const engine::Color3B kFullColour(255, 255, 255);
-const engine::Color3B kDimmed(100, 100, 100);
+const engine::Color3B kFullColour{255, 255, 255};
+const engine::Color3B kDimmed{100, 100, 100};
 
 // Answers of unlockRole and transferToRole.
 constexpr int kDone = 0;
