@@ -210,7 +210,8 @@ void CreateRoleScene::addNameField() {
     field->setReturnType(engine::KeyboardReturnType::Done);
     field->setInputMode(engine::EditBoxInputMode::SingleLine);
     if (m_name && m_name->getParent())
-        field->setPosition(convertToNodeSpace(m_name->getParent()->convertToWorldSpace(m_name->getPosition())));
+        field->setPosition(
+            convertToNodeSpace(m_name->getParent()->convertToWorldSpace(m_name->getPosition())));
     field->setVisible(false);
     addChild(field);
     m_nameField = field;
@@ -299,7 +300,8 @@ void CreateRoleScene::onEnter() {
 
 void CreateRoleScene::onExit() {
     bindDataEvents(false);
-    if (std::shared_ptr<ClientLogic> logic = DC()) logic->setScreenOpen(ClientLogic::Screen::RoleClass, false);
+    if (std::shared_ptr<ClientLogic> logic = DC())
+        logic->setScreenOpen(ClientLogic::Screen::RoleClass, false);
     Layer::onExit();
 }
 
@@ -377,8 +379,8 @@ void CreateRoleScene::onCheckRole(engine::Ref*) {
         return;
     }
     std::string text = ui("CreateRole5") + std::to_string(kUnlockPrice) + ui("CreateRole6");
-    MessageBox3::onSetMessage(text, this, true, engine::CallFunc::create(this, &CreateRoleScene::onUnlockRole), "",
-                              false);
+    MessageBox3::onSetMessage(text, this, true,
+                              engine::CallFunc::create(this, &CreateRoleScene::onUnlockRole), "", false);
 }
 
 void CreateRoleScene::onUnlockRole() {
@@ -414,8 +416,8 @@ void CreateRoleScene::onUnlockRoleResult(WebAnswer& answer) {
             break;
         case kNoDiamonds:
             MessageBox3::onSetMessage(ui("DiamendNotEnough"), this, true,
-                                      engine::CallFunc::create(this, &CreateRoleScene::onMessageGotoDiamond), "",
-                                      false);
+                                      engine::CallFunc::create(this, &CreateRoleScene::onMessageGotoDiamond),
+                                      "", false);
             break;
         default:
             break;
