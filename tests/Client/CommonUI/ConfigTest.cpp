@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/ConfigScr.h"
+#include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/StandInLog.h"
+#include "Client/WebRequest.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
 #include "platform/audio/Audio.h"
@@ -30,8 +32,15 @@ protected:
     void writeHelpPages(int pages) {
         for (int page = 1; page <= pages; ++page) writePicture(Config::helpPicture(page), 960, 640);
     }
-    // The hub opens its settings popup.
-    void onHub() { showScreen(MainScene::Load()); }
+    // The hub opens its settings popup. Shown, the hub asks the game server
+    // its questions; the one it waits for under the busy overlay is
+    // answered, so that no failure box covers the popup.
+    void onHub() {
+        m_web->addAnswer(
+            WebRequest(WebRequest::Host::Game, "velmora.asmx", "getLastChatChannel2Time").getUrl(),
+            "<string/>");
+        showScreen(MainScene::Load());
+    }
     // The battle screen registers the panel's class before it reads the popup.
     void onBattle() {
         registerClass<ConfigScr, LayerLoader>("ConfigScr");
@@ -77,9 +86,12 @@ TEST_F(ConfigTest, SurrenderByTheScreenUnderThePopup) {
     EXPECT_TRUE(panel->getSurrenderButton()->isEnabled());
     takeEffects();
     tap(panel->getSurrenderButton());
-    EXPECT_TRUE(StandInLog::contains("BattleScene::surrender"));
+    std::vector<MessageBox3*> asked = childrenOf<MessageBox3>(m_screen);
+    ASSERT_EQ(asked.size(), 1u) << "the battle screen asks whether to surrender";
+    EXPECT_EQ(asked[0]->getMessageLabel()->getString(), GameRes::resGetUIMessage("BattleSurrender", true));
     EXPECT_TRUE(popups().empty()) << "the popup closes after surrendering";
-    EXPECT_TRUE(takeEffects().empty()) << "surrender plays no button sound";
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{PopupSupport::kOpenSound})
+        << "surrender plays no button sound, only the box's opening";
 }
 
 TEST_F(ConfigTest, SwitchesFlipTheVolumesAndStayForTheRun) {
@@ -180,7 +192,7 @@ TEST_F(ConfigTest, PressesUnderTheHelpDoNothing) {
     EXPECT_TRUE(ConfigScr::isMusicOn());
     EXPECT_TRUE(ConfigScr::isSoundEffectsOn());
     EXPECT_EQ(popup->getPage(), 2) << "help did not start over";
-    EXPECT_FALSE(StandInLog::contains("BattleScene::surrender"));
+    EXPECT_TRUE(childrenOf<MessageBox3>(m_screen).empty()) << "no surrender asked";
     EXPECT_TRUE(takeEffects().empty());
 }
 
