@@ -25,6 +25,15 @@ RoleClassFixture::RoleClassFixture() {
     m_hero->m_party = 1;
     m_hero->m_diamond = kDiamonds;
     logic().setOwnRole(m_hero);
+    answerHub();
+}
+
+void RoleClassFixture::answerHub() {
+    for (const char* method : {"getLastChatChannel2Time", "getUserQuest", "GetOperationNotice"})
+        answerGame(method, canned("root-only.xml"));
+    for (const char* method : {"getUserCultivateState", "getUserInformState", "getFriendInvitation"})
+        answerGame(method, canned("flag-1.xml"));
+    answerGame("getUserEnegy", canned("getUserEnegy.xml"));
 }
 
 CreateRoleScene* RoleClassFixture::showCreation() {

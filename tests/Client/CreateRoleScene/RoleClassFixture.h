@@ -25,6 +25,10 @@ public:
 
     RoleClassFixture();
 
+    // The hub's questions answered with nothing to show, so that a hub the
+    // screen leads to opens no box of its own.
+    void answerHub();
+
     // Class-unlock digits 0: the screen as the battle screen opens it.
     CreateRoleScene* showCreation();
     // The introduction played out.

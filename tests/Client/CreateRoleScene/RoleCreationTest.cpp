@@ -154,7 +154,7 @@ TEST_F(RoleCreationTest, TheRoutingWaitsForBothEventsInEitherOrderAndRunsOnce) {
         EXPECT_TRUE(runningScreen<MainScene>());
         EXPECT_FALSE(overlayOpen());
         arrive(true);
-        EXPECT_EQ(sent(), std::vector<std::string>{});
+        EXPECT_EQ(sentCount(gameUrl("userEnterMap")), 0u) << "no road";
         finishFade();
     }
 }
@@ -178,7 +178,7 @@ TEST_F(RoleCreationTest, TheMapIdAndTutorialStepChooseTheDestination) {
         created(row.step, row.mapId);
         arrive(false);
         frames(1);
-        EXPECT_EQ(sent(), std::vector<std::string>{});
+        EXPECT_EQ(sentCount(gameUrl("userEnterMap")), 0u) << "no road";
         EXPECT_FALSE(overlayOpen());
         if (row.level) {
             EXPECT_TRUE(runningScreen<LevelScene>());
@@ -207,6 +207,7 @@ TEST_F(RoleCreationTest, TheRoadsDeadEndsCloseTheOverlayAndLeadToTheHub) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         web() = engine::ScriptedHttpBackend();
+        answerHub();
         if (row.enterMap) answerGame("userEnterMap", canned(row.enterMap));
         if (row.move) answerGame("userMove", canned(row.move));
         created(CreateRoleScene::kRoadStep, 0);

@@ -11,6 +11,7 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/CommonUI/Tutorial.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/skillScene/SkillScene.h"
@@ -74,6 +75,7 @@ TEST_F(RoleSwitchTest, AnUnlockAnswerAppliesOnlyTheValuesItCarries) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
         web() = engine::ScriptedHttpBackend();
+        answerHub();
         m_hero->m_diamond = kDiamonds;
         CreateRoleScene* screen = unlockSecond(row.answer);
         frames(1);
@@ -121,6 +123,7 @@ TEST_F(RoleSwitchTest, UnreadableOrFailedAnswersCloseTheOverlayAsFailed) {
     for (const char* answer : {"html.txt", "empty.txt", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(answer ? answer : "failed");
         web() = engine::ScriptedHttpBackend();
+        answerHub();
         CreateRoleScene* screen = unlockSecond(answer);
         frames(1);
         EXPECT_FALSE(overlayOpen());
@@ -190,6 +193,29 @@ TEST_F(RoleSwitchTest, LeavingPopsBackToTheHubOrReplacesTheCreationWithOne) {
     frames(1);
     EXPECT_TRUE(runningScreen<MainScene>());
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u) << "replaced";
+}
+
+TEST_F(RoleSwitchTest, TheHubsButtonPushesOneScreenUntilItLeaves) {
+    Tutorial::setTutorialStep(91, true);
+    logic().getSceneRecord().m_normalFinished = 10410;
+    logic().setNewRegister(false);
+    logic().setRoleUnlock(11);
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(MainScene::scene());
+    frames(1);
+    MainScene* hub = runningScreen<MainScene>();
+    ASSERT_TRUE(hub);
+    tap(hub->getButton("btnCreateRole"));
+    tap(hub->getButton("btnCreateRole"));
+    frames(1);
+    EXPECT_TRUE(runningScreen<CreateRoleScene>());
+    EXPECT_EQ(director->getSceneCount(), 2u) << "pushed once";
+    tap(runningScreen<CreateRoleScene>()->getExitButton());
+    frames(1);
+    EXPECT_EQ(runningScreen<MainScene>(), hub);
+    tap(hub->getButton("btnCreateRole"));
+    frames(1);
+    EXPECT_TRUE(runningScreen<CreateRoleScene>()) << "left, it opens again";
 }
 
 }  // namespace
