@@ -29,7 +29,6 @@ public:
     static constexpr int kRewardItem = 9;
     static constexpr int kPurchased = 1;
     static constexpr int kTaken = 2;
-    static constexpr const char* kRefreshSound = "soundeff/soundeff_0003.mp3";
 
     static FirstRecharge* create();
     // Registers the tile loader and reads the layout "FirstRecharge"; the

@@ -384,23 +384,33 @@ void CreateRoleScene::onCheckRole(engine::Ref*) {
 }
 
 void CreateRoleScene::onUnlockRole() {
+    sendClassRequest("unlockRole", &CreateRoleScene::onUnlockRoleResult);
+}
+
+void CreateRoleScene::sendClassRequest(const char* method, void (CreateRoleScene::*handler)(WebAnswer&)) {
     std::shared_ptr<ClientLogic> logic = DC();
     if (!logic) return;
-    WebRequest(WebRequest::Host::Game, kGameService, "unlockRole")
+    WebRequest(WebRequest::Host::Game, kGameService, method)
         .field("uid", logic->getUserId())
         .field("classID", m_selectedClass)
         .overlay(this)
-        .send(this, &CreateRoleScene::onUnlockRoleResult);
+        .send(this, handler);
+}
+
+// An answer without a document closes its overlay as failed; one without
+// "result", or for a screen that has gone, changes nothing.
+bool CreateRoleScene::readResult(WebAnswer& answer, int& result) {
+    if (!answer.readable()) return false;
+    answer.closeOverlay(true);
+    return DC() && isRunning() && WebAnswer::childInt(answer.root(), "result", result);
 }
 
 // Only the values the answer carries change the records.
 void CreateRoleScene::onUnlockRoleResult(WebAnswer& answer) {
-    if (!answer.readable()) return;
-    answer.closeOverlay(true);
+    int result = 0;
+    if (!readResult(answer, result)) return;
     std::shared_ptr<ClientLogic> logic = DC();
     const TiXmlElement* root = answer.root();
-    int result = 0;
-    if (!logic || !isRunning() || !WebAnswer::childInt(root, "result", result)) return;
     switch (result) {
         case kDone: {
             std::shared_ptr<Role> role = logic->getLocalRole();
@@ -429,24 +439,16 @@ void CreateRoleScene::onMessageGotoDiamond() {
 }
 
 void CreateRoleScene::onTransferToRole() {
-    std::shared_ptr<ClientLogic> logic = DC();
-    if (!logic) return;
-    WebRequest(WebRequest::Host::Game, kGameService, "transferToRole")
-        .field("uid", logic->getUserId())
-        .field("classID", m_selectedClass)
-        .overlay(this)
-        .send(this, &CreateRoleScene::onTransferToRoleResult);
+    sendClassRequest("transferToRole", &CreateRoleScene::onTransferToRoleResult);
 }
 
 // The new hub waits under the skill screen: popping the skill screen shows
 // it, and this screen leaves once, in the next frame.
 void CreateRoleScene::onTransferToRoleResult(WebAnswer& answer) {
-    if (!answer.readable()) return;
-    answer.closeOverlay(true);
+    int result = 0;
+    if (!readResult(answer, result)) return;
     std::shared_ptr<ClientLogic> logic = DC();
     const TiXmlElement* root = answer.root();
-    int result = 0;
-    if (!logic || !isRunning() || !WebAnswer::childInt(root, "result", result)) return;
     if (result == kRefused) {
         MessageBox2::onSetMessage(ui("UnlockRoleError2"), this, true, "", nullptr);
         return;

@@ -155,6 +155,10 @@ protected:
 private:
     void onUnlockRoleResult(WebAnswer& answer);
     void onTransferToRoleResult(WebAnswer& answer);
+    // Both requests send the selected class under an overlay on the screen.
+    void sendClassRequest(const char* method, void (CreateRoleScene::*handler)(WebAnswer&));
+    // The answer's "result", when there is one to act on.
+    bool readResult(WebAnswer& answer, int& result);
     // The subscriptions to the two data events, or their removal.
     void bindDataEvents(bool install);
     // While the introduction's mask is up every button is ignored.

@@ -2,6 +2,8 @@
 // tapped tile, the claim and the way to the shop.
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <string>
 #include <vector>
 
@@ -89,6 +91,16 @@ TEST_F(FirstRechargeTest, SevenRewardsFillFiveTiles) {
     EXPECT_EQ(popup->getTileCount(), FirstRecharge::kTiles);
     EXPECT_EQ(popup->getTile(4)->getItemSingleId(), 5);
     EXPECT_EQ(popup->getTile(4)->getCount(), 50);
+}
+
+TEST_F(FirstRechargeTest, WithoutARewardListNoTileIsFilled) {
+    TiXmlElement* item = const_cast<TiXmlElement*>(GameRes::resFindItemData(FirstRecharge::kRewardItem));
+    ASSERT_TRUE(item);
+    item->RemoveChild(item->FirstChildElement("rewards"));
+    FirstRecharge* popup = open(1);
+    EXPECT_EQ(popup->getTileCount(), 0);
+    EXPECT_EQ(popup->getTile(0)->getItemSingleId(), 0);
+    EXPECT_TRUE(popup->getGetButton()->isEnabled());
 }
 
 TEST_F(FirstRechargeTest, ATappedTileWithAnItemOpensItsTooltip) {
