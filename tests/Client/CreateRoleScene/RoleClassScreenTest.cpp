@@ -63,7 +63,7 @@ TEST_F(RoleClassScreenTest, CreationPlaysTheIntroductionThenShowsTheNameField) {
     EXPECT_EQ(texts, (std::vector<std::string>{ui("DemoContent1"), ui("DemoContent2"), ui("DemoContent3")}));
     EXPECT_FALSE(screen->getNameField()->isVisible()) << "12.5 s";
     EXPECT_TRUE(screen->getMask()->isVisible());
-    engine::LabelTTF* label = screen->getDemoLabel();
+    engine::RefPtr<engine::LabelTTF> label(screen->getDemoLabel());
     frames(10);
     EXPECT_TRUE(screen->getNameField()->isVisible()) << "12.6 s";
     EXPECT_FALSE(screen->getMask()->isVisible());
