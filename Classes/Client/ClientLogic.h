@@ -125,6 +125,8 @@ public:
     void setFreeGift(int value) { m_freeGift = value; }
     int getRoleUnlock() const { return m_roleUnlock; }
     int getSkillSix() const { return m_skillSix; }
+    // The sixth skill slot an item opened (the bag).
+    void setSkillSix(int value) { m_skillSix = value; }
     int getGuildId() const { return m_guildId; }
     void setGuildId(int id) { m_guildId = id; }
     const std::string& getRegistTimeModify() const { return m_registTimeModify; }

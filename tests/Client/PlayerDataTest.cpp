@@ -189,8 +189,8 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getRoleUnlock(), 7);
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
-    for (const char* call : {"ShopVipPage::setVipRecord 1500", "ItemScene::setItemAvailableSlot 35",
-                             "Present::setInviteCode AB12CD"}) {
+    EXPECT_EQ(ItemScene::getItemAvailableSlot(), 35);
+    for (const char* call : {"ShopVipPage::setVipRecord 1500", "Present::setInviteCode AB12CD"}) {
         EXPECT_TRUE(StandInLog::contains(call)) << call;
     }
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
