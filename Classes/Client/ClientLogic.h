@@ -335,6 +335,21 @@ public:
     const std::string& getCurrentMusic() const { return m_currentMusic; }
     // Hot-seat play hands the device to the acting side's player.
     void setLocalPlayerId(int pid) { m_playerId = pid; }
+
+    // What the battle screen keeps here across the battle's end.
+    static constexpr int kBossHpUnset = -99999;
+    int getBossHpTotal() const { return m_bossHpTotal; }
+    int getBossHpLeft() const { return m_bossHpLeft; }
+    void setBossHp(int total, int left) {
+        m_bossHpTotal = total;
+        m_bossHpLeft = left;
+    }
+    bool isExpGained() const { return m_expGained; }
+    void setExpGained(bool gained) { m_expGained = gained; }
+    bool isSpireUpdated() const { return m_spireUpdated; }
+    void setSpireUpdated(bool updated) { m_spireUpdated = updated; }
+    bool isSceneChanged() const { return m_sceneChanged; }
+    void setSceneChanged(bool changed) { m_sceneChanged = changed; }
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
     int m_scene = 1;
@@ -383,6 +398,7 @@ public:
     const std::vector<std::shared_ptr<ServerInfo>>& getServerList() const { return m_serverList; }
     int getSelectedServerId() const { return m_selectedServerId; }
     const std::string& getBoundAccount() const { return m_boundAccount; }
+    void setBoundAccount(const std::string& code) { m_boundAccount = code; }
     int getTimeZoneValue() const { return m_timeZone; }
     // The overlay that waits for the player data after a login or a role
     // creation: a failed player-data exchange closes it as failed, the
@@ -541,6 +557,11 @@ private:
     bool m_opponentJoined = false;
     bool m_compete = false;
     int m_arrowTipState = 0;
+    int m_bossHpTotal = kBossHpUnset;
+    int m_bossHpLeft = kBossHpUnset;
+    bool m_expGained = false;
+    bool m_spireUpdated = false;
+    bool m_sceneChanged = false;
 
     std::shared_ptr<CardManager> m_cardManager;
     std::shared_ptr<DaylyManager> m_daylyManager;

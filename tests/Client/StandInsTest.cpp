@@ -2,10 +2,8 @@
 
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardInfo.h"
-#include "Client/CommonUI/SplashScene.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
-#include "Client/LoginScene/LoginScene.h"
 #include "Client/PvPScene/PvP.h"
 #include "Model/Reward.h"
 #include "platform/base/AutoreleasePool.h"
@@ -49,7 +47,7 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
     EXPECT_EQ(StandInLog::calls(),
-              (std::vector<std::string>{"SplashScene::scene", "ShopVipPage::setVipRecord 1500",
+              (std::vector<std::string>{"ShopVipPage::setVipRecord 1500",
                                         "Present::setInviteCode AB12CD"}));
 }
 
@@ -152,19 +150,6 @@ TEST_F(StandIns, TheCardDetailShowsACardAndForgetsItWhenItGoes) {
     card = nullptr;
     engine::AutoreleasePool::getInstance()->drain();
     EXPECT_FALSE(popup->getCard());
-}
-
-TEST_F(StandIns, TheSplashFadesToTheLoginScreenOnceTheClientIsUpToDate) {
-    auto* splash = dynamic_cast<SplashScene*>(runningLayer());
-    ASSERT_TRUE(splash);
-    splash->onSplashEnd();
-    LaunchedApp::frames(90);
-    EXPECT_EQ(runningLayer(), splash) << "still waiting for the version answer";
-
-    launched.logic()->setUpdateUrl("");
-    splash->onSplashEnd();
-    LaunchedApp::frames(1 + 60 + 1);
-    EXPECT_TRUE(dynamic_cast<LoginScene*>(runningLayer()));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/PopupSupport.h"
@@ -20,6 +20,16 @@
 using namespace engine;
 
 namespace {
+
+// A battle screen that records the popup's two call-backs.
+class RecordingBattleScene : public BattleScene {
+public:
+    static RecordingBattleScene* create() { return engine::create<RecordingBattleScene>(); }
+    void onDescOk(int skillId, int op) override {
+        StandInLog::record("BattleScene::onDescOk " + std::to_string(skillId) + " " + std::to_string(op));
+    }
+    void onDescClosed() override { StandInLog::record("BattleScene::onDescClosed"); }
+};
 
 // Skills of the test's own beside the sample table.
 const char* kSkills = R"(<skills>
@@ -195,7 +205,7 @@ TEST_F(SkillDescTest, OkAndCloseGoToTheParentScreen) {
         SCOPED_TRACE(c.ok);
         StandInLog::reset();
         SkillDesc* popup =
-            openOn(c.onBattle ? static_cast<Layer*>(BattleScene::create()) : SkillScene::create());
+            openOn(c.onBattle ? static_cast<Layer*>(RecordingBattleScene::create()) : SkillScene::create());
         popup->setSkill(203, m_role, m_role, c.onBattle ? kSkillDescUse : kSkillDescEquip);
         takeEffects();
         tap(popup->getOkButton());

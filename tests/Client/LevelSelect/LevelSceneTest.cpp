@@ -179,7 +179,7 @@ TEST_F(LevelSceneTest, AStepThatIsNoFightKeepsTheScreenAndTheNextPressAsksAgain)
     const Case cases[] = {
         {"a walking step", answer("userMove-walk.xml"), 1, {}},
         {"a fight whose role the table lacks", answer("userMove-unknown-role.xml"), 4, {}},
-        {"another root", answer("userMove-other-root.xml"), 0, {}},
+        {"another root", answer("userMove-unnamed-root.xml"), 0, {}},
         {"not XML", answer("html.txt"), 0, {text("TransferringError1")}},
     };
     for (const Case& c : cases) {
