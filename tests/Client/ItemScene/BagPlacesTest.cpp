@@ -79,7 +79,7 @@ TEST_F(BagPlacesTest, AnotherLockedPlaceTappedWhileOpenMovesTheTargetAndItsNumbe
     EXPECT_EQ(marked(bag), range(21, 23));
     EXPECT_TRUE(takeEffects().empty()) << "no second opening";
 
-    answerWith("buySlot", answer("buySlot.xml"));
+    answerWith("buySlot", answer("buySlot-27.xml"));
     tap(popup->getConfirmButton());
     EXPECT_EQ(bodiesOf("buySlot"), (std::vector<std::string>{"uid=u9&iSlotNumber=23"}));
 }
@@ -118,7 +118,7 @@ TEST_F(BagPlacesTest, OneConfirmSendsOnePurchaseUntilItsAnswer) {
 TEST_F(BagPlacesTest, ABoughtAnswerUnlocksThePlacesItNamesAndClosesThePopup) {
     ItemScene* bag = askFor27();
     tapTile(bag, 3);
-    answerWith("buySlot", answer("buySlot.xml"));
+    answerWith("buySlot", answer("buySlot-27.xml"));
     takeEffects();
     tap(bag->getBuySlotCheck()->getConfirmButton());
     frames(1);
