@@ -6,6 +6,7 @@
 #include "Client/CTexture2DCache.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/ItemScene/ItemSingle.h"
+#include "Client/LevelSelect/RewardView.h"
 #include "Client/ScreenScene.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/NodeLoaderLibrary.h"
@@ -18,12 +19,11 @@ namespace {
 class ItemSingleTest : public BagTest {
 protected:
     // A tile read from its layout, on a screen that is not the bag.
-    ItemSingle* tileOnScreen() {
+    ItemSingle* tileOnScreen(Layer* screen = Layer::create()) {
         NodeLoaderLibrary::getInstance()->registerNodeLoader("ItemSingle", ItemSingleLoader::loader());
         ItemSingle* tile = LayoutReader::read<ItemSingle>("ItemSingle");
         EXPECT_TRUE(tile);
         if (!tile) return nullptr;
-        Layer* screen = Layer::create();
         tile->setPosition(300, 300);
         screen->addChild(tile);
         Director::getInstance()->replaceScene(screenScene(screen));
@@ -102,22 +102,34 @@ TEST_F(ItemSingleTest, AnItemWithoutPictureShowsNoneRatherThanTheLastOne) {
 }
 
 TEST_F(ItemSingleTest, ATapOutsideTheBagOnlyPlaysTheSound) {
-    ItemSingle* tile = tileOnScreen();
-    tile->setItemSingle(6, 2, "");
-    tap(tile);
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{ItemSingle::kTapSound}));
-    EXPECT_FALSE(tile->isMarked());
+    struct Case {
+        const char* name;
+        Layer* (*screen)();
+    };
+    const Case cases[] = {
+        {"a plain screen", [] { return Layer::create(); }},
+        {"the battle result view", [] { return static_cast<Layer*>(RewardView::create()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ItemSingle* tile = tileOnScreen(c.screen());
+        tile->setItemSingle(6, 2, "");
+        tap(tile);
+        EXPECT_EQ(takeEffects(), (std::vector<std::string>{ItemSingle::kTapSound}));
+        EXPECT_FALSE(tile->isMarked());
+        EXPECT_TRUE(boxTexts().empty());
 
-    tile->resetItemSingle();
-    tile->setlockItemSingleSlot(30, true);
-    tap(tile);
-    EXPECT_TRUE(takeEffects().empty()) << "an empty place has no sound";
+        tile->resetItemSingle();
+        tile->setlockItemSingleSlot(30, true);
+        tap(tile);
+        EXPECT_TRUE(takeEffects().empty()) << "an empty place has no sound";
 
-    tile->setlockItemSingleSlot(30, false);
-    tile->setItemSingle(6, 2, "");
-    tile->setVisible(false);
-    tap(tile);
-    EXPECT_TRUE(takeEffects().empty()) << "a hidden tile takes no tap";
+        tile->setlockItemSingleSlot(30, false);
+        tile->setItemSingle(6, 2, "");
+        tile->setVisible(false);
+        tap(tile);
+        EXPECT_TRUE(takeEffects().empty()) << "a hidden tile takes no tap";
+    }
 }
 
 TEST_F(ItemSingleTest, TheMarkedBackgroundComesAndGoes) {
