@@ -158,7 +158,8 @@ TEST_F(BagEndToEndTest, BuyPlacesOpenABoxAndGoWhereItsOreDrops) {
     EXPECT_EQ(purchase->getPriceLabel()->getString(), "30");
     tap(purchase->getConfirmButton());
     ASSERT_TRUE(runUntil([&] { return !purchase->isVisible(); }));
-    EXPECT_EQ(m_host.bodiesOf("/ItemService.asmx/buySlot"), (std::vector<std::string>{"uid=u9&iSlotNumber=23"}));
+    EXPECT_EQ(m_host.bodiesOf("/ItemService.asmx/buySlot"),
+              (std::vector<std::string>{"uid=u9&iSlotNumber=23"}));
     EXPECT_EQ(ItemScene::getItemAvailableSlot(), 23);
     EXPECT_EQ(m_hero->m_diamond, 170);
     EXPECT_EQ(bag->getDiamondLabel()->getString(), "170");
@@ -169,7 +170,8 @@ TEST_F(BagEndToEndTest, BuyPlacesOpenABoxAndGoWhereItsOreDrops) {
     tap(bag->getPageLeftButton());
     tap(bag->getTile(1));
     tap(bag->getOpenButton());
-    ASSERT_TRUE(runUntil([] { return RewardItem::getRewardItem() != nullptr && !Transferring::getTransferring(); }));
+    ASSERT_TRUE(
+        runUntil([] { return RewardItem::getRewardItem() != nullptr && !Transferring::getTransferring(); }));
     EXPECT_EQ(m_host.bodiesOf("/ItemService.asmx/openBox"),
               (std::vector<std::string>{"uid=u9&boxid=10&boxGUID="}));
     for (int step = 0; step < 10 && RewardItem::getRewardItem(); ++step) {

@@ -7,6 +7,7 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
+#include "Model/Item.h"
 #include "Model/ItemManager.h"
 
 using namespace engine;
@@ -15,10 +16,19 @@ namespace {
 
 class BagSellUseTest : public BagTest {
 protected:
-    // The bag with the item alone in it, its panel open.
-    ItemScene* selectOnly(int index, int count) {
+    // The bag with the item alone in it, its panel open; a GUID makes it an
+    // entry of its own.
+    ItemScene* selectOnly(int index, int count, const std::string& guid = "") {
         hero().m_items = std::make_shared<ItemManager>();
-        give(index, count);
+        if (guid.empty()) {
+            give(index, count);
+        } else {
+            auto item = std::make_shared<Item>();
+            item->m_itemIndex = index;
+            item->m_GUID = guid;
+            item->m_count = count;
+            hero().m_items->addItem(item);
+        }
         ItemScene* bag = showBag();
         tapTile(bag, 1);
         takeEffects();
@@ -44,16 +54,19 @@ TEST_F(BagSellUseTest, SellingAsksFirstFromStarThreeAndSendsTheWholeEntry) {
         const char* name;
         int index;
         int count;
+        std::string guid;
         bool asks;
         std::string body;
     };
     const Case cases[] = {
-        {"star 2 sells at once", 6, 3, false, "uid=u9&itemid=6&num=3&price=30&itemGUID="},
-        {"star 3 asks", 13, 2, true, "uid=u9&itemid=13&num=2&price=200&itemGUID="},
+        {"star 2 sells at once", 6, 3, "", false, "uid=u9&itemid=6&num=3&price=30&itemGUID="},
+        {"star 3 asks", 13, 2, "", true, "uid=u9&itemid=13&num=2&price=200&itemGUID="},
+        {"a GUID goes back encoded", 6, 1, "a&uid=x", false,
+         "uid=u9&itemid=6&num=1&price=30&itemGUID=a%26uid%3Dx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ItemScene* bag = selectOnly(c.index, c.count);
+        ItemScene* bag = selectOnly(c.index, c.count, c.guid);
         size_t sent = bodiesOf("sellItem").size();
         tap(bag->getSellButton());
         if (c.asks) {
