@@ -8,6 +8,8 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
+#include "Client/LevelSelect/LevelScene.h"
+#include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/StandInLog.h"
 #include "Model/CardData.h"
@@ -54,6 +56,19 @@ protected:
     }
     static bool has(const std::string& body, const std::string& field) {
         return body.find(field) != std::string::npos;
+    }
+    // Where the player landed: the level screens are real and found on the
+    // stage (the selection with its difficulty, scene and level); the other
+    // screens are stand-ins found in their log.
+    std::string landedOn(const std::string& expected) const {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        engine::Node* screen = running && running->getChildrenCount() ? running->getChildren()[0] : nullptr;
+        if (dynamic_cast<LevelScene*>(screen)) return "LevelScene";
+        if (auto* selection = dynamic_cast<LevelSelectScene*>(screen))
+            return "LevelSelectScene " + std::to_string(selection->getDifficulty()) + " " +
+                   std::to_string(selection->getScene()) + " " +
+                   std::to_string(selection->getSelectedLevel());
+        return logged(expected) == 1u ? expected : "elsewhere";
     }
     size_t logged(const std::string& call) const {
         const std::vector<std::string>& calls = StandInLog::calls();
@@ -295,11 +310,11 @@ TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
     };
     const Case cases[] = {
         {"a stored team", 2, true, 91, 2, 5, "MainScene::scene"},
-        {"a loss", 0, false, 91, 2, 5, "LevelScene::scene"},
+        {"a loss", 0, false, 91, 2, 5, "LevelScene"},
         {"the skill step", 0, true, 23, 2, 5, "SkillScene::scene"},
         {"the second level in the tutorial", 0, true, 31, 1, 2, "SkillScene::scene"},
         {"the third level in the tutorial", 0, true, 40, 1, 3, "MainScene::scene"},
-        {"a level", 0, true, 91, 2, 5, "LevelSelectScene::selectScene 1 2 5"},
+        {"a level", 0, true, 91, 2, 5, "LevelSelectScene 1 2 5"},
         {"a tenth level", 0, true, 91, 2, 10, "MainScene::scene"},
     };
     for (const Case& c : cases) {
@@ -313,11 +328,13 @@ TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
         logic().setWon(c.won);
         logic().m_scene = c.scene;
         logic().m_level = c.level;
+        // The level just won is cleared, so the selection can preselect it.
+        logic().getSceneRecord().m_normalFinished = 10000 + c.scene * 100 + c.level;
         logic().setSceneChanged(false);
         Tutorial::setTutorialStep(c.step, true);
         RewardView::getRewardView()->ExitScene();
         frames(1);
-        EXPECT_EQ(logged(c.next), 1u);
+        EXPECT_EQ(landedOn(c.next), c.next);
         EXPECT_TRUE(logic().isSceneChanged());
         EXPECT_FALSE(logic().isWon());
         EXPECT_FALSE(RewardView::getRewardView()->getListener()) << "the view let its listener go";

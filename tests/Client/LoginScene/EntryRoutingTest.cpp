@@ -145,7 +145,10 @@ protected:
             case Goes::Hub:
                 return requests.empty() && runningScreen<MainScene>() && fading();
             case Goes::Level:
-                return requests.empty() && runningScreen<LevelScene>() && fading();
+                // The pre-battle screen asks for its step itself.
+                return std::all_of(requests.begin(), requests.end(),
+                                   [&](const std::string& url) { return url == gameUrl("userMove"); }) &&
+                       runningScreen<LevelScene>() && fading();
         }
         return false;
     }
