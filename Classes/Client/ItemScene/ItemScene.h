@@ -206,6 +206,10 @@ private:
     // An answer's value when it carries one: the child is there and its
     // text is a number. Values an answer leaves out keep theirs.
     static bool answered(const TiXmlElement* result, const char* name, int& value);
+    // An answer's result element and its "result" code; null when the
+    // answer was unreadable (its overlay then closed as failed), has
+    // another root or names no result.
+    static const TiXmlElement* resultOf(WebAnswer& answer, const char* rootName, int& code);
     // The bag rebuilt from the document in the child "item"; a missing or
     // unreadable document leaves it.
     static void fillBag(const TiXmlElement* result);

@@ -138,10 +138,9 @@ void ItemScene::openItem() {
 // The server opened the box whatever the answer lists: balances, bag and
 // page always follow it; only the presentation needs "m_boxes".
 void ItemScene::openItemResult(WebAnswer& answer) {
-    if (!answer.readable()) return;
-    const TiXmlElement* root = answer.result("OpenBoxResult");
     int code = -1;
-    if (!answered(root, "result", code) || code != kDone) return;
+    const TiXmlElement* root = resultOf(answer, "OpenBoxResult", code);
+    if (!root || code != kDone) return;
     std::shared_ptr<ClientLogic> logic = DC();
     std::shared_ptr<Role> role = localRole();
     int gold = 0;
@@ -240,10 +239,9 @@ void ItemScene::onItemResetOk() {
 }
 
 void ItemScene::onItemResetOkResult(WebAnswer& answer) {
-    if (!answer.readable()) return;
-    const TiXmlElement* root = answer.result("ResetGemResult");
     int code = -1;
-    if (!answered(root, "result", code)) return;
+    const TiXmlElement* root = resultOf(answer, "ResetGemResult", code);
+    if (!root) return;
     if (code == kDiamondsShort) {
         if (onStage()) showDiamondsShort();
         return;

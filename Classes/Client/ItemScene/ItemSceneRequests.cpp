@@ -70,6 +70,12 @@ bool ItemScene::answered(const TiXmlElement* result, const char* name, int& valu
     return true;
 }
 
+const TiXmlElement* ItemScene::resultOf(WebAnswer& answer, const char* rootName, int& code) {
+    if (!answer.readable()) return nullptr;
+    const TiXmlElement* root = answer.result(rootName);
+    return answered(root, "result", code) ? root : nullptr;
+}
+
 void ItemScene::fillBag(const TiXmlElement* result) {
     TiXmlDocument document;
     const TiXmlElement* items = WebAnswer::nested(result, "item", document);
@@ -106,10 +112,9 @@ void ItemScene::sellItem() {
 }
 
 void ItemScene::sellItemResult(WebAnswer& answer) {
-    if (!answer.readable()) return;
-    const TiXmlElement* root = answer.result("SellItemResult");
     int code = -1;
-    if (!answered(root, "result", code) || code != kDone) return;
+    const TiXmlElement* root = resultOf(answer, "SellItemResult", code);
+    if (!root || code != kDone) return;
     if (onStage()) playSound(kCoinsSound);
     std::shared_ptr<Role> role = localRole();
     int value = 0;
@@ -139,10 +144,9 @@ void ItemScene::onItemFunc(engine::Ref*) {
 }
 
 void ItemScene::onItemFuncResult(WebAnswer& answer) {
-    if (!answer.readable()) return;
-    const TiXmlElement* root = answer.result("UtilizeItemResult");
     int code = -1;
-    if (!answered(root, "result", code) || code != kDone) return;
+    const TiXmlElement* root = resultOf(answer, "UtilizeItemResult", code);
+    if (!root || code != kDone) return;
     if (onStage()) playSound(kUsedSound);
     std::shared_ptr<ClientLogic> logic = DC();
     std::shared_ptr<Role> role = localRole();
@@ -228,10 +232,9 @@ void ItemScene::ditchRemainItems() {
 }
 
 void ItemScene::ditchRemainItemsResult(WebAnswer& answer) {
-    if (!answer.readable()) return;
-    const TiXmlElement* root = answer.result("DitchItemResult");
     int code = -1;
-    if (!answered(root, "result", code) || code != kDone) return;
+    const TiXmlElement* root = resultOf(answer, "DitchItemResult", code);
+    if (!root || code != kDone) return;
     if (onStage()) playSound(kDitchedSound);
     fillBag(root);
     if (!onStage()) return;
