@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/nodes/Layer.h"
+#include "Client/StandInScreen.h"
 
 namespace engine {
 class Scene;
@@ -8,7 +8,7 @@ class Scene;
 
 // The skill learning screen; it stands in for the screen until the skill
 // screens are built. The skill popup calls back into it.
-class SkillScene : public engine::Layer {
+class SkillScene : public StandInScreen<ClientLogic::Screen::Skill> {
 public:
     static SkillScene* create();
     static SkillScene* Load();

@@ -11,6 +11,7 @@
 #include "Client/LevelSelect/LevelScene.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
+#include "Client/MainScene/MainScene.h"
 #include "Client/StandInLog.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
@@ -57,22 +58,30 @@ protected:
     static bool has(const std::string& body, const std::string& field) {
         return body.find(field) != std::string::npos;
     }
-    // Where the player landed: the level screens are real and found on the
-    // stage (the selection with its difficulty, scene and level); the other
-    // screens are stand-ins found in their log.
-    std::string landedOn(const std::string& expected) const {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        engine::Node* screen = running && running->getChildrenCount() ? running->getChildren()[0] : nullptr;
-        if (dynamic_cast<LevelScene*>(screen)) return "LevelScene";
-        if (auto* selection = dynamic_cast<LevelSelectScene*>(screen))
-            return "LevelSelectScene " + std::to_string(selection->getDifficulty()) + " " +
-                   std::to_string(selection->getScene()) + " " +
-                   std::to_string(selection->getSelectedLevel());
-        return logged(expected) == 1u ? expected : "elsewhere";
-    }
     size_t logged(const std::string& call) const {
         const std::vector<std::string>& calls = StandInLog::calls();
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+    // The screen now running (the incoming one during a transition).
+    template <class Screen>
+    static Screen* runningScreen() {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildrenCount() == 0) return nullptr;
+        return dynamic_cast<Screen*>(scene->getChildren()[0]);
+    }
+    // Where the player went: the built screens are running, the stand-ins
+    // recorded their call.
+    bool wentTo(const std::string& where) const {
+        if (where == "hub") return runningScreen<MainScene>() != nullptr;
+        if (where == "pre-battle") return runningScreen<LevelScene>() != nullptr;
+        // The selection of that difficulty and scene (it picks the level
+        // itself among the open ones).
+        if (where.rfind("selection ", 0) == 0) {
+            auto* selection = runningScreen<LevelSelectScene>();
+            return selection && where == "selection " + std::to_string(selection->getDifficulty()) + " " +
+                                             std::to_string(selection->getScene());
+        }
+        return logged(where) == 1u;
     }
 };
 
@@ -260,8 +269,8 @@ TEST_F(BattleScreenEndTest, LeavingABattleOfAnotherKindByItsAnswer) {
     const Case cases[] = {
         {"a stored team lost, with the answer's score", "leavePvP-lost.xml", kEnemyId,
          "RewardView::onSetFailed lost 77"},
-        {"a refused leave goes to the hub", "leavePvP-refused.xml", kHeroId, "MainScene::scene"},
-        {"an answer that is no XML goes to the hub", "html.txt", kHeroId, "MainScene::scene"},
+        {"a refused leave goes to the hub", "leavePvP-refused.xml", kHeroId, "hub"},
+        {"an answer that is no XML goes to the hub", "html.txt", kHeroId, "hub"},
     };
     // Each request takes the next answer.
     for (const Case& c : cases) web().addAnswer(gameUrl("leavePvP"), answer(c.file));
@@ -275,7 +284,7 @@ TEST_F(BattleScreenEndTest, LeavingABattleOfAnotherKindByItsAnswer) {
         endBattle(c.winner, 2);
         EXPECT_TRUE(logic().isInProcess());
         frames(3);
-        EXPECT_EQ(logged(c.shown), 1u);
+        EXPECT_TRUE(wentTo(c.shown));
         EXPECT_TRUE(logic().isInProcess());
         EXPECT_TRUE(GameApp::App()->getNetWork()) << "back on the in-process transport";
     }
@@ -309,13 +318,13 @@ TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
         const char* next;
     };
     const Case cases[] = {
-        {"a stored team", 2, true, 91, 2, 5, "MainScene::scene"},
-        {"a loss", 0, false, 91, 2, 5, "LevelScene"},
+        {"a stored team", 2, true, 91, 2, 5, "hub"},
+        {"a loss", 0, false, 91, 2, 5, "pre-battle"},
         {"the skill step", 0, true, 23, 2, 5, "SkillScene::scene"},
         {"the second level in the tutorial", 0, true, 31, 1, 2, "SkillScene::scene"},
-        {"the third level in the tutorial", 0, true, 40, 1, 3, "MainScene::scene"},
-        {"a level", 0, true, 91, 2, 5, "LevelSelectScene 1 2 5"},
-        {"a tenth level", 0, true, 91, 2, 10, "MainScene::scene"},
+        {"the third level in the tutorial", 0, true, 40, 1, 3, "hub"},
+        {"a level", 0, true, 91, 2, 5, "selection 1 2"},
+        {"a tenth level", 0, true, 91, 2, 10, "hub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,13 +337,11 @@ TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
         logic().setWon(c.won);
         logic().m_scene = c.scene;
         logic().m_level = c.level;
-        // The level just won is cleared, so the selection can preselect it.
-        logic().getSceneRecord().m_normalFinished = 10000 + c.scene * 100 + c.level;
         logic().setSceneChanged(false);
         Tutorial::setTutorialStep(c.step, true);
         RewardView::getRewardView()->ExitScene();
         frames(1);
-        EXPECT_EQ(landedOn(c.next), c.next);
+        EXPECT_TRUE(wentTo(c.next));
         EXPECT_TRUE(logic().isSceneChanged());
         EXPECT_FALSE(logic().isWon());
         EXPECT_FALSE(RewardView::getRewardView()->getListener()) << "the view let its listener go";

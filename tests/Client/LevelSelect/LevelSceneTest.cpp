@@ -21,7 +21,6 @@
 #include "NetWork/LocalNetWork.h"
 #include "Server/ServerFakes.h"
 #include "Server/ServerLogic.h"
-#include "platform/base/RefPtr.h"
 #include "platform/draw/Canvas.h"
 #include "platform/textures/TextureCache.h"
 #include "platform/touch/TouchDispatcher.h"
@@ -264,8 +263,6 @@ TEST_F(LevelSceneTest, OnlyOneHeadIsDraggedAtATime) {
 
 TEST_F(LevelSceneTest, GoSavesAChangedTeamSpendsTheEnergyAndStartsTheBattle) {
     LevelScene* screen = showFight();
-    // Kept past its replacement, to be asked whether it still runs.
-    engine::RefPtr<LevelScene> held(screen);
     drag(screen->getOwnHead(0), middleOf(screen->getOwnBack(2)));
     ASSERT_TRUE(screen->isLineUpChanged());
     server().addAnswer(gameUrl("equipCard", "CardService.asmx"), answer("equipCard.xml"));
@@ -401,8 +398,6 @@ TEST_F(LevelSceneTest, OnTheEventMapGoIsDisabled) {
 
 TEST_F(LevelSceneTest, LeavingTheMapReturnsToTheHubOnlyOnTrue) {
     LevelScene* screen = showFight();
-    // Kept past its replacement, to be asked whether it still runs.
-    engine::RefPtr<LevelScene> held(screen);
     fresh().addAnswer(gameUrl("userLeaveMap"), answer("userLeaveMap-refused.xml"));
     tap(screen->getLeaveButton());
     EXPECT_EQ(takeEffects(), std::vector<std::string>{LevelScene::kButtonSound});

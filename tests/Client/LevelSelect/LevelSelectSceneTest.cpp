@@ -23,7 +23,6 @@
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"
-#include "platform/base/RefPtr.h"
 #include "platform/draw/Canvas.h"
 #include "platform/files/FileUtils.h"
 #include "platform/text/LabelAtlas.h"
@@ -404,8 +403,6 @@ TEST_F(LevelSelectSceneTest, EnteringIsRefusedInTheOrderOfTheChecks) {
 TEST_F(LevelSelectSceneTest, AnEnteredLevelOpensThePreBattleScreenAfterTheCrossFade) {
     record().m_normalFinished = 10102;
     LevelSelectScene* screen = showLevels(1, 1, 0);
-    // Kept past its replacement, to be asked whether it still runs.
-    engine::RefPtr<LevelSelectScene> held(screen);
     server().addAnswer(gameUrl("userEnterMap"), answer("userEnterMap.xml"));
     tap(screen->getEnterButton());
     EXPECT_EQ(takeEffects(), std::vector<std::string>{LevelSelectScene::kButtonSound});
@@ -469,8 +466,6 @@ TEST_F(LevelSelectSceneTest, AnEnterAnswerAfterTheScreenLeftOnlyUpdatesTheRecord
 
 TEST_F(LevelSelectSceneTest, LeavingReturnsToTheHubAtOnceAndBackAsksToExit) {
     LevelSelectScene* screen = showLevels(1, 1, 0);
-    // Kept past its replacement, to be asked whether it still runs.
-    engine::RefPtr<LevelSelectScene> held(screen);
     KeypadDispatcher::getInstance()->dispatchBackClicked();
     ExitBox* exit = ExitBox::getExitBox();
     ASSERT_TRUE(exit);
