@@ -1,6 +1,7 @@
-// The bag against a game server on 127.0.0.1, through libcurl: three places
-// bought from page 2, a box opened and its presentation tapped through, and
-// the ore it gave taken to the level that drops it.
+// The bag against a game server on 127.0.0.1, through libcurl: opened by
+// the hub's bag button handler, three places bought from page 2, a box opened and
+// its presentation tapped through, and the ore it gave taken to the level
+// that drops it.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -18,9 +19,11 @@
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/CommonUI/Tutorial.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LaunchedApp.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
+#include "Client/MainScene/MainScene.h"
 #include "Client/ScreenScene.h"
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"
@@ -125,7 +128,16 @@ protected:
         m_hero->m_items->addItem(11, 2);
         logic->setOwnRole(m_hero);
         logic->getSceneRecord().m_normalFinished = -1;
-        engine::Director::getInstance()->replaceScene(screenScene(engine::Layer::create()));
+        // The hub's polls find nothing to mark.
+        for (const char* poll : {"getLastChatChannel2Time", "getUserQuest", "GetOperationNotice"})
+            m_host.answer(std::string("/velmora.asmx/") + poll, canned("root-only.xml"));
+        for (const char* poll : {"getUserCultivateState", "getUserInformState", "getFriendInvitation"})
+            m_host.answer(std::string("/velmora.asmx/") + poll, canned("flag-1.xml"));
+        m_host.answer("/velmora.asmx/getUserEnegy", canned("getUserEnegy.xml"));
+        // Past the tutorial: every hub button shows.
+        Tutorial::setTutorialStep(91, true);
+        m_hub = MainScene::Load();
+        engine::Director::getInstance()->replaceScene(screenScene(m_hub));
         LaunchedApp::frames(1);
     }
     ~BagEndToEndTest() override {
@@ -136,6 +148,7 @@ protected:
     LaunchedApp m_launched;
     GameHost m_host;
     std::shared_ptr<Role> m_hero;
+    MainScene* m_hub = nullptr;
 };
 
 TEST_F(BagEndToEndTest, BuyPlacesOpenABoxAndGoWhereItsOreDrops) {
@@ -143,10 +156,14 @@ TEST_F(BagEndToEndTest, BuyPlacesOpenABoxAndGoWhereItsOreDrops) {
                                                R"(<diamond>170</diamond><slot>23</slot></BuySlotResult>)");
     m_host.answer("/ItemService.asmx/openBox", canned("openBox.xml"));
     m_host.answer("/velmora.asmx/userLeaveMap", canned("userLeaveMap.xml"));
-    engine::Director::getInstance()->pushScene(ItemScene::scene());
-    LaunchedApp::frames(1);
+    ASSERT_TRUE(m_hub);
+    // The hub settled, nothing busy: it takes taps.
+    ASSERT_TRUE(runUntil([] {
+        return engine::TouchDispatcher::getInstance()->isDispatchEvents() && !Transferring::getTransferring();
+    }));
+    m_hub->onItemView(m_hub->getButton("btnItemView"));
+    ASSERT_TRUE(runUntil([] { return runningScreen<ItemScene>() != nullptr; }));
     ItemScene* bag = runningScreen<ItemScene>();
-    ASSERT_TRUE(bag);
     EXPECT_EQ(bag->getTile(1)->getItemSingleId(), 10);
 
     // Place 23 on page 2: three places for 30 diamonds.
