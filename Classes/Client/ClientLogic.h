@@ -126,6 +126,8 @@ public:
     int getRoleUnlock() const { return m_roleUnlock; }
     void setRoleUnlock(int digits) { m_roleUnlock = digits; }
     int getSkillSix() const { return m_skillSix; }
+    // The sixth skill slot an item opened (the bag).
+    void setSkillSix(int value) { m_skillSix = value; }
     int getGuildId() const { return m_guildId; }
     void setGuildId(int id) { m_guildId = id; }
     const std::string& getRegistTimeModify() const { return m_registTimeModify; }

@@ -13,6 +13,7 @@
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
+#include "Client/ItemScene/ItemScene.h"
 #include "Client/StandInLog.h"
 #include "Client/WebAnswer.h"
 #include "Model/CardData.h"
@@ -190,7 +191,8 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getRoleUnlock(), 7);
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
-    for (const char* call : {"ShopVipPage::setVipRecord 1500", "ItemScene::setItemAvailableSlot 35"}) {
+    EXPECT_EQ(ItemScene::getItemAvailableSlot(), 35);
+    for (const char* call : {"ShopVipPage::setVipRecord 1500"}) {
         EXPECT_TRUE(StandInLog::contains(call)) << call;
     }
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");

@@ -246,13 +246,15 @@ TEST_F(RewardItemTest, BagCheckAfterTheRewards) {
         RewardItem::onSetRewardGold(view, reward(2, 0, 5), true);
         next();
         EXPECT_EQ(open(), nullptr);
-        EXPECT_EQ(StandInLog::contains("ItemScene::scene"), c.pushesBag);
         if (c.asks) {
             EXPECT_TRUE(StandInLog::contains(c.asks));
         }
         EXPECT_EQ(StandInLog::contains("RewardView::ExitScene"), !c.pushesBag && !c.asks);
         frames(1);
         EXPECT_EQ(Director::getInstance()->getSceneCount(), c.pushesBag ? 2u : 1u);
+        Scene* running = Director::getInstance()->getRunningScene();
+        EXPECT_EQ(running && running->getChildrenCount() && dynamic_cast<ItemScene*>(running->getChildren()[0]),
+                  c.pushesBag);
         if (c.pushesBag) Director::getInstance()->popScene();
         frames(1);
     }

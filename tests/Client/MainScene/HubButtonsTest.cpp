@@ -19,6 +19,7 @@
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
+#include "Client/ItemScene/ItemScene.h"
 #include "Client/StandInLog.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -52,11 +53,13 @@ protected:
 TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
     const struct {
         const char* button;
+        // The stand-in's logged call; none for a real screen, which the
+        // scene count and the running layer tell.
         const char* call;
         ClientLogic::Screen screen;
     } cases[] = {
         {"btnSkillView", "SkillScene::scene", ClientLogic::Screen::Skill},
-        {"btnItemView", "ItemScene::scene", ClientLogic::Screen::Item},
+        {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnEquipmentView", "EquipmentScene::scene", ClientLogic::Screen::Equipment},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
@@ -74,10 +77,12 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_TRUE(logic()->isScreenOpen(c.screen));
         tapButton(c.button);
         std::vector<std::string> calls = takeCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), c.call), 1) << "the second tap opens nothing";
+        if (c.call)
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), c.call), 1) << "the second tap opens nothing";
         frames(1);
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
+        if (!c.call) EXPECT_TRUE(dynamic_cast<ItemScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
