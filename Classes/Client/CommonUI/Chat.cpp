@@ -212,7 +212,9 @@ void Chat::createChatEdtBox() {
 void Chat::setChatEdtBox(bool on) {
     showEnabled(m_nameBox, on);
     showEnabled(m_lineBox, on);
-    if (m_nameBox && m_curChannel == kPublicChannel) m_nameBox->setEnabled(false);
+    // The name box is the addressee of private lines only; the guild
+    // channel takes none either.
+    if (m_nameBox && m_curChannel != kPrivateChannel) m_nameBox->setEnabled(false);
     if (m_curMenu != kChatMenu) {
         showEnabled(m_nameBox, false);
         showEnabled(m_lineBox, false);

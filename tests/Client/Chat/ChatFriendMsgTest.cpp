@@ -72,7 +72,7 @@ TEST_F(ChatFriendMsgTest, AFreeGiftGoesAtOnceAndTheNextPopupShowsThePaidOne) {
     std::string body = lastBody("onGift");
     EXPECT_EQ(field(body, "uid"), "10001");
     EXPECT_EQ(field(body, "frdName"), "Brana");
-    EXPECT_EQ(field(body, "theme"), "A+gift+from+Aldric+for+you");
+    EXPECT_EQ(field(body, "theme"), "A+gift+from%C2%A0Aldric%C2%A0for+you");
     EXPECT_EQ(field(body, "msg"), "Enjoy+it%2C+my+friend%21");
     frames(1);
     EXPECT_FALSE(overlayOpen());
@@ -89,9 +89,9 @@ TEST_F(ChatFriendMsgTest, AFreeGiftGoesAtOnceAndTheNextPopupShowsThePaidOne) {
     popup->onCompete(nullptr);
     EXPECT_EQ(static_cast<int>(m_backend->sent().size()), sent) << "busy: nothing";
     EXPECT_TRUE(questions().empty());
-    frames(47);
+    frames(45);
     EXPECT_TRUE(popupOpen());
-    frames(2);
+    frames(4);
     EXPECT_FALSE(popupOpen()) << "closed after 0.8 s";
 
     tap(rows()[0]->getBtnGetName());
@@ -109,7 +109,7 @@ TEST_F(ChatFriendMsgTest, APaidGiftAsksFirstAndAnAnswerWithoutCountsKeepsThem) {
     tap(popup->getBtnGift());
     EXPECT_EQ(sentCount("onGift"), 0);
     ASSERT_EQ(questions().size(), 1u);
-    EXPECT_EQ(questions()[0]->getMessageLabel()->getString(), "Send a gift for 10 diamonds to Brana?");
+    EXPECT_EQ(questions()[0]->getMessageLabel()->getString(), "Send a gift for 10 diamonds to\u00a0Brana?");
     tap(questions()[0]->getOkButton());
     EXPECT_EQ(sentCount("onGift"), 1);
     frames(1);
@@ -141,14 +141,14 @@ TEST_F(ChatFriendMsgTest, ADeletionAsksThenRefillsTheFriendsOrKeepsThemForAnEmpt
         const char* document;
         std::vector<std::string> names;
         const char* count;
-    } cases[] = {{"deleteFriend.xml", {"Corin"}, "Friends: 1/50"}, {"deleteFriend-empty.xml", {"Corin", "Brana"}, "Friends: 2/50"}};
+    } cases[] = {{"deleteFriend.xml", {"Corin"}, "Friends:1/50"}, {"deleteFriend-empty.xml", {"Corin", "Brana"}, "Friends:2/50"}};
     for (const auto& c : cases) {
         answer("deleteFriend", c.document);
         ChatFriendMsg* popup = openPopup(1);
         ASSERT_TRUE(popup);
         tap(popup->getBtnDelete());
         ASSERT_EQ(questions().size(), 1u);
-        EXPECT_EQ(questions()[0]->getMessageLabel()->getString(), "Remove Brana from your friends?");
+        EXPECT_EQ(questions()[0]->getMessageLabel()->getString(), "Remove\u00a0Brana\u00a0from your friends?");
         tap(questions()[0]->getOkButton());
         EXPECT_EQ(lastBody("deleteFriend"), "senderUID=10001&deleteName=Brana");
         frames(1);

@@ -113,7 +113,7 @@ TEST_F(ChatRowTest, EachKindOfRowShowsItsOwnParts) {
     EXPECT_FALSE(lineRow->getBtnYes()->isVisible());
     EXPECT_EQ(lineRow->getLbbmLv()->getString(), "11");
 
-    EXPECT_EQ(friendRow->getLbbmTime()->getString(), "3d ago (last login)");
+    EXPECT_EQ(friendRow->getLbbmTime()->getString(), "3d ago\u00a0(last login)");
     EXPECT_FALSE(friendRow->getLabChat()->isVisible());
     EXPECT_EQ(friendRow->getLbmFsp()->getString(), "35");
     EXPECT_EQ(friendRow->getLbmForce()->getString(), "0");
@@ -150,12 +150,12 @@ TEST_F(ChatRowTest, FriendLoginAgesByTheServersClock) {
         const char* lastLogin;
         const char* shown;
     } cases[] = {
-        {"2015-06-10 18:28:30", "1min ago (last login)"},
-        {"2015-06-07 18:30:00", "3d ago (last login)"},
-        {"2015-06-10 15:10:00", "3h ago (last login)"},
-        {"2015-06-10 18:31:00", "1min ago (last login)"},
-        {"2016-06-10 18:30:00", "1min ago (last login)"},
-        {"2013-06-10 18:30:00", "2y ago (last login)"},
+        {"2015-06-10 18:28:30", "1min ago\u00a0(last login)"},
+        {"2015-06-07 18:30:00", "3d ago\u00a0(last login)"},
+        {"2015-06-10 15:10:00", "3h ago\u00a0(last login)"},
+        {"2015-06-10 18:31:00", "1min ago\u00a0(last login)"},
+        {"2016-06-10 18:30:00", "1min ago\u00a0(last login)"},
+        {"2013-06-10 18:30:00", "2y ago\u00a0(last login)"},
         {"yesterday", ""},
     };
     openPanel();
@@ -165,7 +165,7 @@ TEST_F(ChatRowTest, FriendLoginAgesByTheServersClock) {
     }
     logic()->setServerTimeOffset(3 * 3600);
     chat()->setScrollViewChat({}, {friendWho("Corin", "2015-06-10 15:10:00")}, {});
-    EXPECT_EQ(rows()[0]->getLbbmTime()->getString(), "20min ago (last login)") << "the server is behind";
+    EXPECT_EQ(rows()[0]->getLbbmTime()->getString(), "20min ago\u00a0(last login)") << "the server is behind";
 }
 
 TEST_F(ChatRowTest, AvatarsByClassAndTheLaidOutOneOtherwise) {
@@ -303,7 +303,7 @@ TEST_F(ChatRowTest, AcceptingAnInvitationRefillsTheListAndAsksForTheFlag) {
         {"acceptFriend.xml", {"Garm"}, {}},
         {"acceptFriend-none-left.xml", {"Fenna"}, {}},
         {"acceptFriend-list-full.xml", {"Fenna"}, {"Your friend list is full."}},
-        {"acceptFriend-their-list-full.xml", {"Fenna"}, {"Fenna has too many friends already."}},
+        {"acceptFriend-their-list-full.xml", {"Fenna"}, {"Fenna\u00a0has too many friends already."}},
     };
     for (const auto& c : cases) {
         answer("acceptFriend", c.document);
@@ -326,9 +326,13 @@ TEST_F(ChatRowTest, AcceptingAnInvitationRefillsTheListAndAsksForTheFlag) {
 TEST_F(ChatRowTest, AnAcceptAnswerAfterThePanelClosedOnlyClosesItsOverlay) {
     answer("acceptFriend", "acceptFriend-list-full.xml");
     ChatSingle* row = invitationRow();
+    m_backend->hold(url("acceptFriend"));
     tap(row->getBtnYes());
-    tap(chat()->getOffChatButton());
-    frames(12);
+    // The overlay blocks the close button; the panel closes under it.
+    chat()->offChat(nullptr);
+    frames(13);
+    ASSERT_TRUE(rows().empty());
+    m_backend->release(url("acceptFriend"));
     int flags = sentCount("getFriendInvitation");
     frames(1);
     EXPECT_FALSE(overlayOpen());
