@@ -135,11 +135,9 @@ void Chat::onNodeLoaded(Node*, engine::NodeLoader*) {
     }
 }
 
-// The layout's z-order is the hub's; the panel sits just above the hub's
-// own nodes so that the hub's popups cover it.
+// The hub's layout gives the panel its z-order, above the hub's buttons.
 void Chat::onEnter() {
     Touchable<Sprite>::onEnter();
-    if (Node* parent = getParent()) parent->reorderChild(this, kZOrder);
     scheduleUpdate();
 }
 

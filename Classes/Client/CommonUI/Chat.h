@@ -42,7 +42,6 @@ public:
     static constexpr int kTouchPriority = -10;
     static constexpr int kControlPriority = -11;
     static constexpr int kListPriority = -12;
-    static constexpr int kZOrder = 1;
     static constexpr int kBoxZOrder = 10;
     static constexpr float kSlideSeconds = 0.2f;
     static constexpr float kPollSeconds = 20.0f;

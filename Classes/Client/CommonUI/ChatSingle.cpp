@@ -1,5 +1,6 @@
 #include "Client/CommonUI/ChatSingle.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "Battle/Role.h"
@@ -355,7 +356,8 @@ void ChatSingle::onGetName(engine::Ref*) {
     if (!popup) return;
     hub->addChild(popup);
     popup->setChatFriendMsg(chatPanel, &*m_friend);
-    hub->reorderChild(popup, ChatFriendMsg::kZOrder);
+    // Above the panel, whatever z-order the hub's layout gives it.
+    hub->reorderChild(popup, std::max(ChatFriendMsg::kZOrder, chatPanel->getZOrder() + 1));
     const engine::Size& size = hub->getContentSize();
     popup->setPosition(size.width / 2, size.height / 2);
 }

@@ -390,7 +390,7 @@ TEST_F(ChatRowTest, TheFriendPopupOpensOnlyFromTheFriendList) {
         ASSERT_EQ(popups.size(), c.opens ? 1u : 0u) << c.name;
         if (!c.opens) continue;
         EXPECT_EQ(popups[0]->getFriendName(), "Corin");
-        EXPECT_EQ(popups[0]->getZOrder(), 1);
+        EXPECT_GT(popups[0]->getZOrder(), chat()->getZOrder()) << "above the panel";
         EXPECT_EQ(popups[0]->getPosition(), Point(480, 320));
         popups[0]->removeFromParent();
     }
