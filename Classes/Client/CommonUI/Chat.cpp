@@ -122,7 +122,8 @@ void Chat::onNodeLoaded(Node*, engine::NodeLoader*) {
     for (int i = 0; i < 3; ++i) {
         setText(m_lbbmChannel[i], uiText("ChatChannel" + std::to_string(i + 1)));
         if (m_lbbmChannel[i]) m_lbbmChannel[i]->setOpacity(i == 0 ? kBrightCaption : kDimmedCaption);
-        if (m_menuItemChannel[i]) i == 0 ? m_menuItemChannel[i]->selected() : m_menuItemChannel[i]->unselected();
+        if (m_menuItemChannel[i])
+            i == 0 ? m_menuItemChannel[i]->selected() : m_menuItemChannel[i]->unselected();
         if (m_menuItem[i]) i == 0 ? m_menuItem[i]->selected() : m_menuItem[i]->unselected();
     }
     if (m_menuItemChannel[0]) m_curChannel = m_menuItemChannel[0]->getTag();
@@ -241,7 +242,8 @@ void Chat::onSelectMenuEx() {
     switch (m_curMenu) {
         case kChatMenu:
             if (m_menuItem[0]) m_menuItem[0]->selected();
-            for (int i = 0; i < 3; ++i) setText(m_lbbmChannel[i], uiText("ChatChannel" + std::to_string(i + 1)));
+            for (int i = 0; i < 3; ++i)
+                setText(m_lbbmChannel[i], uiText("ChatChannel" + std::to_string(i + 1)));
             show(m_lbbmChannel[2], true);
             showEnabled(m_menuItemChannel[2], true);
             onCloseGuild();
@@ -384,8 +386,10 @@ void Chat::setScrollViewChat(const std::vector<ChatData>& chats, const std::vect
     int height = 0;
     view->setChatView(height, chats, friends, invitations);
     if (height != 0 && m_scrollViewChat) {
-        m_scrollViewChat->setContentSize(Size(m_scrollViewChat->getContentSize().width, static_cast<float>(height)));
-        if (m_resetList) m_scrollViewChat->setContentOffset(Point(0, m_scrollViewChat->minContainerOffset().y), false);
+        m_scrollViewChat->setContentSize(
+            Size(m_scrollViewChat->getContentSize().width, static_cast<float>(height)));
+        if (m_resetList)
+            m_scrollViewChat->setContentOffset(Point(0, m_scrollViewChat->minContainerOffset().y), false);
     }
     m_resetList = true;
 }
@@ -438,7 +442,8 @@ void Chat::goChatResult(WebAnswer& answer, const std::string& line) {
         }
     } else if (result == 1 || result == 2) {
         restore();
-        MessageBox2::onSetMessage(uiText(result == 1 ? "ChatError1" : "ChatError2"), getParent(), true, "", nullptr);
+        MessageBox2::onSetMessage(uiText(result == 1 ? "ChatError1" : "ChatError2"), getParent(), true, "",
+                                  nullptr);
     }
 }
 
@@ -484,10 +489,12 @@ void Chat::updateFriendResult(WebAnswer& answer) {
         }
     } else if (!invitationsText.empty()) {
         std::vector<Invitation> invitations;
-        if (ChatDocument::read(invitationsText, "Invitation", invitations)) setScrollViewChat({}, {}, invitations);
+        if (ChatDocument::read(invitationsText, "Invitation", invitations))
+            setScrollViewChat({}, {}, invitations);
     }
-    bool waiting = std::any_of(m_dots.begin(), m_dots.end(),
-                               [](const engine::RefPtr<engine::Sprite>& dot) { return dot->getTag() == kInvitationTabDot; });
+    bool waiting = std::any_of(m_dots.begin(), m_dots.end(), [](const engine::RefPtr<engine::Sprite>& dot) {
+        return dot->getTag() == kInvitationTabDot;
+    });
     if (waiting) {
         createAttention(getChannelItem(kInvitationsChannel), kInvitationChannelDot, kChannelStyle);
     } else {
@@ -515,7 +522,8 @@ void Chat::inviteFriendResult(WebAnswer& answer) {
     int result = 0;
     if (!answer.readable() || !ChatDocument::scalar(answer, result)) return;
     if (result < 0 || result > 4 || !getParent()) return;
-    MessageBox2::onSetMessage(uiText("ChatInvite" + std::to_string(result + 1)), getParent(), true, "", nullptr);
+    MessageBox2::onSetMessage(uiText("ChatInvite" + std::to_string(result + 1)), getParent(), true, "",
+                              nullptr);
 }
 
 void Chat::updateFriendInvitationData() {

@@ -86,7 +86,8 @@ bool ChatFriendMsg::assignMember(engine::Ref*, const std::string& memberName, No
     return false;
 }
 
-engine::Selector<engine::Ref*> ChatFriendMsg::resolveControlSelector(engine::Ref*, const std::string& selectorName) {
+engine::Selector<engine::Ref*> ChatFriendMsg::resolveControlSelector(engine::Ref*,
+                                                                     const std::string& selectorName) {
     if (selectorName == "onClose") return engine::selector(this, &ChatFriendMsg::onClose);
     if (selectorName == "onDelete") return engine::selector(this, &ChatFriendMsg::onDelete);
     if (selectorName == "onGift") return engine::selector(this, &ChatFriendMsg::onGift);
@@ -148,8 +149,8 @@ void ChatFriendMsg::onGift(engine::Ref*) {
         return;
     }
     std::string question = uiText("ChatFriendMsg8") + m_name + "?";
-    MessageBox3::onSetMessage(question, getParent(), true, engine::CallFunc::create(this, &ChatFriendMsg::onGiftEx),
-                              "", false);
+    MessageBox3::onSetMessage(question, getParent(), true,
+                              engine::CallFunc::create(this, &ChatFriendMsg::onGiftEx), "", false);
 }
 
 void ChatFriendMsg::onGiftEx() {
@@ -174,7 +175,8 @@ void ChatFriendMsg::onGiftResult(WebAnswer& answer) {
     TiXmlElement* root = answer.root();
     if (result == 1) {
         MessageBox3::onSetMessage(uiText("DiamendNotEnough"), getParent(), true,
-                                  engine::CallFunc::create(this, &ChatFriendMsg::onDiamondNotEnough), "", false);
+                                  engine::CallFunc::create(this, &ChatFriendMsg::onDiamondNotEnough), "",
+                                  false);
         return;
     }
     if (result != 0) return;
@@ -268,8 +270,8 @@ void ChatFriendMsg::onCompeteResult(WebAnswer& answer) {
 void ChatFriendMsg::onDelete(engine::Ref*) {
     if (m_busy) return;
     std::string question = uiText("ChatFriendMsg4") + m_name + uiText("ChatFriendMsg5");
-    MessageBox3::onSetMessage(question, getParent(), true, engine::CallFunc::create(this, &ChatFriendMsg::onDeleteEx),
-                              "", false);
+    MessageBox3::onSetMessage(question, getParent(), true,
+                              engine::CallFunc::create(this, &ChatFriendMsg::onDeleteEx), "", false);
 }
 
 void ChatFriendMsg::onDeleteEx() {

@@ -29,8 +29,9 @@ namespace {
 constexpr const char* kSource = "Classes/Client/CommonUI/ChatSingle";
 constexpr const char* kGameService = "velmora.asmx";
 constexpr const char* kGuildService = "guildService.asmx";
-constexpr const char* kAvatars[] = {"monster/datianshitou.png", "monster/meimotou.png", "monster/renyutou.png",
-                                    "monster/yaojingtou.png", "monster/youlingtou.png"};
+constexpr const char* kAvatars[] = {"monster/datianshitou.png", "monster/meimotou.png",
+                                    "monster/renyutou.png", "monster/yaojingtou.png",
+                                    "monster/youlingtou.png"};
 
 std::string uiText(const char* key) {
     return GameRes::resGetUIMessage(key, true);
@@ -113,7 +114,8 @@ bool ChatSingle::assignMember(engine::Ref*, const std::string& memberName, Node*
     return false;
 }
 
-engine::Selector<engine::Ref*> ChatSingle::resolveControlSelector(engine::Ref*, const std::string& selectorName) {
+engine::Selector<engine::Ref*> ChatSingle::resolveControlSelector(engine::Ref*,
+                                                                  const std::string& selectorName) {
     if (selectorName == "onGetName") return engine::selector(this, &ChatSingle::onGetName);
     if (selectorName == "onNo") return engine::selector(this, &ChatSingle::onNo);
     if (selectorName == "onYes") return engine::selector(this, &ChatSingle::onYes);
@@ -139,7 +141,8 @@ const char* ChatSingle::avatarFrame(int party) {
     return party >= 1 && party <= 5 ? kAvatars[party - 1] : "";
 }
 
-void ChatSingle::setChatSingle(const ChatData* chat, const FriendData* friendData, const Invitation* invitation) {
+void ChatSingle::setChatSingle(const ChatData* chat, const FriendData* friendData,
+                               const Invitation* invitation) {
     m_kind = 0;
     m_requestId = 0;
     m_friend.reset();
@@ -204,8 +207,8 @@ void ChatSingle::showFriend(const FriendData& friendData) {
     show(m_lbbmTime, true);
     show(m_labChat, false);
     showButton(m_btnGetName, true);
-    for (const auto* node : {&m_sprFriendBack, &m_sprFriendNameBack, &m_sprTime, &m_sprForce, &m_sprFsp,
-                             &m_sprUnion})
+    for (const auto* node :
+         {&m_sprFriendBack, &m_sprFriendNameBack, &m_sprTime, &m_sprForce, &m_sprFsp, &m_sprUnion})
         show(*node, true);
     setText(m_lbmForce, "0");
     setText(m_lbmFsp, std::to_string(friendData.friendhood));

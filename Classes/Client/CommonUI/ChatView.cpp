@@ -21,7 +21,8 @@ ChatSingle* ChatView::addRow() {
     return row;
 }
 
-void ChatView::setChatView(int& height, const std::vector<ChatData>& chats, const std::vector<FriendData>& friends,
+void ChatView::setChatView(int& height, const std::vector<ChatData>& chats,
+                           const std::vector<FriendData>& friends,
                            const std::vector<Invitation>& invitations) {
     clearChatView();
     for (const ChatData& chat : chats) {

@@ -28,8 +28,8 @@ TEST_F(ChatDrawnTest, TheOpenPanelShowsThePortraitsAndTheFriendsTabDot) {
     std::string file = m_launched->writable() + "chat.png";
     ASSERT_TRUE(director->snapshot(file));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
-    if (const char* keep = std::getenv("VELMORA_KEEP_SNAPSHOTS")) std::filesystem::copy_file(file, keep,
-        std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("VELMORA_KEEP_SNAPSHOTS"))
+        std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
 
     director->setDrawsFrames(true);
     frames(1);
@@ -38,7 +38,8 @@ TEST_F(ChatDrawnTest, TheOpenPanelShowsThePortraitsAndTheFriendsTabDot) {
     // The top row is the last line, Eske's (class 5), fully in view.
     ChatSingle* top = rows()[4].get();
     Point corner = top->getSprPic()->convertToWorldSpace(Point(6, 6));
-    EXPECT_EQ(frame->pixel(static_cast<int>(corner.x), static_cast<int>(corner.y)), (Color4B{160, 160, 176, 255}));
+    EXPECT_EQ(frame->pixel(static_cast<int>(corner.x), static_cast<int>(corner.y)),
+              (Color4B{160, 160, 176, 255}));
     Point frameEdge = top->getSprFrame()->convertToWorldSpace(Point(2, 45));
     EXPECT_EQ(frame->pixel(static_cast<int>(frameEdge.x), static_cast<int>(frameEdge.y)),
               (Color4B{192, 160, 96, 255}))
@@ -46,7 +47,8 @@ TEST_F(ChatDrawnTest, TheOpenPanelShowsThePortraitsAndTheFriendsTabDot) {
 
     Point dot = chat()->getMenuItem(2)->convertToWorldSpace(Point(20, 70));
     int red = 0;
-    for (int d : {-5, 0, 5}) red += reddish(frame->pixel(static_cast<int>(dot.x) + d, static_cast<int>(dot.y) - 5));
+    for (int d : {-5, 0, 5})
+        red += reddish(frame->pixel(static_cast<int>(dot.x) + d, static_cast<int>(dot.y) - 5));
     EXPECT_GT(red, 0) << "the dot on the friends tab";
     Color4B beside = frame->pixel(static_cast<int>(dot.x) + 16, static_cast<int>(dot.y));
     EXPECT_FALSE(reddish(beside)) << "a dot of 0.7 scale";

@@ -57,15 +57,16 @@ TEST_F(ChatDuelTest, ADuelWithAFriendsStoredTeamIsPlayedAndReportedAsFriendly) {
 
     auto local = std::dynamic_pointer_cast<LocalNetWork>(GameApp::App()->getNetWork());
     ASSERT_TRUE(local);
-    BusRecorder requests([&](const EventCallback& e) { local->getServerLogic()->installRemoteEventHandle(e); },
-                         {REQ_SelectRole::s_eventId, REQ_CreateBattle::s_eventId, REQ_StartBattle::s_eventId});
+    BusRecorder requests(
+        [&](const EventCallback& e) { local->getServerLogic()->installRemoteEventHandle(e); },
+        {REQ_SelectRole::s_eventId, REQ_CreateBattle::s_eventId, REQ_StartBattle::s_eventId});
     tap(popups[0]->getBtnCompete());
     frames(1);
     EXPECT_TRUE(childrenOf<ChatFriendMsg>(m_hub).empty()) << "the popup closes";
     EXPECT_TRUE(logic()->isCompete());
-    ASSERT_EQ(idsOf(requests.seen), (std::vector<unsigned short>{REQ_SelectRole::s_eventId,
-                                                                  REQ_CreateBattle::s_eventId,
-                                                                  REQ_StartBattle::s_eventId}));
+    ASSERT_EQ(idsOf(requests.seen),
+              (std::vector<unsigned short>{REQ_SelectRole::s_eventId, REQ_CreateBattle::s_eventId,
+                                           REQ_StartBattle::s_eventId}));
     auto create = std::dynamic_pointer_cast<REQ_CreateBattle>(requests.seen[1].event);
     ASSERT_TRUE(create);
     EXPECT_EQ(create->mode, 2);
@@ -79,7 +80,8 @@ TEST_F(ChatDuelTest, ADuelWithAFriendsStoredTeamIsPlayedAndReportedAsFriendly) {
     EXPECT_EQ(start->stageId, 0);
 
     BattleScene* screen = nullptr;
-    for (int frame = 0; frame < 600 && !(screen && TouchDispatcher::getInstance()->isDispatchEvents()); ++frame) {
+    for (int frame = 0; frame < 600 && !(screen && TouchDispatcher::getInstance()->isDispatchEvents());
+         ++frame) {
         TextureCache::getInstance()->waitForAsyncLoads();
         frames(1);
         screen = battleScreen();

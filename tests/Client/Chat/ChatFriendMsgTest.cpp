@@ -141,14 +141,16 @@ TEST_F(ChatFriendMsgTest, ADeletionAsksThenRefillsTheFriendsOrKeepsThemForAnEmpt
         const char* document;
         std::vector<std::string> names;
         const char* count;
-    } cases[] = {{"deleteFriend.xml", {"Corin"}, "Friends:1/50"}, {"deleteFriend-empty.xml", {"Corin", "Brana"}, "Friends:2/50"}};
+    } cases[] = {{"deleteFriend.xml", {"Corin"}, "Friends:1/50"},
+                 {"deleteFriend-empty.xml", {"Corin", "Brana"}, "Friends:2/50"}};
     for (const auto& c : cases) {
         answer("deleteFriend", c.document);
         ChatFriendMsg* popup = openPopup(1);
         ASSERT_TRUE(popup);
         tap(popup->getBtnDelete());
         ASSERT_EQ(questions().size(), 1u);
-        EXPECT_EQ(questions()[0]->getMessageLabel()->getString(), "Remove\u00a0Brana\u00a0from your friends?");
+        EXPECT_EQ(questions()[0]->getMessageLabel()->getString(),
+                  "Remove\u00a0Brana\u00a0from your friends?");
         tap(questions()[0]->getOkButton());
         EXPECT_EQ(lastBody("deleteFriend"), "senderUID=10001&deleteName=Brana");
         frames(1);

@@ -71,7 +71,8 @@ TEST_F(ChatPanelTest, EachMenuAndChannelShowsItsPartsAndSendsItsOneRequest) {
         {"chat, public", 1, 0, false, true, true, false, false, "getChat", "uid=10001&channel=1"},
         {"chat, private", 1, 2, true, true, true, false, false, "getChat", "uid=10001&channel=2"},
         {"chat, guild", 1, 3, false, true, true, false, false, "getChat", "uid=10001&channel=3"},
-        {"friends, list", 2, 0, false, false, false, false, true, "updateFriend", "senderUID=10001&channel=1"},
+        {"friends, list", 2, 0, false, false, false, false, true, "updateFriend",
+         "senderUID=10001&channel=1"},
         {"friends, invitations", 2, 2, true, false, false, true, false, "updateFriend",
          "senderUID=10001&channel=2"},
         {"guild", 3, 0, false, false, false, false, false, nullptr, nullptr},
@@ -90,7 +91,8 @@ TEST_F(ChatPanelTest, EachMenuAndChannelShowsItsPartsAndSendsItsOneRequest) {
         for (size_t i = before; i < m_backend->sent().size(); ++i) sent.push_back(sentMethods()[i]);
         std::vector<std::string> expected;
         if (c.request) expected = {std::string("velmora.asmx/") + c.request};
-        if (c.request && std::string(c.request) == "getChat") expected.push_back("velmora.asmx/getFriendInvitation");
+        if (c.request && std::string(c.request) == "getChat")
+            expected.push_back("velmora.asmx/getFriendInvitation");
         EXPECT_EQ(sent, expected) << c.name;
         if (c.request) {
             EXPECT_EQ(lastBody(c.request), c.body) << c.name;
@@ -164,7 +166,8 @@ TEST_F(ChatPanelTest, APollAfterTwentySecondsOnTheChatTabKeepsTheScroll) {
 
     tapChannel(3);
     frames(1);
-    EXPECT_EQ(list->getContentOffset(), Point(0, list->minContainerOffset().y)) << "a channel switch shows the top";
+    EXPECT_EQ(list->getContentOffset(), Point(0, list->minContainerOffset().y))
+        << "a channel switch shows the top";
 }
 
 TEST_F(ChatPanelTest, NoPollOffTheChatTabOrWhileClosed) {
@@ -279,7 +282,8 @@ TEST_F(ChatPanelTest, TheInvitationChannelDotFollowsTheTabDot) {
     for (const auto& c : cases) {
         chat()->createAttention(chat()->getChannelItem(2), Chat::kPrivateLineDot, Chat::kChannelStyle);
         chat()->createAttention(chat()->getChannelItem(2), Chat::kInvitationChannelDot, Chat::kChannelStyle);
-        if (c.tabDot) chat()->createAttention(chat()->getMenuItem(2), Chat::kInvitationTabDot, Chat::kTabStyle);
+        if (c.tabDot)
+            chat()->createAttention(chat()->getMenuItem(2), Chat::kInvitationTabDot, Chat::kTabStyle);
         chat()->createAttention(chat()->getChannelItem(1), 7, Chat::kChannelStyle);
         chat()->updateFriend();
         frames(1);
@@ -331,7 +335,8 @@ TEST_F(ChatPanelTest, AnInvitationSendsTheNameAndShowsTheAnswersMessage) {
     tapChannel(2);
     frames(1);
     for (const auto& c : cases) {
-        m_backend->setAnswer(url("inviteFriend"), std::string("<?xml version=\"1.0\"?><int>") + c.answer + "</int>");
+        m_backend->setAnswer(url("inviteFriend"),
+                             std::string("<?xml version=\"1.0\"?><int>") + c.answer + "</int>");
         chat()->getNameBox()->typeText("Fenna & Co");
         tap(chat()->getFspButton());
         EXPECT_EQ(chat()->getNameBox()->getText(), "");
@@ -342,6 +347,21 @@ TEST_F(ChatPanelTest, AnInvitationSendsTheNameAndShowsTheAnswersMessage) {
         EXPECT_EQ(boxTexts(), c.boxes) << c.answer;
         closeBoxes();
     }
+}
+
+TEST_F(ChatPanelTest, LinesArriveAsTextAndANestedListThatIsNoDocumentChangesNothing) {
+    answer("getChat", "getChat.xml");
+    openPanel();
+    ASSERT_EQ(rows().size(), 5u);
+    EXPECT_EQ(rows()[1]->getLabChat()->getString(), "a & b <i>x</i>");
+    answer("getChat", "getChat-malformed.xml");
+    int flags = sentCount("getFriendInvitation");
+    chat()->updateChat();
+    frames(1);
+    EXPECT_EQ(rows().size(), 5u);
+    EXPECT_EQ(rows()[1]->getLabChat()->getString(), "a & b <i>x</i>");
+    frames(1);
+    EXPECT_EQ(sentCount("getFriendInvitation"), flags + 1) << "the answer itself was read";
 }
 
 TEST_F(ChatPanelTest, AnAnswerThatIsNoDocumentClosesItsOverlayAsFailed) {

@@ -132,8 +132,8 @@ TEST_F(ChatRowTest, EachKindOfRowShowsItsOwnParts) {
 
 TEST_F(ChatRowTest, APrivateLineOfThePlayerIsAddressedWithTheOwnFrame) {
     openPanel();
-    chat()->setScrollViewChat({line("Aldric", 2, "Corin"), line("Corin", 2, "Aldric"), line("Dava", 2, "Eske")},
-                              {}, {});
+    chat()->setScrollViewChat(
+        {line("Aldric", 2, "Corin"), line("Corin", 2, "Aldric"), line("Dava", 2, "Eske")}, {}, {});
     ChatSingle* own = rows()[0].get();
     EXPECT_EQ(own->getLabName()->getString(), "To:Corin");
     EXPECT_TRUE(own->getSprBack(2)->isVisible());
@@ -173,7 +173,9 @@ TEST_F(ChatRowTest, AvatarsByClassAndTheLaidOutOneOtherwise) {
     const struct {
         int party;
         const char* frame;
-    } cases[] = {{1, "monster/datianshitou.png"}, {5, "monster/youlingtou.png"}, {0, "ui/commonui/lt_touxiang.png"},
+    } cases[] = {{1, "monster/datianshitou.png"},
+                 {5, "monster/youlingtou.png"},
+                 {0, "ui/commonui/lt_touxiang.png"},
                  {9, "ui/commonui/lt_touxiang.png"}};
     for (const auto& c : cases) {
         ChatData data = line("Brana");
@@ -184,6 +186,14 @@ TEST_F(ChatRowTest, AvatarsByClassAndTheLaidOutOneOtherwise) {
         const std::string& path = picture->getPath();
         EXPECT_EQ(path.substr(path.size() - std::string(c.frame).size()), c.frame) << c.party;
     }
+}
+
+TEST_F(ChatRowTest, ALineWhoseTimeIsNoDateShowsNoAge) {
+    answer("getChat", "getChat-two.xml");
+    openPanel();
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[0]->getLbbmTime()->getString(), "30min ago");
+    EXPECT_EQ(rows()[1]->getLbbmTime()->getString(), "");
 }
 
 TEST_F(ChatRowTest, ANewerPrivateLineIsMarkedReadAndClearsBothChatDots) {
@@ -380,7 +390,8 @@ TEST_F(ChatRowTest, TheFriendPopupOpensOnlyFromTheFriendList) {
         int tab;
         int channel;
         bool opens;
-    } cases[] = {{"friend list", 2, 1, true}, {"invitations channel", 2, 2, false}, {"chat tab", 1, 1, false}};
+    } cases[] = {
+        {"friend list", 2, 1, true}, {"invitations channel", 2, 2, false}, {"chat tab", 1, 1, false}};
     for (const auto& c : cases) {
         chat()->setCurrentMenu(c.tab);
         chat()->setCurrentChannel(c.channel);

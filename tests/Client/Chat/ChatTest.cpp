@@ -60,6 +60,6 @@ std::string ChatTest::field(const std::string& body, const std::string& name) {
 
 int ChatTest::panelDots(int id) const {
     const auto& dots = chat()->getDots();
-    return static_cast<int>(
-        std::count_if(dots.begin(), dots.end(), [id](const RefPtr<Sprite>& dot) { return dot->getTag() == id; }));
+    return static_cast<int>(std::count_if(dots.begin(), dots.end(),
+                                          [id](const RefPtr<Sprite>& dot) { return dot->getTag() == id; }));
 }
