@@ -114,6 +114,32 @@ TEST_F(ChatPanelTest, EachMenuAndChannelShowsItsPartsAndSendsItsOneRequest) {
     }
 }
 
+TEST_F(ChatPanelTest, TheTextBoxesLieOnTheirMarks) {
+    openPanel();
+    EditBox* line = chat()->getLineBox();
+    Sprite* lineMark = chat()->getSprChat();
+    EXPECT_EQ(line->getPosition(), lineMark->convertToWorldSpace(Point())) << "the line box on its mark";
+    EXPECT_EQ(line->getContentSize(), Size(510, 40));
+    tapChannel(2);
+    EditBox* name = chat()->getNameBox();
+    EXPECT_EQ(name->getPosition(), chat()->getSprName()->convertToWorldSpace(Point(0, 0)))
+        << "the name box on its mark";
+    EXPECT_EQ(name->getPosition(), chat()->convertToWorldSpace(Chat::kNameBoxPlace));
+    tapMenu(2);
+    frames(1);
+    tapChannel(2);
+    frames(1);
+    EXPECT_EQ(name->getPosition(), chat()->convertToWorldSpace(Chat::kInviteBoxPlace));
+    EXPECT_EQ(name->getContentSize(), Size(205, 40));
+    Point mark = chat()->getSprName2()->convertToWorldSpace(Point());
+    EXPECT_EQ(name->getPosition(), mark) << "on the invitation mark";
+    for (EditBox* box : {line, name}) {
+        EXPECT_GE(box->getPositionX(), 0);
+        EXPECT_LE(box->getPositionX() + box->getContentSize().width, 960);
+        EXPECT_LE(box->getPositionY() + box->getContentSize().height, 640);
+    }
+}
+
 TEST_F(ChatPanelTest, SwitchingTheMenuReturnsToChannelOneWithOneRefresh) {
     openPanel();
     tapChannel(2);
@@ -380,7 +406,7 @@ TEST_F(ChatPanelTest, TheGuildTabOpensTheGuildFrameInThePanelAndOtherTabsCloseIt
     GuildFrame* frame = chat()->getGuildFrame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->getParent(), chat());
-    EXPECT_EQ(frame->getPosition(), Point(383, 320));
+    EXPECT_EQ(chat()->convertToWorldSpace(frame->getPosition()), Point(383, 320)) << "the panel's middle";
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(chat()->getChannelCaption(1)->getString(), "");
     tapMenu(3);
