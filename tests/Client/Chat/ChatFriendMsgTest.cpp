@@ -7,6 +7,7 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/StandInLog.h"
+#include "Model/EventCallback.h"
 #include "Model/Events/Events.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Scene.h"
@@ -36,6 +37,16 @@ protected:
         return popups.empty() ? nullptr : popups[0];
     }
     std::vector<MessageBox3*> questions() const { return childrenOf<MessageBox3>(m_hub); }
+    // The diamond totals raised on the local bus, in order.
+    void recordDiamonds() {
+        logic()->installLocalEventHandle(EventCallback(this, &ChatFriendMsgTest::onDiamonds));
+    }
+    void onDiamonds(EV_UpdateDiamend* event) { m_diamonds.push_back(event->diamond); }
+    void TearDown() override {
+        if (logic()) logic()->uninstallLocalEventHandle(EventCallback(this, &ChatFriendMsgTest::onDiamonds));
+        ChatTest::TearDown();
+    }
+    std::vector<int> m_diamonds;
     bool popupOpen() const { return !childrenOf<ChatFriendMsg>(m_hub).empty(); }
 };
 
@@ -62,7 +73,7 @@ TEST_F(ChatFriendMsgTest, ThePopupShowsTheFriendAndBlocksThePanel) {
 }
 
 TEST_F(ChatFriendMsgTest, AFreeGiftGoesAtOnceAndTheNextPopupShowsThePaidOne) {
-    recordLocal({EV_UpdateDiamend::s_eventId});
+    recordDiamonds();
     answer("onGift", "onGift.xml");
     ChatFriendMsg* popup = openPopup(1);
     ASSERT_TRUE(popup);
@@ -78,8 +89,7 @@ TEST_F(ChatFriendMsgTest, AFreeGiftGoesAtOnceAndTheNextPopupShowsThePaidOne) {
     EXPECT_FALSE(overlayOpen());
     EXPECT_EQ(logic()->getFreeGift(), 0);
     EXPECT_EQ(m_role->m_diamond, 186);
-    ASSERT_EQ(m_raised.size(), 1u);
-    EXPECT_EQ(static_cast<const EV_UpdateDiamend*>(m_raised[0])->diamond, 186);
+    EXPECT_EQ(m_diamonds, std::vector<int>{186});
     EXPECT_EQ(namesFromTop(), std::vector<std::string>{"Brana"});
     EXPECT_TRUE(popup->isBusy());
 
@@ -102,7 +112,7 @@ TEST_F(ChatFriendMsgTest, AFreeGiftGoesAtOnceAndTheNextPopupShowsThePaidOne) {
 }
 
 TEST_F(ChatFriendMsgTest, APaidGiftAsksFirstAndAnAnswerWithoutCountsKeepsThem) {
-    recordLocal({EV_UpdateDiamend::s_eventId});
+    recordDiamonds();
     answer("onGift", "onGift-no-counts.xml");
     ChatFriendMsg* popup = openPopup(0);
     ASSERT_TRUE(popup);
@@ -115,7 +125,7 @@ TEST_F(ChatFriendMsgTest, APaidGiftAsksFirstAndAnAnswerWithoutCountsKeepsThem) {
     frames(1);
     EXPECT_EQ(m_role->m_diamond, 500);
     EXPECT_EQ(logic()->getFreeGift(), 0);
-    EXPECT_TRUE(m_raised.empty());
+    EXPECT_TRUE(m_diamonds.empty());
     EXPECT_EQ(rows().size(), 2u);
 }
 
