@@ -42,9 +42,11 @@ TEST_F(HubBuildTest, TheChatPanelWaitsHiddenOffTheLeftEdgeWithItsBoxesOff) {
     ASSERT_TRUE(chat);
     EXPECT_FALSE(chat->isVisible());
     EXPECT_EQ(chat->getPosition(), Point(-480, 320));
-    std::vector<std::string> calls = StandInLog::calls();
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
-              (std::vector<std::string>{"Chat::createChatEdtBox", "Chat::setChatEdtBox off"}));
+    for (engine::EditBox* box : {chat->getNameBox(), chat->getLineBox()}) {
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->getParent(), m_hub) << "the boxes live on the hub";
+        EXPECT_FALSE(box->isVisible() || box->isEnabled());
+    }
 }
 
 TEST_F(HubBuildTest, TheBuiltHubAsksForItsEnergyAndOnceForTheNotice) {

@@ -238,15 +238,15 @@ TEST_F(HubButtonsTest, TheChatPanelSlidesInOnTheChatTab) {
     EXPECT_TRUE(chat->isVisible());
     frames(11);
     EXPECT_LT(chat->getPositionX(), 383);
-    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_EQ(sentCount("getChat"), 0);
     frames(1);
     EXPECT_EQ(chat->getPosition(), Point(383, 320));
     EXPECT_EQ(chat->getCurrentMenu(), 1);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"Chat::onSelectMenuEx 1"});
+    EXPECT_EQ(sentCount("getChat"), 1) << "the chat tab applied";
 
     tapButton("btnChatView");
     frames(13);
-    EXPECT_TRUE(takeCalls().empty()) << "an open panel stays as it is";
+    EXPECT_EQ(sentCount("getChat"), 1) << "an open panel stays as it is";
 }
 
 TEST_F(HubButtonsTest, OnlyAWebLinkLeavesTheGameForCustomerService) {
