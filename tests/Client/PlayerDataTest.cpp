@@ -12,6 +12,7 @@
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
+#include "Client/ShopScene/ShopVipPage.h"
 #include "Client/StandInLog.h"
 #include "Client/WebAnswer.h"
 #include "Model/CardData.h"
@@ -189,7 +190,8 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getRoleUnlock(), 7);
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
-    for (const char* call : {"ShopVipPage::setVipRecord 1500", "ItemScene::setItemAvailableSlot 35",
+    EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
+    for (const char* call : {"ItemScene::setItemAvailableSlot 35",
                              "Present::setInviteCode AB12CD"}) {
         EXPECT_TRUE(StandInLog::contains(call)) << call;
     }
