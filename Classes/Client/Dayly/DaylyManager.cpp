@@ -187,13 +187,15 @@ void DaylyManager::onDaylyPost(engine::Node* layer) {
     neededSlots(bagSlots, cardSlots);
     std::shared_ptr<Role> role = logic->getLocalRole();
     int items = role && role->m_items ? role->m_items->GetRegularItemSize() : 0;
-    if (ItemScene::getItemAvailableSlot() - items < bagSlots) {
+    // A bag or card room already over its places refuses only a reward
+    // that needs a place.
+    if (bagSlots > 0 && ItemScene::getItemAvailableSlot() - items < bagSlots) {
         showBox("DaylyDoneError1", layer);
         return;
     }
     const std::shared_ptr<CardManager>& cards = logic->GetCardManager();
     int owned = cards ? static_cast<int>(cards->getCards().size()) : 0;
-    if (kBaseCardSlots + logic->getBagExtend() - owned < cardSlots) {
+    if (cardSlots > 0 && kBaseCardSlots + logic->getBagExtend() - owned < cardSlots) {
         showBox("DaylyDoneError2", layer);
         return;
     }

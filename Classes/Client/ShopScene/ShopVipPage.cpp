@@ -65,7 +65,7 @@ void ShopVipPage::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     showText(m_lbbmTitle.get(), GameRes::resGetUIMessage("ShopVip1", true));
     createBar();
     showBalances();
-    getVipRecord();
+    requestVipRecord();
     setKeypadEnabled(true);
 }
 
@@ -89,7 +89,7 @@ void ShopVipPage::showBalances() {
     showText(m_labDiamond.get(), std::to_string(role->m_diamond));
 }
 
-void ShopVipPage::getVipRecord() {
+void ShopVipPage::requestVipRecord() {
     std::shared_ptr<ClientLogic> logic = DC();
     WebRequest(WebRequest::Host::Game, "velmora.asmx", "getVipRecord")
         .field("uid", logic ? logic->getUserId() : std::string())

@@ -80,7 +80,7 @@ protected:
 private:
     void createBar();
     void showBalances();
-    void getVipRecord();
+    void requestVipRecord();
 
     engine::RefPtr<engine::LabelTTF> m_labEnergy;
     engine::RefPtr<engine::LabelTTF> m_labGold;
