@@ -191,8 +191,7 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
     EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
-    for (const char* call : {"ItemScene::setItemAvailableSlot 35",
-                             "Present::setInviteCode AB12CD"}) {
+    for (const char* call : {"ItemScene::setItemAvailableSlot 35", "Present::setInviteCode AB12CD"}) {
         EXPECT_TRUE(StandInLog::contains(call)) << call;
     }
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);

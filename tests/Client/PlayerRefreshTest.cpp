@@ -55,7 +55,8 @@ TEST_F(PlayerRefreshTest, TheDailyAnswerRebuildsTheListFromTheTable) {
     std::vector<bool> byRule;
     for (const auto& entry : logic().getDaylyManager()->m_daylys)
         byRule.push_back(std::dynamic_pointer_cast<DaylyData_Sign>(entry) != nullptr);
-    EXPECT_EQ(byRule, (std::vector<bool>{true, false, true})) << "rows with rules build their entries by rule";
+    EXPECT_EQ(byRule, (std::vector<bool>{true, false, true}))
+        << "rows with rules build their entries by rule";
     EXPECT_TRUE(linesInOrder({"daily entry 77 skipped"}));
     EXPECT_EQ(heardIds(), (std::vector<unsigned short>{EV_ReceiveDaylyData::s_eventId}));
 

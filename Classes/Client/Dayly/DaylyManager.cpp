@@ -88,8 +88,9 @@ std::shared_ptr<DaylyData> DaylyManager::CreateDaylyDataByRule(int id, const TiX
 }
 
 std::shared_ptr<DaylyData> DaylyManager::GetLocalDaylyData(int id) const {
-    auto found = std::find_if(m_daylys.begin(), m_daylys.end(),
-                              [id](const std::shared_ptr<DaylyData>& entry) { return entry && entry->m_id == id; });
+    auto found =
+        std::find_if(m_daylys.begin(), m_daylys.end(),
+                     [id](const std::shared_ptr<DaylyData>& entry) { return entry && entry->m_id == id; });
     return found == m_daylys.end() ? nullptr : *found;
 }
 
@@ -155,8 +156,8 @@ void DaylyManager::ShowDayly(const std::shared_ptr<DaylyData>& entry, engine::No
         return;
     }
     if (!hub) return;
-    MessageBox3::onSetMessage(question, layer, true, engine::CallFunc::create(hub, &MainScene::onDaylyPost), "",
-                              false);
+    MessageBox3::onSetMessage(question, layer, true, engine::CallFunc::create(hub, &MainScene::onDaylyPost),
+                              "", false);
 }
 
 void DaylyManager::neededSlots(int& bagSlots, int& cardSlots) const {
@@ -246,7 +247,8 @@ void DaylyManager::applyUse(TiXmlElement* root, engine::Node* layer) {
     bool hasGold = readBalance(root, "gold", gold);
     bool hasDiamonds = readBalance(root, "diamond", diamonds);
     bool hasEnegy = readBalance(root, "enegy", enegy);
-    if ((hasGold && role->m_money < gold) || (hasDiamonds && role->m_diamond < diamonds)) playEffect(kGainSound);
+    if ((hasGold && role->m_money < gold) || (hasDiamonds && role->m_diamond < diamonds))
+        playEffect(kGainSound);
     if (m_selectedId == kDigId) {
         if (hasDiamonds) role->m_diamond = diamonds;
         if (hasGold) role->m_money = gold;

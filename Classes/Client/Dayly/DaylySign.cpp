@@ -54,13 +54,15 @@ DaylySign* DaylySign::create() {
 }
 
 DaylySign* DaylySign::Load() {
-    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("DaylySignIcon", DaylySignIconLoader::loader());
+    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("DaylySignIcon",
+                                                                 DaylySignIconLoader::loader());
     return engine::LayoutReader::read<DaylySign>("DaylySign");
 }
 
 bool DaylySign::init() {
     if (!Sprite::init()) return false;
     setTouchPriority(kTouchPriority);
+    setZOrder(kZOrder);
     return true;
 }
 
@@ -149,8 +151,8 @@ void DaylySign::onSignRecord() {
     if (!mark) return;
     mark->setScale(kMarkStartScale);
     mark->setOpacity(0);
-    mark->runAction(
-        engine::Spawn::create(engine::ScaleTo::create(kMarkSeconds, kMarkScale), engine::FadeIn::create(kMarkSeconds)));
+    mark->runAction(engine::Spawn::create(engine::ScaleTo::create(kMarkSeconds, kMarkScale),
+                                          engine::FadeIn::create(kMarkSeconds)));
 }
 
 void DaylySign::onSign(engine::Ref*) {
@@ -180,7 +182,8 @@ bool DaylySign::assignMember(engine::Ref*, const std::string& memberName, engine
     return false;
 }
 
-engine::Selector<engine::Ref*> DaylySign::resolveControlSelector(engine::Ref*, const std::string& selectorName) {
+engine::Selector<engine::Ref*> DaylySign::resolveControlSelector(engine::Ref*,
+                                                                 const std::string& selectorName) {
     if (selectorName == "onSign") return engine::selector(this, &DaylySign::onSign);
     if (selectorName == "onBack") return engine::selector(this, &DaylySign::onBack);
     return {};

@@ -31,6 +31,8 @@ class DaylySign : public engine::Touchable<engine::Sprite>,
                   public engine::NodeLoadedListener {
 public:
     static constexpr int kTouchPriority = 1;
+    // Over the hub's buttons and gain texts, under its boxes and overlay.
+    static constexpr int kZOrder = 10;
     static constexpr int kButtonPriority = 0;
     static constexpr int kIconsPerRow = 6;
     static constexpr float kIconScale = 0.8f;

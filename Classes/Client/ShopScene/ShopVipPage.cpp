@@ -125,7 +125,8 @@ void ShopVipPage::updateVip() {
     m_shownLevel = next ? rank + 1 : rank;
     int need = xml::intOr(row, "unlocknum", 0);
     // A level that needs nothing is reached: the bar is full.
-    float percentage = need < 1 ? 100.0f : static_cast<float>(s_vipRecord) / static_cast<float>(need) * 100.0f;
+    float percentage =
+        need < 1 ? 100.0f : static_cast<float>(s_vipRecord) / static_cast<float>(need) * 100.0f;
     if (m_bar) m_bar->setPercentage(percentage);
     if (m_shopVipLevel) m_shopVipLevel->setVisible(true);
     showText(m_shopVipLevelValue.get(), std::to_string(s_vipRecord) + "/" + std::to_string(need));

@@ -5,10 +5,10 @@
 
 #include "Battle/Role.h"
 #include "Client/CardManager.h"
-#include "Model/CardData.h"
-#include "Model/ItemManager.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "DaylyTest.h"
+#include "Model/CardData.h"
+#include "Model/ItemManager.h"
 #include "platform/controls/ControlButton.h"
 
 namespace {

@@ -68,7 +68,8 @@ TEST_F(DaylyPricesTest, TheVipLevelsExtraUsesAllowMoreAndTheLastShowsTimeMax) {
         manager()->m_daylys.front()->m_times = c.uses;
         tapIcon(0);
         EXPECT_EQ(questions().size(), c.asked ? 1u : 0u);
-        EXPECT_EQ(boxTexts(), c.asked ? std::vector<std::string>{} : std::vector<std::string>{"No uses left today."});
+        EXPECT_EQ(boxTexts(),
+                  c.asked ? std::vector<std::string>{} : std::vector<std::string>{"No uses left today."});
         for (MessageBox3* box : questions()) tap(box->getCancelButton());
         closeBoxes();
     }

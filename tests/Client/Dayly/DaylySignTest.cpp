@@ -7,6 +7,8 @@
 #include "Client/GameAnimationManager.h"
 #include "DaylyTest.h"
 #include "platform/controls/ControlButton.h"
+#include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 #include "platform/nodes/LayerColor.h"
 #include "platform/text/LabelTTF.h"
 
@@ -70,13 +72,15 @@ TEST_F(DaylySignTest, EachRewardShowsThePictureOfItsType) {
     EXPECT_TRUE(icon(0)->getIconSpr()->isFrameDisplayed(findFrame("jinbi.png"))) << "gold";
     EXPECT_TRUE(shows(icon(1)->getIconSpr(), "item/item_1_card.png")) << "the item's card icon";
     EXPECT_TRUE(shows(icon(2)->getIconSpr(), "monster/kuloutou.png")) << "the card's head";
-    EXPECT_TRUE(icon(3)->getIconSpr()->isFrameDisplayed(findFrame("ui/commonui/reward5.png"))) << "experience";
+    EXPECT_TRUE(icon(3)->getIconSpr()->isFrameDisplayed(findFrame("ui/commonui/reward5.png")))
+        << "experience";
     EXPECT_TRUE(icon(4)->getIconSpr()->isFrameDisplayed(findFrame("shuijing_B.png"))) << "diamonds";
     EXPECT_TRUE(shows(icon(5)->getIconSpr(), "item/item_1005_card.png"));
     Node* glow = icon(5)->getIconSpr()->getChildByTag(GameAnimationManager::kLightTag);
     ASSERT_TRUE(glow) << "a star-5 item glows";
     EXPECT_EQ(glow->getZOrder(), -1);
-    EXPECT_FALSE(icon(1)->getIconSpr()->getChildByTag(GameAnimationManager::kLightTag)) << "a star-1 item does not";
+    EXPECT_FALSE(icon(1)->getIconSpr()->getChildByTag(GameAnimationManager::kLightTag))
+        << "a star-1 item does not";
 }
 
 TEST_F(DaylySignTest, ACardWithoutACardRecordAndAnEmptyAmountKeepTheLayoutsPicture) {
@@ -172,6 +176,38 @@ TEST_F(DaylySignTest, ASignInWithoutRewardsShowsNoIconsAndNeedsNoPlace) {
     m_backend->hold(url("daylyPost", kService));
     tap(signPage()->getSignButton());
     EXPECT_EQ(postBodies(), std::vector<std::string>{"uid=10001&daylyId=1"});
+}
+
+}  // namespace
+
+namespace {
+
+using DaylySignDrawnTest = DaylySignTest;
+
+bool markColour(const Color4B& c) {
+    return c.r > 200 && c.g < 80 && c.b > 90 && c.b < 140;
+}
+
+// The page's origin is (290, 100); day 1's icon covers (305, 420) to
+// (353, 468) with its 32-point mark in the middle, day 2's starts 60 to
+// the right.
+TEST_F(DaylySignDrawnTest, TheDrawnPageShowsTheMarkOnTheSignedDayOnly) {
+    openPage(1);
+    Director* director = Director::getInstance();
+    std::string file = m_launched->writable() + "dayly-sign.png";
+    ASSERT_TRUE(director->snapshot(file));
+    director->setDrawsFrames(true);
+    frames(1);
+    Canvas* frame = director->getLastFrame();
+    ASSERT_TRUE(frame);
+    for (Point at : {Point(316, 431), Point(342, 457)}) {
+        Color4B day1 = frame->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_TRUE(markColour(day1))
+            << at.x << "," << at.y << ": " << int(day1.r) << "," << int(day1.g) << "," << int(day1.b);
+        Color4B day2 = frame->pixel(static_cast<int>(at.x) + 60, static_cast<int>(at.y));
+        EXPECT_FALSE(markColour(day2)) << "day 2 at " << at.x + 60;
+    }
+    director->setDrawsFrames(false);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Client/ShopScene/ShopVipPage.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/KeypadDispatcher.h"
 
@@ -180,6 +181,34 @@ TEST_F(ShopVipPageTest, BackOpensTheExitBoxAndCloseReturnsToTheScreenBelow) {
     tapAt(910, 600);
     frames(1);
     EXPECT_EQ(runningScene(), below);
+}
+
+}  // namespace
+
+namespace {
+
+using ShopVipPageDrawnTest = ShopVipPageTest;
+
+// The bar's frame spans (288, 467) to (672, 493); at 50 % the bar fills
+// its left half.
+TEST_F(ShopVipPageDrawnTest, TheDrawnBarFillsHalfItsFrameAtFiftyPercent) {
+    writeVipTable(kThreeLevels);
+    showPage("getVipRecord-250.xml");
+    ASSERT_FLOAT_EQ(m_page->getBar()->getPercentage(), 50);
+    Director* director = Director::getInstance();
+    std::string file = m_launched->writable() + "shop-vip.png";
+    ASSERT_TRUE(director->snapshot(file));
+    director->setDrawsFrames(true);
+    frames(1);
+    Canvas* frame = director->getLastFrame();
+    ASSERT_TRUE(frame);
+    const Color4B empty{16, 16, 16, 255};
+    Color4B quarter = frame->pixel(384, 470);
+    Color4B threeQuarters = frame->pixel(576, 470);
+    EXPECT_FALSE(quarter == empty) << "filled at a quarter";
+    EXPECT_EQ(threeQuarters, empty) << "empty at three quarters: " << int(threeQuarters.r) << ","
+                                    << int(threeQuarters.g) << "," << int(threeQuarters.b);
+    director->setDrawsFrames(false);
 }
 
 }  // namespace
