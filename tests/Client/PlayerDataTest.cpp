@@ -14,6 +14,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/ItemScene/ItemScene.h"
+#include "Client/ShopScene/ShopVipPage.h"
 #include "Client/StandInLog.h"
 #include "Client/WebAnswer.h"
 #include "Model/CardData.h"
@@ -192,9 +193,7 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
     EXPECT_EQ(ItemScene::getItemAvailableSlot(), 35);
-    for (const char* call : {"ShopVipPage::setVipRecord 1500"}) {
-        EXPECT_TRUE(StandInLog::contains(call)) << call;
-    }
+    EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
 
