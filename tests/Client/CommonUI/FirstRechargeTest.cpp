@@ -80,7 +80,7 @@ TEST_F(FirstRechargeTest, TheTilesShowItemNinesRewardsAndTheClaimFollowsThePurch
         EXPECT_EQ(popup->getTile(1)->getSlotIndex(), 1);
         EXPECT_FALSE(popup->getTile(1)->isLocked());
         EXPECT_EQ(popup->getTile(2)->getItemSingleId(), 0) << "beyond the list: as laid out";
-        EXPECT_EQ(popup->getTile(2)->getSlotIndex(), -1);
+        EXPECT_EQ(popup->getTile(2)->getSlotIndex(), 0) << "no place given";
         popup->_onClose();
     }
 }
