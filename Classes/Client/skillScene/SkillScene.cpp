@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "Battle/Role.h"
-#include "Battle/Skill.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/ExitBox.h"
@@ -503,16 +502,19 @@ void SkillScene::ResetSkillView() {
     for (int i = 0; i < kTiers; ++i) {
         const TiXmlElement* entry = tierEntry(m_selectedMagic, i);
         if (!entry) continue;
-        Skill skill;
-        skill.import(GameRes::resFindSkillData(xml::intOr(entry, "skillId", 0)));
-        if (m_learnTitle[i]) m_learnTitle[i]->setString(skill.m_name);
+        // Only the name and picture show: the whole skill, with its actions,
+        // is not built on every editor tap.
+        const TiXmlElement* data = GameRes::resFindSkillData(xml::intOr(entry, "skillId", 0));
+        std::string name = data ? xml::textOr(data, "m_name") : "";
+        std::string picture = data ? xml::textOr(data, "m_pic") : "";
+        if (m_learnTitle[i]) m_learnTitle[i]->setString(name);
         int cost = tierCost(entry);
         bool reached = level >= cost;
         const engine::Color3B& shade =
             !reached ? kUnreachedColour : (level - m_tempAdd < cost ? kPendingColour : kReachedColour);
         tint(m_learnTitle[i], shade);
         tint(m_lbbmNeedLv[i], shade);
-        showFrameOrNothing(m_learnSkill[i].get(), skill.m_pic + (reached ? ".png" : "_an.png"));
+        showFrameOrNothing(m_learnSkill[i].get(), picture + (reached ? ".png" : "_an.png"));
     }
 }
 
