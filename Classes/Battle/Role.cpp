@@ -416,7 +416,7 @@ void Role::die() {
 void Role::leaveBattle() {
     removeAllEffect();
     for (auto& [colour, amount] : m_mana) amount = 0;
-    m_hp = std::max(m_hp, 0) + m_mag_bk * 2 + 10;
+    m_hp = clampToInt(static_cast<long long>(std::max(m_hp, 0)) + 2LL * m_mag_bk + 10);
 }
 
 // ---- Import and wire ----

@@ -373,6 +373,7 @@ public:
     const std::vector<std::shared_ptr<ServerInfo>>& getServerList() const { return m_serverList; }
     int getSelectedServerId() const { return m_selectedServerId; }
     const std::string& getBoundAccount() const { return m_boundAccount; }
+    void setBoundAccount(const std::string& code) { m_boundAccount = code; }
     int getTimeZoneValue() const { return m_timeZone; }
     // The overlay that waits for the player data after a login or a role
     // creation: a failed player-data exchange closes it as failed, the

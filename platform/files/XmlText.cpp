@@ -55,18 +55,51 @@ const char* skipSpace(const char* p) {
     }
 }
 
+// Past an entity as TinyXML reads it, null where it fails. A character
+// reference is checked only back from the next ';' to the nearest '#' (or
+// 'x'), so "&#" ... "#65;" takes in whatever lies between, markup and quotes
+// included.
+const char* skipEntity(const char* p) {
+    if (p[1] != '#' || !p[2]) return p + 1;
+    bool hex = p[2] == 'x';
+    if (hex && !p[3]) return nullptr;
+    const char* end = std::strchr(p + (hex ? 3 : 2), ';');
+    if (!end) return nullptr;
+    for (const char* d = end - 1; *d != (hex ? 'x' : '#'); --d) {
+        auto byte = static_cast<unsigned char>(*d);
+        if (!(hex ? std::isxdigit(byte) : std::isdigit(byte))) return nullptr;
+    }
+    return end + 1;
+}
+
+// Text up to the '<' that ends it, or to the end.
+const char* skipText(const char* p) {
+    while (p && *p && *p != '<') p = *p == '&' ? skipEntity(p) : p + 1;
+    return p;
+}
+
+// p is at an attribute value's opening quote; past its closing one.
+const char* skipQuoted(const char* p) {
+    char quote = *p++;
+    while (p && *p && *p != quote) p = *p == '&' ? skipEntity(p) : p + 1;
+    return p && *p ? p + 1 : nullptr;
+}
+
 // p is just after the '<' of a start tag; quoted values may hold '>'.
 const char* skipTag(const char* p, bool& selfClosed) {
     char previous = 0;
-    for (; *p; ++p) {
+    while (*p) {
         if (*p == '"' || *p == '\'') {
-            p = std::strchr(p + 1, *p);
+            p = skipQuoted(p);
             if (!p) return nullptr;
-        } else if (*p == '>') {
+            previous = '"';
+            continue;
+        }
+        if (*p == '>') {
             selfClosed = previous == '/';
             return p + 1;
         }
-        previous = *p;
+        previous = *p++;
     }
     return nullptr;
 }
@@ -79,10 +112,7 @@ const char* skipAttribute(const char* p) {
     p = skipSpace(p);
     if (*p != '=') return nullptr;
     p = skipSpace(p + 1);
-    if (*p == '"' || *p == '\'') {
-        p = std::strchr(p + 1, *p);
-        return p ? p + 1 : nullptr;
-    }
+    if (*p == '"' || *p == '\'') return skipQuoted(p);
     for (; *p && !isSpace(*p) && *p != '/' && *p != '>'; ++p) {
         if (*p == '"' || *p == '\'') return nullptr;
     }
@@ -137,8 +167,16 @@ int XmlText::nestingDepth(const char* p) {
     int deepest = 0;
     // The markup of TinyXML, told apart in the order TinyXML tries it; where
     // TinyXML would fail, it stops parsing, so what follows cannot matter.
-    while (p && (p = std::strchr(p, '<'))) {
-        if (startsWithNoCase(p, "<?xml")) {
+    while (p && *p) {
+        if (*p != '<') {
+            // Outside every element TinyXML stops at anything but white space.
+            if (depth == 0) {
+                p = skipSpace(p);
+                if (*p && *p != '<') break;
+            } else {
+                p = skipText(p);
+            }
+        } else if (startsWithNoCase(p, "<?xml")) {
             p = skipDeclaration(p);
         } else if (startsWith(p, "<!--")) {
             p = skipPast(p + 4, "-->");

@@ -23,8 +23,8 @@ public:
     static bool parse(const std::string& text, TiXmlDocument& document, std::string& error);
 
     // The deepest element nesting TinyXML could reach in the text: never
-    // below what it reaches (comments, CDATA, quoted attribute values and
-    // other markup are skipped as TinyXML skips them).
+    // below what it reaches (comments, CDATA, declarations, quoted values,
+    // character references and other markup are read as TinyXML reads them).
     static int nestingDepth(const char* text);
     // Offset of the first byte that is not part of well-formed UTF-8, or -1.
     static long firstBadUtf8(const char* text);

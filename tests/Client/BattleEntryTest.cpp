@@ -588,6 +588,7 @@ TEST_F(BattleEntryTest, TheEnergyAnswerStartsTheBattleOnlyWhenTheEnergyWasSpent)
             return std::count(ids.begin(), ids.end(), REQ_StartBattle::s_eventId);
         };
         auto before = starts();
+        size_t begins = m_begins.size();
         // One answer per case: a back end repeats its last answer.
         auto backend = std::make_shared<ScriptedHttpBackend>();
         HttpClient::getInstance()->setBackend(backend);
@@ -600,6 +601,12 @@ TEST_F(BattleEntryTest, TheEnergyAnswerStartsTheBattleOnlyWhenTheEnergyWasSpent)
         if (c.box) expected.push_back(GameRes::resGetUIMessage(c.box, true));
         EXPECT_EQ(boxTexts(), expected) << c.document;
         if (!c.started) EXPECT_FALSE(overlayOpen()) << c.document;
+        // A started battle finishes its preload before the next case, or its
+        // loads would land in that case.
+        if (c.started)
+            EXPECT_TRUE(framesUntil([&] {
+                return m_begins.size() > begins && logic().getPreloadRemaining() == 0 && !overlayOpen();
+            })) << c.document;
         logic().setBattle(nullptr);
     }
 }

@@ -339,7 +339,8 @@ TEST_F(ClientLogicTest, ALogoutReturnsToTheLoginScreenAtTheNextTick) {
     LaunchedApp::frames(2);
     EXPECT_EQ(Tutorial::getTutorialStep(), 0);
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    ASSERT_TRUE(running && running->getChildrenCount() == 1);
+    // The login screen, under the overlay of its device login.
+    ASSERT_TRUE(running && running->getChildrenCount() >= 1);
     EXPECT_TRUE(dynamic_cast<LoginScene*>(running->getChildren()[0]));
 }
 

@@ -323,7 +323,14 @@ TEST_F(DuelGlueTest, TheLogoutLeavesTheDuelUnsignedAndReturnsToLocalPlayOnSucces
         m_hero->m_livePvP = true;
         logic().logOut();
         frames(1);
-        ASSERT_EQ(backend->sent().size(), 1u) << c.document;
+        // The login screen it returns to asks for the server list after it.
+        ASSERT_GE(backend->sent().size(), 1u) << c.document;
+        EXPECT_EQ(backend->sent()[0].url, gameUrl("leavePvP")) << c.document;
+        EXPECT_EQ(
+            std::count_if(backend->sent().begin(), backend->sent().end(),
+                          [&](const ScriptedHttpBackend::Sent& s) { return s.url == gameUrl("leavePvP"); }),
+            1)
+            << c.document;
         EXPECT_EQ(backend->sent()[0].body, "uid=u7&isWinner=-1&battleMod=1&key=0&sn=0&isCompete=0")
             << c.document;
         frames(1);

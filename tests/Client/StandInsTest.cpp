@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Client/CardMenu/CardInfo.h"
-#include "Client/CommonUI/SplashScene.h"
 #include "Client/BattleScene/CreatureCard.h"
+#include "Client/CardMenu/CardInfo.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
-#include "Client/LoginScene/LoginScene.h"
 #include "Client/PvPScene/PvP.h"
 #include "Model/Reward.h"
 #include "platform/base/AutoreleasePool.h"
@@ -48,10 +46,9 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
-    EXPECT_EQ(
-        StandInLog::calls(),
-        (std::vector<std::string>{"SplashScene::scene", "ShopVipPage::setVipRecord 1500",
-                                  "LevelSelectScene::setReapAmount 3", "Present::setInviteCode AB12CD"}));
+    EXPECT_EQ(StandInLog::calls(),
+              (std::vector<std::string>{"ShopVipPage::setVipRecord 1500", "LevelSelectScene::setReapAmount 3",
+                                        "Present::setInviteCode AB12CD"}));
 }
 
 TEST_F(StandIns, TheOrderPollerAsksForOpenOrdersEveryTenThousandMillisecondsOfFrames) {
@@ -153,19 +150,6 @@ TEST_F(StandIns, TheCardDetailShowsACardAndForgetsItWhenItGoes) {
     card = nullptr;
     engine::AutoreleasePool::getInstance()->drain();
     EXPECT_FALSE(popup->getCard());
-}
-
-TEST_F(StandIns, TheSplashFadesToTheLoginScreenOnceTheClientIsUpToDate) {
-    auto* splash = dynamic_cast<SplashScene*>(runningLayer());
-    ASSERT_TRUE(splash);
-    splash->onSplashEnd();
-    LaunchedApp::frames(90);
-    EXPECT_EQ(runningLayer(), splash) << "still waiting for the version answer";
-
-    launched.logic()->setUpdateUrl("");
-    splash->onSplashEnd();
-    LaunchedApp::frames(1 + 60 + 1);
-    EXPECT_TRUE(dynamic_cast<LoginScene*>(runningLayer()));
 }
 
 }  // namespace

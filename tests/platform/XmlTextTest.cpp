@@ -82,6 +82,13 @@ TEST(XmlText, DepthIsNeverBelowWhatTinyXmlReaches) {
         {"<\xc3\xa9><_u><v.w/></_u></\xc3\xa9>", 3},
         {"<a><b></a></b><c><d/></c>", 2},
         {"<a>text &amp; <b>more</b> text</a>", 2},
+        // A character reference runs to the next ';' when the digits just
+        // before it follow a '#' or 'x', markup and quotes included (found by
+        // fuzzing).
+        {"<a><b>&#x</b></a><c>x41;<d><e/></d>", 4},
+        {"<a x=\"&#\" y=\"><b><c/></b>#1;\"><d/></a>", 2},
+        // Outside every element TinyXML stops at the first text.
+        {"<a/>text<b><c><d/></c></b>", 1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(XmlText::nestingDepth(row.text), row.depth) << row.text;

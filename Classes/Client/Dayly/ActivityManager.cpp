@@ -13,7 +13,6 @@ void ActivityManager::loadActivitys(const std::string& text) {
     std::string error;
     if (!engine::XmlText::parse(text, document, error)) return;
     const TiXmlElement* root = document.RootElement();
-    if (!root) return;
     for (const TiXmlElement* activity = root->FirstChildElement(); activity;
          activity = activity->NextSiblingElement()) {
         int id = xml::intOr(activity, "id", 0);

@@ -1,0 +1,297 @@
+// A first launch from the splash into the first opening level's battle,
+// through libcurl against one HTTP server on 127.0.0.1 that plays the entry
+// service and the game server; then a second launch on the settings the
+// first one kept.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Client/BattleScene.h"
+#include "Client/ClientSettings.h"
+#include "Client/CommonUI/DataRecall.h"
+#include "Client/CommonUI/ServerSelect.h"
+#include "Client/CommonUI/ServerSelectSingle.h"
+#include "Client/CommonUI/ServerSelectView.h"
+#include "Client/CommonUI/SplashScene.h"
+#include "Client/CommonUI/Transferring.h"
+#include "Client/LaunchedApp.h"
+#include "Client/LoginScene/LoginScene.h"
+#include "Client/WebSettings.h"
+#include "platform/controls/EditBox.h"
+#include "platform/net/HttpClient.h"
+#include "platform/nodes/Scene.h"
+#include "platform/touch/TouchDispatcher.h"
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kEntry = "/velmora_entrance/velmora_entrance.asmx/";
+constexpr const char* kGame = "/velmora.asmx/";
+constexpr const char* kGuid = "5e4d3c2b1a0918273645546372819a0b";
+
+std::string canned(const std::string& file) {
+    std::ifstream in(std::string(VELMORA_ANSWERS) + file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+template <class T>
+T* runningScreen() {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    return running && running->getChildrenCount() > 0 ? dynamic_cast<T*>(running->getChildren()[0]) : nullptr;
+}
+
+void tap(engine::Node* node) {
+    ASSERT_TRUE(node);
+    const engine::Size& size = node->getContentSize();
+    engine::TouchDispatcher::getInstance()->tap(
+        node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+}
+
+// The entry service and the game server on one loopback port: answers by
+// path, and every request's path and decoded form fields, in arrival order.
+class Hosts {
+public:
+    Hosts() {
+        // One worker, one request a connection: served in the order sent.
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(1); };
+        m_server.set_keep_alive_max_count(1);
+        auto serve = [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_received.push_back({request.path, decode(request.body)});
+            auto found = m_answers.find(request.path);
+            if (found == m_answers.end()) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(found->second, "text/xml; charset=utf-8");
+        };
+        m_server.Post(R"(/.*)", serve);
+        m_server.Get(R"(/.*)", serve);
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Hosts() {
+        m_server.stop();
+        m_thread.join();
+    }
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+    void answer(const std::string& path, const std::string& body) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers[path] = body;
+    }
+    std::vector<std::string> paths() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> paths;
+        for (const auto& r : m_received) paths.push_back(r.first);
+        return paths;
+    }
+    // The fields of the last request to the path.
+    Fields fieldsOf(const std::string& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Fields fields;
+        for (const auto& r : m_received)
+            if (r.first == path) fields = r.second;
+        return fields;
+    }
+
+private:
+    static Fields decode(const std::string& body) {
+        Fields fields;
+        size_t start = 0;
+        while (start < body.size()) {
+            size_t end = body.find('&', start);
+            if (end == std::string::npos) end = body.size();
+            std::string pair = body.substr(start, end - start);
+            size_t equals = pair.find('=');
+            fields.emplace_back(httplib::detail::decode_url(pair.substr(0, equals), true),
+                                equals == std::string::npos
+                                    ? ""
+                                    : httplib::detail::decode_url(pair.substr(equals + 1), true));
+            start = end + 1;
+        }
+        return fields;
+    }
+
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<std::pair<std::string, Fields>> m_received;
+    std::map<std::string, std::string> m_answers;
+};
+
+class LoginEndToEndTest : public ::testing::Test {
+protected:
+    LoginEndToEndTest() {
+        std::string list = "<NewDataSet>";
+        for (int id : {2, 7})
+            list += "<GroupServer><m_serverID>" + std::to_string(id) + "</m_serverID><m_serverName>Realm " +
+                    std::to_string(id) + "</m_serverName><m_domain>" + m_hosts.host() +
+                    "</m_domain><m_pvpServerIP>" + m_hosts.host() +
+                    "</m_pvpServerIP><m_rating>0</m_rating></GroupServer>";
+        m_hosts.answer(std::string(kEntry) + "getUpdateUrlNew", canned("getUpdateUrlNew-uptodate.xml"));
+        m_hosts.answer(std::string(kEntry) + "getServerData", list + "</NewDataSet>");
+        m_hosts.answer(std::string(kEntry) + "getSid", canned("getSid.xml"));
+        m_hosts.answer(std::string(kEntry) + "loginByUidEx", canned("loginByUidEx.xml"));
+        m_hosts.answer(std::string(kEntry) + "bindSid", canned("bindSid.xml"));
+        m_hosts.answer(std::string(kGame) + "getDataCheck", canned("root-only.xml"));
+        m_hosts.answer(std::string(kGame) + "getServerTime", canned("getServerTime.xml"));
+        m_hosts.answer(std::string(kGame) + "loginByUid", canned("loginByUid.xml"));
+        m_hosts.answer(std::string(kGame) + "registNotify", canned("registNotify.xml"));
+        m_hosts.answer(std::string(kGame) + "getUserData",
+                       replaced(canned("getUserData.xml"), "<tutorialStep>5</tutorialStep>",
+                                "<tutorialStep>22</tutorialStep>"));
+        m_hosts.answer("/DaylyTaskService.asmx/getUserDayly", canned("getUserDayly.xml"));
+        m_hosts.answer(std::string(kGame) + "getSceneRecord",
+                       replaced(canned("getSceneRecord.xml"), "<mapid>10106</mapid>", "<mapid>0</mapid>"));
+        m_hosts.answer(std::string(kGame) + "getCultivateRecord", canned("getCultivateRecord.xml"));
+        m_hosts.answer(std::string(kGame) + "userEnterMap", canned("userEnterMap.xml"));
+        m_hosts.answer(std::string(kGame) + "userMove", canned("userMove.xml"));
+    }
+    ~LoginEndToEndTest() override {
+        m_launched.reset();
+        engine::HttpClient::getInstance()->reset();
+        Transferring::reset();
+    }
+
+    // A launch on libcurl, with the settings folder of the last launch
+    // when there was one.
+    void launch() {
+        std::string kept;
+        if (m_launched) {
+            // Beside the folder, which goes with its launch.
+            kept = m_launched->writable().substr(0, m_launched->writable().size() - 1) + "-kept/";
+            std::filesystem::create_directories(kept);
+            for (const char* file : {"UserDefault.xml", "SecureStore.xml"})
+                if (std::filesystem::exists(m_launched->writable() + file))
+                    std::filesystem::copy_file(m_launched->writable() + file, kept + file);
+            m_launched->shutDown();
+            m_launched.reset();
+        }
+        m_launched = std::make_unique<LaunchedApp>(960, 640, engine::TargetPlatform::Android, false);
+        engine::HttpClient::getInstance()->reset();
+        if (!kept.empty()) {
+            for (const auto& entry : std::filesystem::directory_iterator(kept))
+                std::filesystem::copy_file(entry.path(),
+                                           m_launched->writable() + entry.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::remove_all(kept);
+            engine::UserDefault::getInstance()->reset();
+            engine::SecureStore::getInstance()->reset();
+        } else {
+            ClientSettings::setString(ClientSettings::kBindGuid, kGuid);
+        }
+        WebSettings::setEntryHost(m_hosts.host());
+        GameLauncher::onSurfaceCreated(960, 640);
+    }
+
+    // Frames until the condition holds; at most 20 s.
+    template <class Condition>
+    bool runUntil(Condition condition) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            LaunchedApp::frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    ClientLogic& logic() { return *m_launched->logic(); }
+
+    Hosts m_hosts;
+    std::unique_ptr<LaunchedApp> m_launched;
+};
+
+TEST_F(LoginEndToEndTest, AFreshStartLogsInAndFightsTheFirstOpeningLevelThenTheNextLaunchKeepsTheServer) {
+    launch();
+    ASSERT_TRUE(runUntil([] { return runningScreen<SplashScene>() != nullptr; }));
+    ASSERT_TRUE(runUntil([] { return runningScreen<LoginScene>() != nullptr; })) << "past the version check";
+    ASSERT_TRUE(runUntil([&] {
+        return logic().getSelectedServerId() == 7 && logic().getAccountId() == "90017";
+    })) << "the newest server and the device's account";
+    LoginScene* screen = runningScreen<LoginScene>();
+    // The fade over, nothing busy: the screen takes taps.
+    ASSERT_TRUE(runUntil([&] {
+        return engine::TouchDispatcher::getInstance()->isDispatchEvents() &&
+               !Transferring::getTransferring() && screen->getServerSelectButton()->isVisible();
+    }));
+
+    // The recall popup sends what was typed; the code it is answered with
+    // is kept and the device logs in again.
+    tap(screen->getDataRecallButton());
+    DataRecall* recall = nullptr;
+    for (engine::Node* child : screen->getChildren())
+        if (auto* found = dynamic_cast<DataRecall*>(child)) recall = found;
+    ASSERT_TRUE(recall);
+    const std::string code = "a&uid=x =%\xC3\xA9";
+    recall->getCodeField()->typeText(code);
+    recall->onDataRecall(nullptr);
+    const std::string bind = std::string(kEntry) + "bindSid";
+    engine::RefPtr<DataRecall> held(recall);
+    ASSERT_TRUE(runUntil([&] { return !held->getParent() && logic().getAccountId() == "90017"; }));
+    EXPECT_EQ(m_hosts.fieldsOf(bind), (Fields{{"uid", kGuid}, {"sid", code}}));
+    EXPECT_EQ(ClientSettings::getString(ClientSettings::kBindSid), "ACC-55120");
+    ASSERT_TRUE(runUntil([] { return !Transferring::getTransferring(); }));
+
+    // Server 2 from the list, then "enter".
+    tap(screen->getServerSelectButton());
+    ASSERT_TRUE(screen->getServerSelect());
+    tap(screen->getServerSelect()->getList()->getRows().at(2).get());
+    EXPECT_EQ(logic().getSelectedServerId(), 2);
+    EXPECT_FALSE(screen->getServerSelect());
+    size_t mark = m_hosts.paths().size();
+    tap(screen->getEnterButton());
+    EXPECT_EQ(ClientSettings::getInteger(LoginScene::kLastServer), 2);
+
+    // Both logins, the player data at step 22 and map 0, the road, and the
+    // battle screen on the embedded server's board.
+    ASSERT_TRUE(runUntil([] { return runningScreen<BattleScene>() != nullptr; }));
+    std::vector<std::string> paths = m_hosts.paths();
+    std::vector<std::string> after(paths.begin() + static_cast<long>(mark), paths.end());
+    auto sentBefore = [&](const std::string& a, const std::string& b) {
+        auto first = std::find(after.begin(), after.end(), a);
+        return first != after.end() && std::find(first, after.end(), b) != after.end();
+    };
+    EXPECT_TRUE(sentBefore(std::string(kGame) + "loginByUid", std::string(kGame) + "getUserData"));
+    EXPECT_TRUE(sentBefore(std::string(kGame) + "getSceneRecord", std::string(kGame) + "userEnterMap"));
+    EXPECT_TRUE(sentBefore(std::string(kGame) + "userEnterMap", std::string(kGame) + "userMove"));
+    EXPECT_EQ(m_hosts.fieldsOf(std::string(kGame) + "loginByUid"),
+              (Fields{{"uid", "90017"}, {"plantform", "vovizovo6"}, {"langurage", "zh"}}));
+    EXPECT_EQ(m_hosts.fieldsOf(std::string(kGame) + "userEnterMap"),
+              (Fields{{"uid", "10001"}, {"diff", "1"}, {"mapid", "10101"}}));
+    EXPECT_EQ(m_hosts.fieldsOf(std::string(kGame) + "userMove"), (Fields{{"uid", "10001"}}));
+    BattleScene* battle = runningScreen<BattleScene>();
+    ASSERT_TRUE(battle->getStartBoard());
+    EXPECT_EQ(battle->getStartBoard(), logic().getBattleStartBoard());
+
+    // The next launch keeps the settings: server 2 is chosen again.
+    launch();
+    ASSERT_TRUE(runUntil([&] { return runningScreen<LoginScene>() && logic().getSelectedServerId() != 0; }));
+    EXPECT_EQ(logic().getSelectedServerId(), 2);
+    EXPECT_EQ(ClientSettings::getString(ClientSettings::kBindGuid), kGuid) << "the same device";
+    EXPECT_EQ(logic().getBoundAccount(), "ACC-55120") << "the recalled account's code";
+}
+
+}  // namespace
