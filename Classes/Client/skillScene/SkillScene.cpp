@@ -145,10 +145,6 @@ engine::Scene* SkillScene::scene() {
     return screenScene(Load());
 }
 
-SkillScene::~SkillScene() {
-    if (m_desc) m_desc->removeFromParentAndCleanup(true);
-}
-
 bool SkillScene::init() {
     if (!engine::Layer::init()) return false;
     setTouchPriority(kTouchPriority);

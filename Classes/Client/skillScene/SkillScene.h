@@ -155,7 +155,6 @@ public:
     engine::Node* getLock() const { return m_skillLock6.get(); }
     engine::Node* getLockVip() const { return m_skillLock6Vip.get(); }
 
-    ~SkillScene() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
