@@ -140,6 +140,11 @@ public:
     std::string m_friendUid;
     int m_friendhood = 0;
     bool m_autoPlay = false;
+    // Set to 0 or more by the spire screen while the player fights in the
+    // spire; -1 otherwise.
+    int m_spireMarker = -1;
+    // The event-boss map's points, from its own and the boss report's answers.
+    int m_eventPoints = 0;
 
 private:
     int power() const { return m_summonLevel; }

@@ -333,11 +333,34 @@ public:
     const std::string& getCurrentMusic() const { return m_currentMusic; }
     // Hot-seat play hands the device to the acting side's player.
     void setLocalPlayerId(int pid) { m_playerId = pid; }
+
+    // What the battle screen keeps here across the battle's end.
+    static constexpr int kBossHpUnset = -99999;
+    int getBossHpTotal() const { return m_bossHpTotal; }
+    int getBossHpLeft() const { return m_bossHpLeft; }
+    void setBossHp(int total, int left) {
+        m_bossHpTotal = total;
+        m_bossHpLeft = left;
+    }
+    bool isExpGained() const { return m_expGained; }
+    void setExpGained(bool gained) { m_expGained = gained; }
+    bool isSpireUpdated() const { return m_spireUpdated; }
+    void setSpireUpdated(bool updated) { m_spireUpdated = updated; }
+    bool isSceneChanged() const { return m_sceneChanged; }
+    void setSceneChanged(bool changed) { m_sceneChanged = changed; }
     // The campaign position chosen on the screens.
     int m_difficulty = 1;
     int m_scene = 1;
     int m_level = 1;
     int getMapId() const { return m_difficulty * 10000 + m_scene * 100 + m_level; }
+
+    // The campaign screens.
+    // A won level's id (a battle's or a sweep's) raises the highest
+    // finished level of its own difficulty.
+    void raiseFinished(int levelId);
+    // 103100 while the player walks the event-boss map, else 0.
+    int getEventMapId() const { return m_eventMapId; }
+    void setEventMapId(int mapId) { m_eventMapId = mapId; }
 
     // Web requests: the entry service, the server list and the login
     // (ClientLogicLogin.cpp). Each answer closes the overlay its request
@@ -472,9 +495,6 @@ private:
     void onGetOrderStateResult(WebAnswer& answer);
     void startBattleEnegyResult(WebAnswer& answer);
     void ongetRewardRolesult(WebAnswer& answer);
-    // The winBattle answer's level id raises the highest finished level of
-    // its difficulty.
-    void raiseFinished(int levelId);
     // A picture for the preload list; names that would leave the resource
     // folders are refused.
     void addPreload(const std::string& file);
@@ -535,6 +555,11 @@ private:
     bool m_opponentJoined = false;
     bool m_compete = false;
     int m_arrowTipState = 0;
+    int m_bossHpTotal = kBossHpUnset;
+    int m_bossHpLeft = kBossHpUnset;
+    bool m_expGained = false;
+    bool m_spireUpdated = false;
+    bool m_sceneChanged = false;
 
     std::shared_ptr<CardManager> m_cardManager;
     std::shared_ptr<DaylyManager> m_daylyManager;
@@ -549,6 +574,7 @@ private:
     std::string m_registTime2week;
     SceneRecord m_sceneRecord;
     int m_lastEventMap = 0;
+    int m_eventMapId = 0;
     std::vector<int> m_cultivateSlots;
     int m_roleUnlock = 0;
     int m_skillSix = 0;

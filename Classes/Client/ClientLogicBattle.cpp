@@ -8,7 +8,7 @@
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/Team.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/BattleScene/LoadingScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"

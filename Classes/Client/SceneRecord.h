@@ -38,6 +38,9 @@ public:
     int m_hardFinished = 0;
     int m_totalStep = 0;
     int m_elitFinished = 0;
+    // The level part (0 to 10) of the current difficulty's last cleared
+    // level, as the level selection last worked it out.
+    int m_clearedLevel = 0;
     std::map<int, int> m_evaluate;
     std::map<int, int> m_count;
     std::map<int, int> m_reset;

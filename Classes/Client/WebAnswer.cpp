@@ -15,6 +15,13 @@ WebAnswer::WebAnswer(engine::HttpResponse* response, int ticket) : m_ticket(tick
     if (engine::HttpRequest* request = response->getHttpRequest()) m_tag = request->getTag();
 }
 
+bool WebAnswer::readable() {
+    if (m_failed) return false;
+    if (root()) return true;
+    closeOverlay(false);
+    return false;
+}
+
 TiXmlElement* WebAnswer::result(const char* rootName) {
     TiXmlElement* element = root();
     return element && element->ValueStr() == rootName ? element : nullptr;

@@ -40,6 +40,10 @@ public:
     std::string rootText() { return text(root()); }
     int rootInt() { return number(root()); }
     bool hasRootText() { return hasText(root()); }
+    // Whether there is a document to read: not after a transport failure
+    // (its overlay already closed as failed), nor for a body that is not
+    // XML or has no root, which closes the request's overlay as failed.
+    bool readable();
     // Result records: the root when it has this name, else null.
     TiXmlElement* result(const char* rootName);
     // Tables: the root's "Table" child, or null.

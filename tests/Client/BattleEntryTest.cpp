@@ -18,7 +18,7 @@
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
 #include "Battle/Team.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/BattleScene/LoadingScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
@@ -62,17 +62,15 @@ std::string pngHeader(int width, int height) {
     return bytes + std::string("\x08\x06\0\0\0", 5);
 }
 
-size_t countOf(const std::string& call) {
-    const auto& calls = StandInLog::calls();
-    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
-}
-
 template <class T>
 T* runningScreen() {
     Scene* running = Director::getInstance()->getRunningScene();
     return running && running->getChildrenCount() > 0 ? dynamic_cast<T*>(running->getChildren().front())
                                                       : nullptr;
 }
+
+// A hero's picture that no picture list names.
+constexpr const char* kUnlisted = "monster/unlisted";
 
 class BattleEntryTest : public WebClientTest {
 protected:
@@ -123,7 +121,7 @@ protected:
     // the one named.
     void writePictures(const std::string& missing) {
         std::vector<std::string> names;
-        for (const char* pic : {"monster/datianshi", "monster/renyu"}) {
+        for (const char* pic : {"monster/datianshi", "monster/renyu", kUnlisted}) {
             for (const char* suffix : {".png", "_t.png", "_skill.png"})
                 names.push_back(std::string(pic) + suffix);
         }
@@ -140,6 +138,11 @@ protected:
     }
 
     std::vector<unsigned short> requestIds() const { return idsOf(m_requests->seen); }
+    // Battle screens opened: each confirms its entry once built.
+    size_t entries() const {
+        const auto ids = requestIds();
+        return static_cast<size_t>(std::count(ids.begin(), ids.end(), REQ_EnterBattleOk::s_eventId));
+    }
     template <class T>
     std::shared_ptr<T> request(size_t index) const {
         return std::dynamic_pointer_cast<T>(m_requests->seen.at(index).event);
@@ -170,9 +173,10 @@ protected:
 };
 
 TEST_F(BattleEntryTest, ACampaignBattleIsEnteredBehindTheLoadingScreen) {
-    const std::string missing = "monster/renyu_t.png";
+    const std::string missing = std::string(kUnlisted) + "_t.png";
     writePictures(missing);
     std::shared_ptr<Role> hero = ownHero();
+    hero->m_pic = kUnlisted;
     StepEvent& step = logic().getSceneRecord().m_stepEvent;
     step.m_type = 1;
     step.m_id = kOpponent;
@@ -221,7 +225,7 @@ TEST_F(BattleEntryTest, ACampaignBattleIsEnteredBehindTheLoadingScreen) {
         std::string path = FileUtils::getInstance()->fullPathForFilename(file);
         EXPECT_NE(std::find(records.begin(), records.end(), path), records.end()) << file;
     }
-    EXPECT_EQ(countOf("BattleScene::Load"), 0u);
+    EXPECT_EQ(entries(), 0u);
     EXPECT_EQ(m_turns, 0) << "the server holds its notices until the entry";
     EXPECT_TRUE(overlayOpen());
 
@@ -231,7 +235,7 @@ TEST_F(BattleEntryTest, ACampaignBattleIsEnteredBehindTheLoadingScreen) {
         if (loading->getProgressBar())
             EXPECT_NEAR(loading->getProgressBar()->getPercentage(), loading->getLoaded() * 100.0f / total,
                         0.001f);
-        bool built = countOf("BattleScene::Load") > 0;
+        bool built = entries() > 0;
         if (!built) EXPECT_EQ(m_turns, 0);
         return built;
     }));
@@ -241,17 +245,16 @@ TEST_F(BattleEntryTest, ACampaignBattleIsEnteredBehindTheLoadingScreen) {
             TextureCache::getInstance()->textureForKey(FileUtils::getInstance()->fullPathForFilename(file));
         EXPECT_EQ(texture != nullptr, file != missing) << file;
     }
-    EXPECT_EQ(countOf("BattleScene::OnEventS2CInit"), 1u);
     EXPECT_EQ(requestIds().back(), REQ_EnterBattleOk::s_eventId);
     EXPECT_GT(m_turns, 0) << "the held notices arrived with the entry";
     EXPECT_FALSE(overlayOpen()) << "the loading screen's overlay closed";
 
     ASSERT_TRUE(framesUntil([&] { return runningScreen<BattleScene>() != nullptr; }, 60));
     BattleScene* screen = runningScreen<BattleScene>();
-    ASSERT_TRUE(screen->getStartBoard());
-    EXPECT_EQ(*screen->getStartBoard(), *m_begins.front()->board);
+    EXPECT_EQ(screen->getBoard()->getReplay(), *m_begins.front()->board)
+        << "the screen shows the initial board";
     frames(2);
-    EXPECT_EQ(countOf("BattleScene::Load"), 1u);
+    EXPECT_EQ(entries(), 1u);
     const auto ids = requestIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), REQ_EnterBattleOk::s_eventId), 1);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), REQ_BackControl::s_eventId), 0) << "not the opening battle";
@@ -271,7 +274,7 @@ TEST_F(BattleEntryTest, ASecondBattleBeginWhileLoadingOpensOneBattleScreen) {
 
     ASSERT_TRUE(framesUntil([&] { return runningScreen<BattleScene>() != nullptr; }));
     frames(30);
-    EXPECT_EQ(countOf("BattleScene::Load"), 1u);
+    EXPECT_EQ(entries(), 1u);
     const auto ids = requestIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), REQ_EnterBattleOk::s_eventId), 1);
     EXPECT_EQ(logic().getPreloadRemaining(), 0);
@@ -300,7 +303,7 @@ TEST_F(BattleEntryTest, TheOpeningBattleStartsAtTheNextTickAndHandsBackControlOn
     ASSERT_TRUE(hero);
     EXPECT_FALSE(hero->m_autoPlay);
 
-    ASSERT_TRUE(framesUntil([&] { return countOf("BattleScene::Load") > 0; }));
+    ASSERT_TRUE(framesUntil([&] { return entries() > 0; }));
     EXPECT_TRUE(hero->m_autoPlay) << "toggled on entry";
     ASSERT_EQ(requestIds().size(), 5u);
     EXPECT_EQ(requestIds()[3], REQ_EnterBattleOk::s_eventId);

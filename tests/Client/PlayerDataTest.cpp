@@ -190,9 +190,10 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
     for (const char* call : {"ShopVipPage::setVipRecord 1500", "ItemScene::setItemAvailableSlot 35",
-                             "Present::setInviteCode AB12CD", "LevelSelectScene::setReapAmount 3"}) {
+                             "Present::setInviteCode AB12CD"}) {
         EXPECT_TRUE(StandInLog::contains(call)) << call;
     }
+    EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
 
     std::vector<int> quests;
     for (const auto& task : role().m_tasks) quests.push_back(task->m_id);

@@ -221,7 +221,7 @@ TEST_F(PurchaseTest, ACreditedOrderHandsTheSweepsAndVipPointsToTheirScreens) {
     OrderManager::getInstance()->addOrder("GPA.1");
     answerOrder(answer("getOrderState-credited.xml"));
     EXPECT_EQ(ShopVipPage::getVipRecord(), 2400);
-    EXPECT_TRUE(StandInLog::contains("LevelSelectScene::setReapAmount 5"));
+    EXPECT_EQ(LevelSelectScene::getReapAmount(), 5);
     EXPECT_EQ(m_diamonds, (std::vector<int>{980})) << "told without a role too";
     EXPECT_EQ(OrderManager::getInstance()->getOrders().at("GPA.1"), OrderManager::kSettled);
 }

@@ -47,7 +47,7 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
     EXPECT_EQ(StandInLog::calls(),
-              (std::vector<std::string>{"ShopVipPage::setVipRecord 1500", "LevelSelectScene::setReapAmount 3",
+              (std::vector<std::string>{"ShopVipPage::setVipRecord 1500",
                                         "Present::setInviteCode AB12CD"}));
 }
 

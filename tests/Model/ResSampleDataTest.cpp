@@ -204,7 +204,10 @@ protected:
     }
 
     // Reward lists ("reward" children): items and cards must exist.
-    void checkRewards(Problems& problems, const std::string& where, const TiXmlElement* list) {
+    // cardless: a card reward may name no card (boss lists keep one, which
+    // the level selection shows as an empty tile).
+    void checkRewards(Problems& problems, const std::string& where, const TiXmlElement* list,
+                      bool cardless = false) {
         for (TiXmlElement* reward : children(list)) {
             int type = intAttr(reward, "RewardType");
             problems.expect(type > 0, where, "a reward without RewardType");
@@ -214,7 +217,7 @@ protected:
                 int star = intAttr(card, "start");
                 problems.expect(star >= 1 && star <= 5, where, "card star outside 1 to 5");
             }
-            problems.expect(type != 4 || !children(reward, "Card").empty(), where,
+            problems.expect(cardless || type != 4 || !children(reward, "Card").empty(), where,
                             "a card reward without a Card");
         }
     }
@@ -415,7 +418,7 @@ TEST_F(SampleData, EveryCrossReferenceResolves) {
         for (TiXmlElement* card : cards) {
             expectId(problems, at("role.xml", r), GameRes::s_creatureRes, intAttr(card, "id"), "creature");
         }
-        checkRewards(problems, at("role.xml", r), r->FirstChildElement("rewards"));
+        checkRewards(problems, at("role.xml", r), r->FirstChildElement("rewards"), true);
     }
     for (TiXmlElement* s : records(GameRes::doc_skill)) {
         for (const char* a : {"beginAnimation", "fireAnimation", "hitAnimation"}) {

@@ -5,6 +5,7 @@
 //
 //   battle-runner [--stage ID] [--seed N] [--games N] [--quiet] [--role ID]
 //                 [--level N] [--resources DIR]
+// With --screen the battles are played on the battle screen (ScreenRunner.h).
 #include <tinyxml.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "BattleLog.h"
 #include "Model/GameRes.h"
 #include "RunnerSetup.h"
+#include "ScreenRunner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
@@ -99,6 +101,7 @@ bool playOne(BattleClient& client, const Options& options, int boss) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (runner::wantsScreen(argc, argv)) return runner::runScreenMode(argc, argv);
     Options options;
     if (!parse(argc, argv, options)) {
         usage();

@@ -7,6 +7,13 @@ CardInfo* CardInfo::create() {
     return engine::create<CardInfo>();
 }
 
+bool CardInfo::init() {
+    if (!engine::Layer::init()) return false;
+    m_btnOk = engine::ControlButton::create();
+    addChild(m_btnOk.get());
+    return true;
+}
+
 CardInfo* CardInfo::Load() {
     StandInLog::record("CardInfo::Load");
     return create();

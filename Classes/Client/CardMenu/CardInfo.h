@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "platform/base/RefPtr.h"
 #include "platform/base/Selector.h"
 #include "platform/base/WeakRef.h"
+#include "platform/controls/ControlButton.h"
 #include "platform/nodes/Layer.h"
 
 class CreatureCard;
@@ -14,6 +16,7 @@ class CardInfo : public engine::Layer {
 public:
     static CardInfo* create();
     static CardInfo* Load();
+    bool init() override;
 
     // 2: opened from a battle card.
     void SetShowType(int type);
@@ -24,11 +27,15 @@ public:
                         const engine::Selector<>& onOk, const std::string& key);
     void setEffDesc(const std::string& text);
     CreatureCard* getCard() const { return m_card.get(); }
+    // The OK button, which a popup of the player's own hero keeps disabled.
+    engine::ControlButton* getBtnOk() const { return m_btnOk.get(); }
 
 protected:
     CardInfo() = default;
 
 private:
+    engine::RefPtr<engine::ControlButton> m_btnOk;
+
     int m_showType = 0;
     engine::WeakRef<CreatureCard> m_card;
 };

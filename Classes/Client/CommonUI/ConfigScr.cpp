@@ -1,6 +1,6 @@
 #include "Client/CommonUI/ConfigScr.h"
 
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/PopupSupport.h"

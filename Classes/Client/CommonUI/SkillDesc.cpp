@@ -6,7 +6,7 @@
 #include "Battle/Actions/SkillActionContex.h"
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/PopupSupport.h"

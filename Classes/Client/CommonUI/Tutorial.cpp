@@ -6,7 +6,7 @@
 
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/CommonUI/Transferring.h"

@@ -4,6 +4,7 @@
 
 #include "Client/ClientLogic.h"
 #include "Client/ItemScene/ItemScene.h"
+#include "Client/LevelSelect/RewardViewNotify.h"
 #include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
 #include "Model/Reward.h"
@@ -33,22 +34,31 @@ RewardView* RewardView::showShared() {
     return s_rewardView.get();
 }
 
-void RewardView::onSetReward(std::shared_ptr<Reward> reward, engine::Node*, bool won, int score, int glory,
-                             int, int, int scoreAdd, int, int, int, int) {
+void RewardView::listenTo(engine::Node* parent) {
+    auto* listener = dynamic_cast<RewardViewNotify*>(parent);
+    if (!listener || m_listener) return;
+    m_listener = listener;
+    m_listenerNode = parent;
+}
+
+void RewardView::onSetReward(std::shared_ptr<Reward> reward, engine::Node* parent, bool won, int score,
+                             int glory, int, int, int scoreAdd, int, int, int, int) {
     StandInLog::record("RewardView::onSetReward " + std::to_string(reward ? reward->m_type : 0) + " " +
                        std::to_string(reward ? reward->m_value : 0) + " " + (won ? "won" : "lost") + " " +
                        std::to_string(score) + " " + std::to_string(glory) + " " + std::to_string(scoreAdd));
     RewardView* view = s_rewardView ? s_rewardView.get() : showShared();
+    view->listenTo(parent);
     view->m_won = won;
     view->m_score = score;
     if (reward) view->m_rewards.push_back(std::move(reward));
 }
 
-void RewardView::onSetFailed(engine::Node*, bool won, int score) {
+void RewardView::onSetFailed(engine::Node* parent, bool won, int score) {
     if (s_rewardView) return;
     StandInLog::record("RewardView::onSetFailed " + std::string(won ? "won" : "lost") + " " +
                        std::to_string(score));
     RewardView* view = showShared();
+    view->listenTo(parent);
     view->m_failed = true;
     view->m_won = won;
     view->m_score = score;
@@ -62,6 +72,11 @@ void RewardView::clearRewardView() {
 
 void RewardView::ExitScene() {
     StandInLog::record("RewardView::ExitScene");
+    engine::RefPtr<RewardView> keep(this);
+    RewardViewNotify* listener = m_listener;
+    engine::RefPtr<engine::Node> listenerNode = std::move(m_listenerNode);
+    m_listener = nullptr;
+    if (listener) listener->onRewardViewClosed(this);
 }
 
 void RewardView::switchToItemScene() {

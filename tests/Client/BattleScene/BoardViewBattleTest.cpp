@@ -7,7 +7,7 @@
 #include "Battle/Battle.h"
 #include "Battle/Board/CBejeweledReplay.h"
 #include "Battle/Role.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/LaunchedApp.h"
 #include "Client/RemoteBusRecorder.h"
 #include "NetWork/LocalNetWork.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CommonUI/Config.h"
 #include "Client/CommonUI/ConfigScr.h"
+#include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/StandInLog.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
 #include "platform/audio/Audio.h"
@@ -77,9 +77,12 @@ TEST_F(ConfigTest, SurrenderByTheScreenUnderThePopup) {
     EXPECT_TRUE(panel->getSurrenderButton()->isEnabled());
     takeEffects();
     tap(panel->getSurrenderButton());
-    EXPECT_TRUE(StandInLog::contains("BattleScene::surrender"));
+    std::vector<MessageBox3*> asked = childrenOf<MessageBox3>(m_screen);
+    ASSERT_EQ(asked.size(), 1u) << "the battle screen asks whether to surrender";
+    EXPECT_EQ(asked[0]->getMessageLabel()->getString(), GameRes::resGetUIMessage("BattleSurrender", true));
     EXPECT_TRUE(popups().empty()) << "the popup closes after surrendering";
-    EXPECT_TRUE(takeEffects().empty()) << "surrender plays no button sound";
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{PopupSupport::kOpenSound})
+        << "surrender plays no button sound, only the box's opening";
 }
 
 TEST_F(ConfigTest, SwitchesFlipTheVolumesAndStayForTheRun) {
@@ -180,7 +183,7 @@ TEST_F(ConfigTest, PressesUnderTheHelpDoNothing) {
     EXPECT_TRUE(ConfigScr::isMusicOn());
     EXPECT_TRUE(ConfigScr::isSoundEffectsOn());
     EXPECT_EQ(popup->getPage(), 2) << "help did not start over";
-    EXPECT_FALSE(StandInLog::contains("BattleScene::surrender"));
+    EXPECT_TRUE(childrenOf<MessageBox3>(m_screen).empty()) << "no surrender asked";
     EXPECT_TRUE(takeEffects().empty());
 }
 

@@ -251,6 +251,7 @@ TEST_F(ItemTipsTest, GotoTravelsOnlyToAReachedLevel) {
         SCOPED_TRACE(c.name);
         StandInLog::reset();
         progress(1, c.finished);
+        DC()->getSceneRecord().m_normalFinished = c.finished;
         showScreen(Layer::create());
         ItemTips* tips = open(kDroppedItem);
         ASSERT_EQ(tips->getGotoMapId(), 10103);
@@ -265,10 +266,11 @@ TEST_F(ItemTipsTest, GotoTravelsOnlyToAReachedLevel) {
             ASSERT_EQ(running->getChildrenCount(), 1u);
             auto* levels = dynamic_cast<LevelSelectScene*>(running->getChildren()[0]);
             ASSERT_TRUE(levels);
-            EXPECT_EQ(levels->getLevel(), 3);
+            EXPECT_EQ(levels->getDifficulty(), 1);
+            EXPECT_EQ(levels->getScene(), 1);
+            EXPECT_EQ(levels->getSelectedLevel(), 3);
             EXPECT_EQ(DC()->m_scene, 1);
             EXPECT_EQ(DC()->m_difficulty, 1);
-            EXPECT_TRUE(StandInLog::contains("LevelSelectScene::selectScene 1 1 3"));
             EXPECT_EQ(closes(), 0u) << "the tooltip goes with the old scene";
             frames(1);
         } else {

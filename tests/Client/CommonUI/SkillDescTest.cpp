@@ -3,7 +3,7 @@
 
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/PopupSupport.h"
@@ -20,6 +20,16 @@
 using namespace engine;
 
 namespace {
+
+// A battle screen that records the popup's two call-backs.
+class RecordingBattleScene : public BattleScene {
+public:
+    static RecordingBattleScene* create() { return engine::create<RecordingBattleScene>(); }
+    void onDescOk(int skillId, int op) override {
+        StandInLog::record("BattleScene::onDescOk " + std::to_string(skillId) + " " + std::to_string(op));
+    }
+    void onDescClosed() override { StandInLog::record("BattleScene::onDescClosed"); }
+};
 
 // Skills of the test's own beside the sample table.
 const char* kSkills = R"(<skills>
@@ -186,7 +196,7 @@ TEST_F(SkillDescTest, OperationOfTheOkButton) {
 
 TEST_F(SkillDescTest, OkAndCloseGoToTheBattleScreen) {
     StandInLog::reset();
-    SkillDesc* popup = openOn(BattleScene::create());
+    SkillDesc* popup = openOn(RecordingBattleScene::create());
     popup->setSkill(203, m_role, m_role, kSkillDescUse);
     takeEffects();
     tap(popup->getOkButton());

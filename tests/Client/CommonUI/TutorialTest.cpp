@@ -10,8 +10,9 @@
 
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/BattleScene/LoadingScene.h"
+#include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Transferring.h"
@@ -338,12 +339,13 @@ TEST_F(TutorialPointerTest, TheFirstAndSecondSkillStepsDragOntoTheGemsOfTheSkill
         Point pointer;
         Point arrow;
         Point target;
+        const char* gem;
     } cases[] = {
-        {2, 0x1, {518, 525}, {523, 495}, {438, 525}},
-        {3, 0x100, {356, 199}, {361, 169}, {276, 199}},
-        {4, 0x1000, {600, 280}, {605, 250}, {681, 280}},
-        {1, 0x1000000, {437, 202}, {442, 172}, {437, 119}},
-        {5, 0x10000000, {600, 525}, {605, 495}, {600, 443}},
+        {2, 0x1, {518, 525}, {523, 495}, {438, 525}, "red.png"},
+        {3, 0x100, {356, 199}, {361, 169}, {276, 199}, "blue.png"},
+        {4, 0x1000, {600, 280}, {605, 250}, {681, 280}, "green.png"},
+        {1, 0x1000000, {437, 202}, {442, 172}, {437, 119}, "yellow.png"},
+        {5, 0x10000000, {600, 525}, {605, 495}, {600, 443}, "purple.png"},
     };
     for (const auto& c : cases) {
         for (int step : {29, 37}) {
@@ -357,8 +359,8 @@ TEST_F(TutorialPointerTest, TheFirstAndSecondSkillStepsDragOntoTheGemsOfTheSkill
             EXPECT_EQ(Point(tutorial->getPage().movetox, tutorial->getPage().movetoy), c.target) << where;
             EXPECT_TRUE(tutorial->isDragPage()) << where;
             EXPECT_EQ(tutorial->getShelterStencil()->getPosition(), c.pointer) << where;
-            EXPECT_TRUE(StandInLog::contains("BattleScene::setTutorialHint2 " + std::to_string(c.colour)))
-                << where;
+            EXPECT_TRUE(battle->getTutorialHint(1)->isFrameDisplayed(findFrame(c.gem)))
+                << where << ": the screen's second hint shows the colour's gem";
         }
     }
 }

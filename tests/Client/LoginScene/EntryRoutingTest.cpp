@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Battle/Role.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/BattleScene/LoadingScene.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/Tutorial.h"
@@ -298,8 +298,9 @@ TEST_F(EntryRoutingTest, TheRoadEntersTheMapTakesItsStepAndStartsTheFight) {
     EXPECT_EQ(m_requests[2].stage, LoginScene::kFirstLevel);
     EXPECT_TRUE(loading);
     ASSERT_TRUE(runningScreen<BattleScene>());
-    EXPECT_EQ(runningScreen<BattleScene>()->getStartBoard(), logic().getBattleStartBoard());
-    EXPECT_TRUE(logic().getBattleStartBoard());
+    ASSERT_TRUE(logic().getBattleStartBoard());
+    EXPECT_EQ(runningScreen<BattleScene>()->getBoard()->getReplay(), *logic().getBattleStartBoard())
+        << "the screen shows the battle's initial board";
     EXPECT_TRUE(boxes().empty());
 }
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/DataRecall.h"
 #include "Client/CommonUI/ServerSelect.h"
@@ -283,8 +283,9 @@ TEST_F(LoginEndToEndTest, AFreshStartLogsInAndFightsTheFirstOpeningLevelThenTheN
               (Fields{{"uid", "10001"}, {"diff", "1"}, {"mapid", "10101"}}));
     EXPECT_EQ(m_hosts.fieldsOf(std::string(kGame) + "userMove"), (Fields{{"uid", "10001"}}));
     BattleScene* battle = runningScreen<BattleScene>();
-    ASSERT_TRUE(battle->getStartBoard());
-    EXPECT_EQ(battle->getStartBoard(), logic().getBattleStartBoard());
+    ASSERT_TRUE(logic().getBattleStartBoard());
+    EXPECT_EQ(battle->getBoard()->getReplay(), *logic().getBattleStartBoard())
+        << "the screen shows the battle's initial board";
 
     // The next launch keeps the settings: server 2 is chosen again.
     launch();

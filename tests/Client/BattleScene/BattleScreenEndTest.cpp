@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Battle/Battle.h"
+#include "Battle/Role.h"
+#include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/MessageBox3.h"
+#include "Client/CommonUI/Tutorial.h"
+#include "Client/Dayly/ActivityManager.h"
+#include "Client/LevelSelect/RewardView.h"
+#include "Client/StandInLog.h"
+#include "Model/CardData.h"
+#include "Model/Events/Events.h"
+#include "Model/GameRes.h"
+#include "Model/Reward.h"
+#include "Support/BattleScreenFixture.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kEventBoss = 1031001;
+
+class BattleScreenEndTest : public BattleScreenFixture {
+protected:
+    void TearDown() override { RewardView::reset(); }
+    // A battle of the mode, ended for the winner and played to its report.
+    void endBattle(int winner, int mode = 0) {
+        battle()->m_mode = mode;
+        auto end = NTF_BattleEnd::create();
+        end->winner = winner;
+        deliver(end);
+        seconds(BattleScene::kBattleEndDelay + 0.05f);
+    }
+    std::vector<ScriptedHttpBackend::Sent> sentTo(const std::string& method) const {
+        std::vector<ScriptedHttpBackend::Sent> found;
+        for (const ScriptedHttpBackend::Sent& sent : launched.web().sent()) {
+            if (sent.url.size() >= method.size() &&
+                sent.url.compare(sent.url.size() - method.size(), method.size(), method) == 0)
+                found.push_back(sent);
+        }
+        return found;
+    }
+    // The request's index among everything sent, for releasing its answer.
+    size_t indexOf(const std::string& method) const {
+        const std::vector<ScriptedHttpBackend::Sent>& sent = launched.web().sent();
+        for (size_t i = sent.size(); i-- > 0;) {
+            if (sent[i].url.find(method) != std::string::npos) return i;
+        }
+        return sent.size();
+    }
+    static bool has(const std::string& body, const std::string& field) {
+        return body.find(field) != std::string::npos;
+    }
+    size_t logged(const std::string& call) const {
+        const std::vector<std::string>& calls = StandInLog::calls();
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+};
+
+TEST_F(BattleScreenEndTest, TheEndWaitsTwoSecondsAndATenthAfterItsRecord) {
+    makeBattle();
+    openScreen();
+    web().addAnswer(gameUrl("winBattle"), answer("winBattle.xml"));
+    auto end = NTF_BattleEnd::create();
+    end->winner = kHeroId;
+    deliver(end);
+    EXPECT_TRUE(m_screen->getBoard()->getNventCache().empty()) << "the end record is released at once";
+    seconds(2.05f);
+    EXPECT_TRUE(sentTo("/winBattle").empty());
+    seconds(0.1f);
+    EXPECT_EQ(sentTo("/winBattle").size(), 1u);
+}
+
+TEST_F(BattleScreenEndTest, AWinAgainstTheComputerReportsTheEvaluationByTheHerosHitPoints) {
+    struct Case {
+        int hp;
+        const char* evaluation;
+    };
+    for (const Case& c : {Case{600, "evaluation=3"}, Case{300, "evaluation=3"}, Case{299, "evaluation=2"},
+                          Case{150, "evaluation=2"}, Case{149, "evaluation=1"}}) {
+        SCOPED_TRACE(c.hp);
+        web().addAnswer(gameUrl("winBattle"), answer("winBattle.xml"));
+        size_t before = sentTo("/winBattle").size();
+        makeBattle();
+        openScreen();
+        hero()->m_hp = c.hp;
+        logic().getSceneRecord().m_stepEvent.m_type = 1;
+        endBattle(kHeroId);
+        std::vector<ScriptedHttpBackend::Sent> sent = sentTo("/winBattle");
+        ASSERT_EQ(sent.size(), before + 1) << "one report";
+        EXPECT_TRUE(has(sent.back().body, "uid=u1&key="));
+        EXPECT_TRUE(has(sent.back().body, c.evaluation)) << sent.back().body;
+        frames(2);
+        RewardView* view = RewardView::getRewardView();
+        ASSERT_TRUE(view) << "the answer opens the result view";
+        EXPECT_FALSE(view->isFailedView());
+        EXPECT_EQ(view->getRewards().size(), 3u) << "the step's rewards";
+        EXPECT_EQ(view->getListener(), m_screen);
+        EXPECT_FALSE(overlayOpen());
+        EXPECT_TRUE(logic().isWon());
+        EXPECT_TRUE(sentTo("/updateBossHP").empty()) << "no boss in this level";
+    }
+}
+
+TEST_F(BattleScreenEndTest, ALossAgainstTheComputerShowsTheFailedView) {
+    makeBattle();
+    openScreen();
+    takeEffects();
+    endBattle(kEnemyId);
+    EXPECT_TRUE(sentTo("/winBattle").empty());
+    RewardView* view = RewardView::getRewardView();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isFailedView());
+    EXPECT_EQ(view->getScore(), -1);
+    EXPECT_FALSE(logic().isWon());
+    std::vector<std::string> sounds = takeEffects();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "soundeff/soundeff_0007.mp3"), sounds.end());
+}
+
+TEST_F(BattleScreenEndTest, AFriendsBackupWinsForThePlayer) {
+    makeBattle();
+    openScreen();
+    web().addAnswer(gameUrl("winBattle"), answer("winBattle.xml"));
+    auto backup = std::make_shared<Role>();
+    backup->import(GameRes::resFindRoleData(3));
+    backup->m_objectId = 7;
+    logic().setOverrideRole(backup);
+    endBattle(7);
+    EXPECT_EQ(sentTo("/winBattle").size(), 1u) << "the backup's id counts as the player's";
+    EXPECT_EQ(logic().getLocalRole(), logic().getOwnRole()) << "the override is cleared";
+}
+
+TEST_F(BattleScreenEndTest, TheEventBossIsToldItsDamageWonOrLost) {
+    for (int winner : {kHeroId, kEnemyId}) {
+        SCOPED_TRACE(winner == kHeroId ? "won" : "lost");
+        web().addAnswer(gameUrl("winBattle"), answer("winBattle.xml"));
+        web().addAnswer(gameUrl("updateBossHP"), answer("updateBossHP.xml"));
+        size_t before = sentTo("/updateBossHP").size();
+        makeBattle();
+        openScreen();
+        battle()->m_npcRoleId = kEventBoss;
+        enemy()->m_creatureId = kEventBoss;
+        enemy()->m_baseHp = 3000;
+        enemy()->m_hp = 1800;
+        std::shared_ptr<Role> own = logic().getOwnRole();
+        own->m_friendUid = "f9";
+        own->m_backupRole = std::make_shared<Role>();
+        web().holdAnswers(true);
+        endBattle(winner);
+        std::vector<ScriptedHttpBackend::Sent> sent = sentTo("/updateBossHP");
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back().body, "uid=u1&bossid=1031001&damage=1200&backupUid=f9");
+        EXPECT_EQ(logic().getBossHpTotal(), 3000);
+        web().release(indexOf("/updateBossHP"));
+        web().holdAnswers(false);
+        frames(2);
+        EXPECT_EQ(own->m_eventPoints, 42);
+        EXPECT_FALSE(own->m_backupRole);
+        EXPECT_TRUE(own->m_friendUid.empty());
+        EXPECT_EQ(logic().getBossHpTotal(), ClientLogic::kBossHpUnset);
+        EXPECT_EQ(logic().getBossHpLeft(), ClientLogic::kBossHpUnset);
+        RewardView::reset();
+    }
+}
+
+TEST_F(BattleScreenEndTest, ASpireBattleReportsTheSpireThenLeavesEachWithItsOverlay) {
+    makeBattle();
+    openScreen();
+    std::shared_ptr<Role> own = logic().getOwnRole();
+    own->m_spireMarker = 0;
+    own->m_coupon = 10;
+    for (int slot : {3, 60}) {
+        auto card = std::make_shared<CardData>();
+        card->m_slot = slot;
+        card->m_stamina = 5;
+        own->m_spireCards[slot] = card;
+    }
+    auto mine = own->m_spireCards[3];
+    auto friends = own->m_spireCards[60];
+    web().addAnswer(gameUrl("finishSpire", "CardService.asmx"), answer("finishSpire.xml"));
+    web().addAnswer(gameUrl("leavePvP"), answer("leavePvP-won.xml"));
+    web().holdAnswers(true);
+    StandInLog::reset();
+    endBattle(kHeroId, 4);
+    std::vector<ScriptedHttpBackend::Sent> spire = sentTo("/finishSpire");
+    std::vector<ScriptedHttpBackend::Sent> leave = sentTo("/leavePvP");
+    ASSERT_EQ(spire.size(), 1u);
+    ASSERT_EQ(leave.size(), 1u);
+    EXPECT_EQ(spire[0].body, "uid=u1&iswin=1");
+    EXPECT_TRUE(has(leave[0].body, "uid=u1&isWinner=1&battleMod=4&key="));
+    EXPECT_TRUE(has(leave[0].body, "&isCompete=0"));
+    EXPECT_TRUE(sentTo("/winBattle").empty());
+
+    EXPECT_TRUE(overlayOpen());
+    web().release(indexOf("/finishSpire"));
+    frames(2);
+    EXPECT_TRUE(overlayOpen()) << "the spire's answer leaves the leave's overlay open";
+    EXPECT_EQ(mine->m_stamina, 4) << "the player's spire card tired";
+    EXPECT_EQ(friends->m_stamina, 5) << "the friend's card did not";
+    EXPECT_TRUE(own->m_spireCards.empty());
+    EXPECT_EQ(own->m_spireMarker, -1);
+    EXPECT_EQ(own->m_coupon, 25);
+    EXPECT_TRUE(logic().isSpireUpdated());
+    web().release(indexOf("/leavePvP"));
+    frames(2);
+    EXPECT_FALSE(overlayOpen());
+    RewardView* view = RewardView::getRewardView();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->getRewards().size(), 4u) << "types 2 and 1, the loot and the activity's";
+    EXPECT_EQ(logged("RewardView::onSetReward 2 0 won 1210 0 15"), 1u);
+    EXPECT_EQ(logged("RewardView::onSetReward 1 0 won 1210 0 15"), 1u);
+    EXPECT_EQ(logged("RewardView::onSetReward 2 300 won 1210 0 15"), 1u);
+    EXPECT_EQ(logic().getActivityManager()->getActivities().size(), 1u);
+    EXPECT_TRUE(logic().isExpGained());
+    EXPECT_EQ(own->m_exp, 40);
+}
+
+TEST_F(BattleScreenEndTest, OnlyTheValuesASpireAnswerCarriesApply) {
+    makeBattle();
+    openScreen();
+    std::shared_ptr<Role> own = logic().getOwnRole();
+    own->m_spireMarker = 0;
+    own->m_coupon = 10;
+    web().addAnswer(gameUrl("finishSpire", "CardService.asmx"), answer("finishSpire-no-coupon.xml"));
+    endBattle(kEnemyId, 4);
+    frames(2);
+    EXPECT_EQ(own->m_coupon, 10) << "no coupon, no change";
+    EXPECT_EQ(m_screen->getSpireCouponGain(), -1);
+    EXPECT_EQ(m_screen->getSpireRank(), 3);
+    EXPECT_EQ(m_screen->getSpireRanking(), -1);
+    EXPECT_EQ(own->m_spireMarker, -1);
+}
+
+TEST_F(BattleScreenEndTest, LeavingABattleOfAnotherKindByItsAnswer) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int winner;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a stored team lost, with the answer's score", "leavePvP-lost.xml", kEnemyId,
+         "RewardView::onSetFailed lost 77"},
+        {"a refused leave goes to the hub", "leavePvP-refused.xml", kHeroId, "MainScene::scene"},
+        {"an answer that is no XML goes to the hub", "html.txt", kHeroId, "MainScene::scene"},
+    };
+    // Each request takes the next answer.
+    for (const Case& c : cases) web().addAnswer(gameUrl("leavePvP"), answer(c.file));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInLog::reset();
+        RewardView::reset();
+        makeBattle();
+        openScreen();
+        logic().setInProcess(false);
+        endBattle(c.winner, 2);
+        EXPECT_TRUE(logic().isInProcess());
+        frames(3);
+        EXPECT_EQ(logged(c.shown), 1u);
+        EXPECT_TRUE(logic().isInProcess());
+        EXPECT_TRUE(GameApp::App()->getNetWork()) << "back on the in-process transport";
+    }
+}
+
+TEST_F(BattleScreenEndTest, AFailedLeaveIsOfferedAgainAndRetried) {
+    makeBattle();
+    openScreen();
+    web().addFailure(gameUrl("leavePvP"), "connection refused");
+    web().addAnswer(gameUrl("leavePvP"), answer("leavePvP-lost.xml"));
+    endBattle(kEnemyId, 3);
+    frames(2);
+    std::vector<MessageBox2*> failures = boxes();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(RewardView::getRewardView());
+    tap(failures[0]->getOkButton());
+    frames(3);
+    EXPECT_EQ(sentTo("/leavePvP").size(), 2u) << "its retry is the leave again";
+    ASSERT_TRUE(RewardView::getRewardView());
+    EXPECT_EQ(RewardView::getRewardView()->getScore(), 77);
+}
+
+TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
+    struct Case {
+        const char* name;
+        int mode;
+        bool won;
+        int step;
+        int scene;
+        int level;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"a stored team", 2, true, 91, 2, 5, "MainScene::scene"},
+        {"a loss", 0, false, 91, 2, 5, "LevelScene::scene"},
+        {"the skill step", 0, true, 23, 2, 5, "SkillScene::scene"},
+        {"the second level in the tutorial", 0, true, 31, 1, 2, "SkillScene::scene"},
+        {"the third level in the tutorial", 0, true, 40, 1, 3, "MainScene::scene"},
+        {"a level", 0, true, 91, 2, 5, "LevelSelectScene::selectScene 1 2 5"},
+        {"a tenth level", 0, true, 91, 2, 10, "MainScene::scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeBattle();
+        openScreen();
+        RewardView::onSetFailed(m_screen, false, -1);
+        frames(2);
+        StandInLog::reset();
+        logic().setLastBattleMode(c.mode);
+        logic().setWon(c.won);
+        logic().m_scene = c.scene;
+        logic().m_level = c.level;
+        logic().setSceneChanged(false);
+        Tutorial::setTutorialStep(c.step, true);
+        RewardView::getRewardView()->ExitScene();
+        frames(1);
+        EXPECT_EQ(logged(c.next), 1u);
+        EXPECT_TRUE(logic().isSceneChanged());
+        EXPECT_FALSE(logic().isWon());
+        EXPECT_FALSE(RewardView::getRewardView()->getListener()) << "the view let its listener go";
+        RewardView::reset();
+        m_screen = nullptr;
+    }
+}
+
+TEST_F(BattleScreenEndTest, SurrenderAsksFirst) {
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        makeBattle();
+        openScreen();
+        m_requests.clear();
+        m_screen->surrender();
+        MessageBox3* box = nullptr;
+        for (Node* child : m_screen->getChildren()) box = box ? box : dynamic_cast<MessageBox3*>(child);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->getMessageLabel()->getString(), GameRes::resGetUIMessage("BattleSurrender", true));
+        tap(confirm ? box->getOkButton() : box->getCancelButton());
+        frames(1);
+        EXPECT_EQ(m_requests.count(EV_RequestBattleEnd::s_eventId), confirm ? 1u : 0u);
+    }
+}
+
+}  // namespace
