@@ -124,6 +124,7 @@ public:
     int getFreeGift() const { return m_freeGift; }
     void setFreeGift(int value) { m_freeGift = value; }
     int getRoleUnlock() const { return m_roleUnlock; }
+    void setRoleUnlock(int digits) { m_roleUnlock = digits; }
     int getSkillSix() const { return m_skillSix; }
     int getGuildId() const { return m_guildId; }
     void setGuildId(int id) { m_guildId = id; }
@@ -330,6 +331,10 @@ public:
     void setNoticeShown(bool shown) { m_noticeShown = shown; }
     bool isNewRegister() const { return m_newRegister; }
     void setNewRegister(bool newRegister) { m_newRegister = newRegister; }
+    // The send time of the last private chat line the player read, as the
+    // game server writes it ("" until one was read).
+    const std::string& getLastPrivateChatTime() const { return m_lastPrivateChatTime; }
+    void setLastPrivateChatTime(const std::string& time) { m_lastPrivateChatTime = time; }
     const std::string& getCurrentMusic() const { return m_currentMusic; }
     // Hot-seat play hands the device to the acting side's player.
     void setLocalPlayerId(int pid) { m_playerId = pid; }
@@ -533,6 +538,7 @@ private:
     std::shared_ptr<Role> m_overrideRole;
     std::shared_ptr<Battle> m_battle;
     bool m_newRegister = false;
+    std::string m_lastPrivateChatTime;
     int m_playerId = 0;
     std::string m_userId;
     bool m_won = false;

@@ -6,6 +6,7 @@
 class FirstRecharge : public engine::Node {
 public:
     static FirstRecharge* create();
+    static FirstRecharge* Load();
 
 protected:
     FirstRecharge() = default;

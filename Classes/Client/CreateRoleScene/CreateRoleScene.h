@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/nodes/Layer.h"
+#include "Client/StandInScreen.h"
 
 namespace engine {
 class Scene;
@@ -8,7 +8,7 @@ class Scene;
 
 // The role-class choice; it stands in for the screen until the login
 // screens are built.
-class CreateRoleScene : public engine::Layer {
+class CreateRoleScene : public StandInScreen<ClientLogic::Screen::RoleClass> {
 public:
     static CreateRoleScene* create();
     static engine::Scene* scene();

@@ -15,6 +15,12 @@ public:
 
     const std::map<int, std::string>& getActivities() const { return m_activities; }
 
+    // Some activity is open now and not done. The stand-in knows no
+    // opening hours: it answers what it was last told.
+    bool hasActiveActivity() const { return m_active; }
+    void setActiveActivity(bool active) { m_active = active; }
+
 private:
     std::map<int, std::string> m_activities;
+    bool m_active = false;
 };

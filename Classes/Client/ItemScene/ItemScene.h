@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/nodes/Layer.h"
+#include "Client/StandInScreen.h"
 
 namespace engine {
 class Scene;
@@ -8,7 +8,7 @@ class Scene;
 
 // The item bag screen; it stands in for the screen until the bag screens
 // are built. It keeps the bag's usable slot count for the whole process.
-class ItemScene : public engine::Layer {
+class ItemScene : public StandInScreen<ClientLogic::Screen::Item> {
 public:
     static constexpr int kInitialSlots = 20;
 

@@ -2,10 +2,12 @@
 
 #include "platform/nodes/Layer.h"
 
-// The registration popup of the login screen; it stands in for the screen until the login screens are built.
+// The login bonus popup of the hub; it stands in for the popup until the hub
+// screens are built.
 class NewRegisterLogin : public engine::Layer {
 public:
     static NewRegisterLogin* create();
+    static NewRegisterLogin* Load();
 
 protected:
     NewRegisterLogin() = default;

@@ -8,7 +8,10 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
+#include "Client/LevelSelect/LevelScene.h"
+#include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
+#include "Client/MainScene/MainScene.h"
 #include "Client/StandInLog.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
@@ -58,6 +61,27 @@ protected:
     size_t logged(const std::string& call) const {
         const std::vector<std::string>& calls = StandInLog::calls();
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+    // The screen now running (the incoming one during a transition).
+    template <class Screen>
+    static Screen* runningScreen() {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildrenCount() == 0) return nullptr;
+        return dynamic_cast<Screen*>(scene->getChildren()[0]);
+    }
+    // Where the player went: the built screens are running, the stand-ins
+    // recorded their call.
+    bool wentTo(const std::string& where) const {
+        if (where == "hub") return runningScreen<MainScene>() != nullptr;
+        if (where == "pre-battle") return runningScreen<LevelScene>() != nullptr;
+        // The selection of that difficulty and scene (it picks the level
+        // itself among the open ones).
+        if (where.rfind("selection ", 0) == 0) {
+            auto* selection = runningScreen<LevelSelectScene>();
+            return selection && where == "selection " + std::to_string(selection->getDifficulty()) + " " +
+                                             std::to_string(selection->getScene());
+        }
+        return logged(where) == 1u;
     }
 };
 
@@ -245,8 +269,8 @@ TEST_F(BattleScreenEndTest, LeavingABattleOfAnotherKindByItsAnswer) {
     const Case cases[] = {
         {"a stored team lost, with the answer's score", "leavePvP-lost.xml", kEnemyId,
          "RewardView::onSetFailed lost 77"},
-        {"a refused leave goes to the hub", "leavePvP-refused.xml", kHeroId, "MainScene::scene"},
-        {"an answer that is no XML goes to the hub", "html.txt", kHeroId, "MainScene::scene"},
+        {"a refused leave goes to the hub", "leavePvP-refused.xml", kHeroId, "hub"},
+        {"an answer that is no XML goes to the hub", "html.txt", kHeroId, "hub"},
     };
     // Each request takes the next answer.
     for (const Case& c : cases) web().addAnswer(gameUrl("leavePvP"), answer(c.file));
@@ -260,7 +284,7 @@ TEST_F(BattleScreenEndTest, LeavingABattleOfAnotherKindByItsAnswer) {
         endBattle(c.winner, 2);
         EXPECT_TRUE(logic().isInProcess());
         frames(3);
-        EXPECT_EQ(logged(c.shown), 1u);
+        EXPECT_TRUE(wentTo(c.shown));
         EXPECT_TRUE(logic().isInProcess());
         EXPECT_TRUE(GameApp::App()->getNetWork()) << "back on the in-process transport";
     }
@@ -294,13 +318,13 @@ TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
         const char* next;
     };
     const Case cases[] = {
-        {"a stored team", 2, true, 91, 2, 5, "MainScene::scene"},
-        {"a loss", 0, false, 91, 2, 5, "LevelScene::scene"},
+        {"a stored team", 2, true, 91, 2, 5, "hub"},
+        {"a loss", 0, false, 91, 2, 5, "pre-battle"},
         {"the skill step", 0, true, 23, 2, 5, "SkillScene::scene"},
         {"the second level in the tutorial", 0, true, 31, 1, 2, "SkillScene::scene"},
-        {"the third level in the tutorial", 0, true, 40, 1, 3, "MainScene::scene"},
-        {"a level", 0, true, 91, 2, 5, "LevelSelectScene::selectScene 1 2 5"},
-        {"a tenth level", 0, true, 91, 2, 10, "MainScene::scene"},
+        {"the third level in the tutorial", 0, true, 40, 1, 3, "hub"},
+        {"a level", 0, true, 91, 2, 5, "selection 1 2"},
+        {"a tenth level", 0, true, 91, 2, 10, "hub"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +341,7 @@ TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
         Tutorial::setTutorialStep(c.step, true);
         RewardView::getRewardView()->ExitScene();
         frames(1);
-        EXPECT_EQ(logged(c.next), 1u);
+        EXPECT_TRUE(wentTo(c.next));
         EXPECT_TRUE(logic().isSceneChanged());
         EXPECT_FALSE(logic().isWon());
         EXPECT_FALSE(RewardView::getRewardView()->getListener()) << "the view let its listener go";

@@ -7,6 +7,8 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/MainScene/MainScene.h"
+#include "Client/StandInLog.h"
+#include "Client/WebRequest.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
 #include "platform/audio/Audio.h"
@@ -30,8 +32,15 @@ protected:
     void writeHelpPages(int pages) {
         for (int page = 1; page <= pages; ++page) writePicture(Config::helpPicture(page), 960, 640);
     }
-    // The hub opens its settings popup.
-    void onHub() { showScreen(MainScene::Load()); }
+    // The hub opens its settings popup. Shown, the hub asks the game server
+    // its questions; the one it waits for under the busy overlay is
+    // answered, so that no failure box covers the popup.
+    void onHub() {
+        m_web->addAnswer(
+            WebRequest(WebRequest::Host::Game, "velmora.asmx", "getLastChatChannel2Time").getUrl(),
+            "<string/>");
+        showScreen(MainScene::Load());
+    }
     // The battle screen registers the panel's class before it reads the popup.
     void onBattle() {
         registerClass<ConfigScr, LayerLoader>("ConfigScr");

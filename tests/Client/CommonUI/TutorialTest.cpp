@@ -293,7 +293,7 @@ TEST_F(TutorialTest, TheHubAndSkillScreensRestoreTheirStepsOnceAfterALogin) {
         int restored;
     } cases[] = {
         {"skill", 24, 24}, {"skill", 25, 24}, {"skill", 32, 32}, {"skill", 33, 32}, {"skill", 38, 38},
-        {"skill", 41, 0},  {"hub", 41, 41},   {"hub", 66, 66},   {"hub", 42, 0},
+        {"skill", 41, 0},  {"hub", 41, 41},   {"hub", 66, 66},   {"hub", 46, 0},
     };
     for (const auto& c : cases) {
         std::string where = std::string(c.screen) + " at " + std::to_string(c.step);

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "Battle/Role.h"
-#include "Client/BattleScene.h"
+#include "Client/BattleScene/BattleScene.h"
 #include "Client/BattleScene/LoadingScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CommonUI/MessageBox2.h"

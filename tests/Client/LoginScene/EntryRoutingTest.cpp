@@ -83,6 +83,12 @@ protected:
         answerEntry("getServerData", serverList({3}));
         answerEntry("getSid", canned("getSid.xml"));
         answerEntry("loginByUidEx", canned("loginByUidEx.xml"));
+        // The hub a route reaches asks its own questions; nothing to show.
+        for (const char* method : {"getLastChatChannel2Time", "getUserQuest", "GetOperationNotice"})
+            answerGame(method, canned("root-only.xml"));
+        for (const char* method : {"getUserCultivateState", "getUserInformState", "getFriendInvitation"})
+            answerGame(method, canned("flag-1.xml"));
+        answerGame("getUserEnegy", canned("getUserEnegy.xml"));
     }
     // The answers of an earlier row forgotten, the login's kept.
     void freshAnswers() {
@@ -122,7 +128,20 @@ protected:
     void arriveAll() {
         for (unsigned short id : kData) arrive(id);
     }
-    std::vector<std::string> sent() const { return urlsFrom(m_mark); }
+    // The route's requests since loginAt; those the hub sends when it is read
+    // and shown are its own.
+    std::vector<std::string> sent() const {
+        static const char* const hubOwn[] = {
+            "GetOperationNotice",    "getUserEnegy",       "getLastChatChannel2Time", "getUserQuest",
+            "getUserCultivateState", "getUserInformState", "getFriendInvitation"};
+        std::vector<std::string> route;
+        for (const std::string& url : urlsFrom(m_mark)) {
+            bool own = false;
+            for (const char* method : hubOwn) own = own || url == gameUrl(method);
+            if (!own) route.push_back(url);
+        }
+        return route;
+    }
 
     // Where the player is going: the requests sent since loginAt and the
     // screen that is fading in.
@@ -148,7 +167,8 @@ protected:
             case Goes::Hub:
                 return requests.empty() && runningScreen<MainScene>() && fading();
             case Goes::Level:
-                return requests.empty() && runningScreen<LevelScene>() && fading();
+                // The pre-battle screen asks for its step as it is shown.
+                return only("userMove") && runningScreen<LevelScene>() && fading();
         }
         return false;
     }

@@ -1,0 +1,5 @@
+#include "Client/CommonUI/ChatSingle.h"
+
+ChatSingle* ChatSingle::create() {
+    return engine::create<ChatSingle>();
+}

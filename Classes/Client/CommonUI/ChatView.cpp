@@ -1,0 +1,5 @@
+#include "Client/CommonUI/ChatView.h"
+
+ChatView* ChatView::create() {
+    return engine::create<ChatView>();
+}
