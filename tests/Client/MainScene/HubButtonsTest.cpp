@@ -19,6 +19,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/StandInLog.h"
+#include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
 
@@ -54,7 +55,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         const char* call;
         ClientLogic::Screen screen;
     } cases[] = {
-        {"btnSkillView", "SkillScene::scene", ClientLogic::Screen::Skill},
+        // The skill screen is built: it is seen, not logged.
+        {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
         {"btnItemView", "ItemScene::scene", ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnEquipmentView", "EquipmentScene::scene", ClientLogic::Screen::Equipment},
@@ -75,10 +77,12 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_TRUE(logic()->isScreenOpen(c.screen));
         tapButton(c.button);
         std::vector<std::string> calls = takeCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), c.call), 1) << "the second tap opens nothing";
+        if (c.call)
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), c.call), 1) << "the second tap opens nothing";
         frames(1);
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
+        if (!c.call) EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
