@@ -628,11 +628,7 @@ void SkillScene::applyLearnt(const TiXmlElement* result) {
 }
 
 void SkillScene::onAddAttributeResult(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     answer.closeOverlay(true);
     int result = 0;
     const TiXmlElement* learnt = learnResult(answer, result);
@@ -664,11 +660,7 @@ void SkillScene::onResetSkill(engine::Ref*) {
 }
 
 void SkillScene::onResetSkillResult(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     answer.closeOverlay(true);
     int points = answer.rootInt();
     std::shared_ptr<Role> hero = role();
@@ -698,11 +690,7 @@ void SkillScene::onTutorialSkillSceneToLevel3() {
 }
 
 void SkillScene::onTutorialSkillSceneToLevel3Result(WebAnswer& answer) {
-    if (answer.failed()) return;
-    if (!answer.root()) {
-        answer.closeOverlay(false);
-        return;
-    }
+    if (!answer.readable()) return;
     std::shared_ptr<ClientLogic> logic = DC();
     int entered = answer.rootInt();
     if (entered <= 0 || !logic) {
@@ -726,12 +714,8 @@ void SkillScene::onLevel3ToGo() {
 }
 
 void SkillScene::onLevel3ToGoResult(WebAnswer& answer) {
-    if (answer.failed()) return;
+    if (!answer.readable()) return;
     TiXmlElement* root = answer.root();
-    if (!root) {
-        answer.closeOverlay(false);
-        return;
-    }
     answer.closeOverlay(true);
     std::shared_ptr<ClientLogic> logic = DC();
     TiXmlElement* event = root->ValueStr() == kStepEvent ? root : root->FirstChildElement(kStepEvent);
