@@ -3,13 +3,10 @@
 // embedded server: the skill learnt and equipped on the screen is the one
 // the hero takes into the battle.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "Battle/Role.h"
@@ -21,6 +18,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/CommonUI/WidgetTest.h"
 #include "Client/MainScene/MainScene.h"
+#include "Client/Support/LoopbackHosts.h"
 #include "Client/WebClientTest.h"
 #include "Client/skillScene/SkillScene.h"
 #include "Model/EventCallback.h"
@@ -40,23 +38,7 @@ using namespace engine;
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-Fields decodeForm(const std::string& body) {
-    Fields fields;
-    size_t start = 0;
-    while (start < body.size()) {
-        size_t end = body.find('&', start);
-        if (end == std::string::npos) end = body.size();
-        std::string pair = body.substr(start, end - start);
-        size_t equals = pair.find('=');
-        fields.emplace_back(
-            httplib::detail::decode_url(pair.substr(0, equals), true),
-            equals == std::string::npos ? "" : httplib::detail::decode_url(pair.substr(equals + 1), true));
-        start = end + 1;
-    }
-    return fields;
-}
+using Fields = LoopbackHosts::Fields;
 
 Point middleOf(Node* node) {
     const Size& size = node->getContentSize();
@@ -67,28 +49,10 @@ class SkillLoopbackTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        // One request per connection: a kept-alive connection holds no
-        // worker that another request waits for.
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(2); };
-        m_server.set_keep_alive_max_count(1);
-        auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_received[request.path].push_back(decodeForm(request.body));
-            auto found = m_answers.find(request.path);
-            if (found == m_answers.end()) {
-                response.status = 404;
-                return;
-            }
-            response.set_content(found->second, "text/xml; charset=utf-8");
-        };
-        m_server.Post(R"(/.*)", serve);
-        m_server.Get(R"(/.*)", serve);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_hosts = std::make_unique<LoopbackHosts>();
         HttpClient::getInstance()->reset();
 
-        ClientLogic::s_myDomain = "127.0.0.1:" + std::to_string(m_port);
+        ClientLogic::s_myDomain = m_hosts->host();
         DC()->setUserId("10001");
         Tutorial::setTutorialStep(91, true);
         m_role = std::make_shared<Role>();
@@ -109,18 +73,15 @@ protected:
     }
     void TearDown() override {
         HttpClient::getInstance()->reset();
-        m_server.stop();
-        if (m_thread.joinable()) m_thread.join();
+        m_hosts.reset();
         WidgetTest::TearDown();
     }
 
     void answer(const std::string& method, const std::string& file) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_answers["/velmora.asmx/" + method] = WebClientTest::answer(file);
+        m_hosts->answer("/velmora.asmx/" + method, WebClientTest::answer(file));
     }
     std::vector<Fields> received(const std::string& method) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_received["/velmora.asmx/" + method];
+        return m_hosts->fieldsTo("/velmora.asmx/" + method);
     }
     // Frames until the condition holds; at most 10 s.
     template <class Condition>
@@ -152,12 +113,7 @@ protected:
         touches->touchEnded(0, end);
     }
 
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::map<std::string, std::vector<Fields>> m_received;
-    std::map<std::string, std::string> m_answers;
+    std::unique_ptr<LoopbackHosts> m_hosts;
     std::shared_ptr<Role> m_role;
 };
 
