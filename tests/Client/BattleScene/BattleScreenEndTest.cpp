@@ -13,6 +13,7 @@
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/StandInLog.h"
+#include "Client/skillScene/SkillScene.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
@@ -74,6 +75,7 @@ protected:
     bool wentTo(const std::string& where) const {
         if (where == "hub") return runningScreen<MainScene>() != nullptr;
         if (where == "pre-battle") return runningScreen<LevelScene>() != nullptr;
+        if (where == "skills") return runningScreen<SkillScene>() != nullptr;
         // The selection of that difficulty and scene (it picks the level
         // itself among the open ones).
         if (where.rfind("selection ", 0) == 0) {
@@ -320,8 +322,8 @@ TEST_F(BattleScreenEndTest, TheScreenAfterTheResultByModeStepAndLevel) {
     const Case cases[] = {
         {"a stored team", 2, true, 91, 2, 5, "hub"},
         {"a loss", 0, false, 91, 2, 5, "pre-battle"},
-        {"the skill step", 0, true, 23, 2, 5, "SkillScene::scene"},
-        {"the second level in the tutorial", 0, true, 31, 1, 2, "SkillScene::scene"},
+        {"the skill step", 0, true, 23, 2, 5, "skills"},
+        {"the second level in the tutorial", 0, true, 31, 1, 2, "skills"},
         {"the third level in the tutorial", 0, true, 40, 1, 3, "hub"},
         {"a level", 0, true, 91, 2, 5, "selection 1 2"},
         {"a tenth level", 0, true, 91, 2, 10, "hub"},

@@ -21,6 +21,7 @@
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/StandInLog.h"
+#include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
 
@@ -58,7 +59,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         const char* call;
         ClientLogic::Screen screen;
     } cases[] = {
-        {"btnSkillView", "SkillScene::scene", ClientLogic::Screen::Skill},
+        // Built screens are seen, not logged.
+        {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnEquipmentView", "EquipmentScene::scene", ClientLogic::Screen::Equipment},
@@ -82,7 +84,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         frames(1);
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
-        if (!c.call) EXPECT_TRUE(dynamic_cast<ItemScene*>(runningLayer()));
+        if (!c.call)
+            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) || dynamic_cast<ItemScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
