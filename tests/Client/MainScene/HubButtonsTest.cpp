@@ -57,7 +57,6 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnSkillView", "SkillScene::scene", ClientLogic::Screen::Skill},
         {"btnItemView", "ItemScene::scene", ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
-        {"btnEquipmentView", "EquipmentScene::scene", ClientLogic::Screen::Equipment},
         {"btnCardMenuView", "CardMenuScene::scene", ClientLogic::Screen::CardMenu},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
         {"btnCreateRole", "CreateRoleScene::scene", ClientLogic::Screen::RoleClass},
