@@ -66,7 +66,8 @@ void EquipmentGemEffect::setScrollViewEff() {
     int height = 0;
     if (m_view) m_view->setEquipmentGemEffectView(height, role);
     if (!m_scrollViewEff) return;
-    m_scrollViewEff->setContentSize(engine::Size(m_scrollViewEff->getContentSize().width, static_cast<float>(height)));
+    m_scrollViewEff->setContentSize(
+        engine::Size(m_scrollViewEff->getContentSize().width, static_cast<float>(height)));
     m_scrollViewEff->setContentOffset(engine::Point(0, m_scrollViewEff->minContainerOffset().y));
 }
 

@@ -23,7 +23,8 @@ void EquipmentGemEffectSingle::setEquipmentGemEffectSingle(const std::string& na
     if (m_equipmentGemEffect1 && !name.empty()) m_equipmentGemEffect1->setString(name);
     if (m_equipmentGemEffect2 && !desc.empty()) m_equipmentGemEffect2->setString(desc);
     if (m_equipmentGemEffect)
-        m_equipmentGemEffect->setString(std::to_string(amount) + "/" + (next == 0 ? "MAX" : std::to_string(next)));
+        m_equipmentGemEffect->setString(std::to_string(amount) + "/" +
+                                        (next == 0 ? "MAX" : std::to_string(next)));
     if (inactive && m_equipmentGemEffect2) m_equipmentGemEffect2->setColor(kInactiveColour);
 }
 

@@ -49,5 +49,7 @@ private:
 class EquipmentGemEffectSingleLoader
     : public engine::NodeLoaderFor<EquipmentGemEffectSingle, engine::SpriteLoader> {
 public:
-    static EquipmentGemEffectSingleLoader* loader() { return engine::create<EquipmentGemEffectSingleLoader>(); }
+    static EquipmentGemEffectSingleLoader* loader() {
+        return engine::create<EquipmentGemEffectSingleLoader>();
+    }
 };

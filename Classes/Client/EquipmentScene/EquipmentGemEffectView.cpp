@@ -6,9 +6,9 @@
 
 #include "Battle/Role.h"
 #include "Client/EquipmentScene/EquipmentGemEffectSingle.h"
+#include "Model/Arithmetic.h"
 #include "Model/Equipment.h"
 #include "Model/GameRes.h"
-#include "Model/Arithmetic.h"
 #include "Model/Item.h"
 
 namespace {

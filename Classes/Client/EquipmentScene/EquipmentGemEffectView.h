@@ -49,7 +49,8 @@ private:
     std::vector<engine::RefPtr<EquipmentGemEffectSingle>> m_rows;
 };
 
-class EquipmentGemEffectViewLoader : public engine::NodeLoaderFor<EquipmentGemEffectView, engine::LayerLoader> {
+class EquipmentGemEffectViewLoader
+    : public engine::NodeLoaderFor<EquipmentGemEffectView, engine::LayerLoader> {
 public:
     static EquipmentGemEffectViewLoader* loader() { return engine::create<EquipmentGemEffectViewLoader>(); }
 };

@@ -25,8 +25,8 @@ bool EquipmentMaterials::init() {
     return true;
 }
 
-void EquipmentMaterials::setEquipmentMaterials(int id, const std::string& icon, int star, const std::string& count,
-                                               bool enough) {
+void EquipmentMaterials::setEquipmentMaterials(int id, const std::string& icon, int star,
+                                               const std::string& count, bool enough) {
     m_itemId = id;
     if (!icon.empty() && m_equipmentMaterialsIcon) {
         if (engine::Texture2D* texture = findTexture2D(icon)) m_equipmentMaterialsIcon->setTexture(texture);
@@ -74,7 +74,8 @@ void EquipmentMaterials::onTouchEnded(engine::Touch* touch) {
 
 bool EquipmentMaterials::assignMember(engine::Ref*, const std::string& memberName, engine::Node* node) {
     ENGINE_BIND_MEMBER(kSource, memberName, node, "equipmentMaterialsIcon", m_equipmentMaterialsIcon);
-    ENGINE_BIND_MEMBER(kSource, memberName, node, "equipmentMaterialsIconColor", m_equipmentMaterialsIconColor);
+    ENGINE_BIND_MEMBER(kSource, memberName, node, "equipmentMaterialsIconColor",
+                       m_equipmentMaterialsIconColor);
     ENGINE_BIND_MEMBER(kSource, memberName, node, "equipmentMaterialsNum", m_equipmentMaterialsNum);
     ENGINE_BIND_MEMBER(kSource, memberName, node, "equipmentMaterialsMask", m_equipmentMaterialsMask);
     return false;

@@ -27,7 +27,8 @@ public:
 
     static EquipmentMaterials* create();
 
-    void setEquipmentMaterials(int id, const std::string& icon, int star, const std::string& count, bool enough);
+    void setEquipmentMaterials(int id, const std::string& icon, int star, const std::string& count,
+                               bool enough);
     void setEquipmentMaterialsVisible(bool visible);
     // The tap: the item tooltip for the material, held by the screen.
     void onEquipmentMaterialsSelected();

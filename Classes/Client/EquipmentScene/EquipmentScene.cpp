@@ -48,37 +48,85 @@ constexpr const char* kEquipmentService = "equipment.asmx";
 constexpr const char* kItemService = "ItemService.asmx";
 constexpr int kMaxGrade = 5;
 
-const char* const kCaptionNames[] = {
-    "lbbmTitle",       "menuItemEquipment0", "menuItemEquipment1",    "menuItemEquipment2", "name",
-    "lv",              "lvTo",               "effect",                "equipmentEff",       "equipmentEffTo",
-    "cost",            "labBM1",             "labBM2",                "labBMBtnUpgrade",    "lbbmGemEff1",
-    "lbbmGemEff2",     "nextLevelName",      "nextLevelEffect",       "nextLevelEquipmentEff",
-    "nextLevelLvRequire", "labBMBtnRemedy1", "labBMBtnRemedy2",       "labBMBtnSmithing",   "equipmentGemPageCount",
-    "menuItemEffect3", "menuItemEffect4",    "menuItemEffect5",       "name2",              "lbbmGemCrtName",
-    "lbbmGemCrtCost",  "lbbmGemCrt"};
+const char* const kCaptionNames[] = {"lbbmTitle",
+                                     "menuItemEquipment0",
+                                     "menuItemEquipment1",
+                                     "menuItemEquipment2",
+                                     "name",
+                                     "lv",
+                                     "lvTo",
+                                     "effect",
+                                     "equipmentEff",
+                                     "equipmentEffTo",
+                                     "cost",
+                                     "labBM1",
+                                     "labBM2",
+                                     "labBMBtnUpgrade",
+                                     "lbbmGemEff1",
+                                     "lbbmGemEff2",
+                                     "nextLevelName",
+                                     "nextLevelEffect",
+                                     "nextLevelEquipmentEff",
+                                     "nextLevelLvRequire",
+                                     "labBMBtnRemedy1",
+                                     "labBMBtnRemedy2",
+                                     "labBMBtnSmithing",
+                                     "equipmentGemPageCount",
+                                     "menuItemEffect3",
+                                     "menuItemEffect4",
+                                     "menuItemEffect5",
+                                     "name2",
+                                     "lbbmGemCrtName",
+                                     "lbbmGemCrtCost",
+                                     "lbbmGemCrt"};
 const char* const kTextNames[] = {"labEnergy", "labGold", "labDiamond", "labGemCrtIntro"};
-const char* const kSpriteNames[] = {"icon",          "iconColor",     "spr1",          "spr3",
-                                    "spr4",          "spr5",          "spr6",          "spr7",
-                                    "sprLevel1",     "sprGemEff1",    "sprGemEff2",    "nextLevelIcon",
-                                    "nextLevelIconColor", "sprNextLevel1", "sprNextLevel4", "sprBtnRemedy1",
-                                    "common",        "sprGemCrtBack", "sprGemCrtAltar", "sprGemCrtGem",
+const char* const kSpriteNames[] = {"icon",
+                                    "iconColor",
+                                    "spr1",
+                                    "spr3",
+                                    "spr4",
+                                    "spr5",
+                                    "spr6",
+                                    "spr7",
+                                    "sprLevel1",
+                                    "sprGemEff1",
+                                    "sprGemEff2",
+                                    "nextLevelIcon",
+                                    "nextLevelIconColor",
+                                    "sprNextLevel1",
+                                    "sprNextLevel4",
+                                    "sprBtnRemedy1",
+                                    "common",
+                                    "sprGemCrtBack",
+                                    "sprGemCrtAltar",
+                                    "sprGemCrtGem",
                                     "sprGemCrtCoin"};
-const char* const kButtonNames[] = {"btnUpgrade",           "btnEffect",             "btnRemedy", "btnSmithing",
-                                    "equipmentGemPageLeft", "equipmentGemPageRight", "btnGemCrt"};
+const char* const kButtonNames[] = {
+    "btnUpgrade", "btnEffect", "btnRemedy", "btnSmithing", "equipmentGemPageLeft", "equipmentGemPageRight",
+    "btnGemCrt"};
 
 const struct {
     const char* member;
     const char* key;
 } kCaptionTexts[] = {
-    {"menuItemEquipment0", "Equipment1"}, {"menuItemEquipment1", "Equipment2"},
-    {"menuItemEquipment2", "Equipment3"}, {"name2", "Equipment4"},
-    {"menuItemEffect3", "Equipment5"},    {"menuItemEffect4", "Equipment6"},
-    {"menuItemEffect5", "Equipment13"},   {"labBM1", "Equipment7"},
-    {"effect", "Equipment8"},             {"labBM2", "Equipment9"},
-    {"labBMBtnUpgrade", "Equipment10"},   {"lbbmGemEff1", "Equipment11"},
-    {"nextLevelEffect", "Equipment12"},   {"labBMBtnSmithing", "Equipment13"},
-    {"lbbmTitle", "Equipment14"},         {"lbbmGemEff2", "Equipment15"},
-    {"labBMBtnRemedy2", "MaterialRemedy2"}, {"lbbmGemCrt", "Equipment13"},
+    {"menuItemEquipment0", "Equipment1"},
+    {"menuItemEquipment1", "Equipment2"},
+    {"menuItemEquipment2", "Equipment3"},
+    {"name2", "Equipment4"},
+    {"menuItemEffect3", "Equipment5"},
+    {"menuItemEffect4", "Equipment6"},
+    {"menuItemEffect5", "Equipment13"},
+    {"labBM1", "Equipment7"},
+    {"effect", "Equipment8"},
+    {"labBM2", "Equipment9"},
+    {"labBMBtnUpgrade", "Equipment10"},
+    {"lbbmGemEff1", "Equipment11"},
+    {"nextLevelEffect", "Equipment12"},
+    {"labBMBtnSmithing", "Equipment13"},
+    {"lbbmTitle", "Equipment14"},
+    {"lbbmGemEff2", "Equipment15"},
+    {"labBMBtnRemedy2", "MaterialRemedy2"},
+    {"lbbmGemCrt", "Equipment13"},
 };
 
 // The part tab whose tag is the part lights its caption: the first tab
@@ -258,7 +306,8 @@ void EquipmentScene::onEnter() {
 
 void EquipmentScene::onExit() {
     installHandlers(false);
-    if (std::shared_ptr<ClientLogic> logic = DC()) logic->setScreenOpen(ClientLogic::Screen::Equipment, false);
+    if (std::shared_ptr<ClientLogic> logic = DC())
+        logic->setScreenOpen(ClientLogic::Screen::Equipment, false);
     engine::TouchDispatcher::getInstance()->removeDelegate(this);
     engine::Layer::onExit();
 }
@@ -280,12 +329,39 @@ void EquipmentScene::showGroup(const std::vector<engine::Node*>& group, bool vis
 
 std::vector<engine::Node*> EquipmentScene::equipmentPanel() const {
     std::vector<engine::Node*> nodes;
-    for (const char* name : {"icon", "name", "lv", "lvTo", "effect", "equipmentEff", "equipmentEffTo", "cost",
-                             "spr1", "spr3", "spr4", "spr5", "spr6", "spr7", "labBM1", "labBM2", "btnUpgrade",
-                             "labBMBtnUpgrade", "sprLevel1", "nextLevelIcon", "nextLevelIconColor",
-                             "nextLevelName", "nextLevelEffect", "nextLevelEquipmentEff", "nextLevelLvRequire",
-                             "sprNextLevel1", "sprNextLevel4", "btnRemedy", "sprBtnRemedy1", "labBMBtnRemedy1",
-                             "labBMBtnRemedy2", "btnSmithing", "labBMBtnSmithing"})
+    for (const char* name : {"icon",
+                             "name",
+                             "lv",
+                             "lvTo",
+                             "effect",
+                             "equipmentEff",
+                             "equipmentEffTo",
+                             "cost",
+                             "spr1",
+                             "spr3",
+                             "spr4",
+                             "spr5",
+                             "spr6",
+                             "spr7",
+                             "labBM1",
+                             "labBM2",
+                             "btnUpgrade",
+                             "labBMBtnUpgrade",
+                             "sprLevel1",
+                             "nextLevelIcon",
+                             "nextLevelIconColor",
+                             "nextLevelName",
+                             "nextLevelEffect",
+                             "nextLevelEquipmentEff",
+                             "nextLevelLvRequire",
+                             "sprNextLevel1",
+                             "sprNextLevel4",
+                             "btnRemedy",
+                             "sprBtnRemedy1",
+                             "labBMBtnRemedy1",
+                             "labBMBtnRemedy2",
+                             "btnSmithing",
+                             "labBMBtnSmithing"})
         nodes.push_back(getMember(name));
     for (const auto& tile : m_equipmentMaterials) nodes.push_back(tile.get());
     return nodes;
@@ -311,8 +387,8 @@ std::vector<engine::Node*> EquipmentScene::socketPanel() const {
 
 std::vector<engine::Node*> EquipmentScene::craftingPanel() const {
     std::vector<engine::Node*> nodes;
-    for (const char* name : {"sprGemCrtBack", "lbbmGemCrtName", "labGemCrtIntro", "sprGemCrtAltar", "sprGemCrtGem",
-                             "sprGemCrtCoin", "lbbmGemCrtCost", "btnGemCrt", "lbbmGemCrt"})
+    for (const char* name : {"sprGemCrtBack", "lbbmGemCrtName", "labGemCrtIntro", "sprGemCrtAltar",
+                             "sprGemCrtGem", "sprGemCrtCoin", "lbbmGemCrtCost", "btnGemCrt", "lbbmGemCrt"})
         nodes.push_back(getMember(name));
     for (const auto& tile : m_equipmentGemMaterials) nodes.push_back(tile.get());
     return nodes;
@@ -335,8 +411,12 @@ void EquipmentScene::switchEquipmentOrGem(int tab) {
     showGroup(socketPanel(), !crafting);
     showGroup(craftingPanel(), crafting);
     if (engine::ControlButton* craft = getButton("btnGemCrt")) craft->setEnabled(crafting);
+    // The crafting gem tabs stand where the part tabs do: shown with the
+    // crafting panel only.
     for (int tag = kFirstCraftingGemTag; tag <= kLastCraftingGemTag; ++tag) {
-        if (m_menuItems[tag]) m_menuItems[tag]->setEnabled(crafting);
+        if (!m_menuItems[tag]) continue;
+        m_menuItems[tag]->setEnabled(crafting);
+        m_menuItems[tag]->setVisible(crafting);
     }
     for (int index = 0; index < kPartTabs; ++index) {
         if (m_menuItems[index]) {
@@ -477,7 +557,8 @@ void EquipmentScene::findAndShowNextLevelEquipment(int part) {
     if (engine::LabelBMFont* effect = getCaption("nextLevelEffect"); effect && effectKey(part))
         effect->setString(uiText(effectKey(part)));
     if (engine::LabelBMFont* value = getCaption("nextLevelEquipmentEff"))
-        value->setString(std::to_string(part >= 0 && part < 3 ? stat(*role, part) + baseValue(*role, part) : 0));
+        value->setString(
+            std::to_string(part >= 0 && part < 3 ? stat(*role, part) + baseValue(*role, part) : 0));
     if (grade >= 0 && grade < kMaxGrade)
         ItemQuality::show(grade + 1, getCaption("nextLevelName"), named(m_sprites, "nextLevelIconColor"));
     if (engine::LabelBMFont* requirement = getCaption("nextLevelLvRequire")) {
@@ -504,7 +585,8 @@ bool EquipmentScene::anyPopupVisible() const {
 }
 
 void EquipmentScene::setItemTips(ItemTips* tips) {
-    if (m_itemTips && m_itemTips != tips && m_itemTips->getParent()) m_itemTips->removeFromParentAndCleanup(true);
+    if (m_itemTips && m_itemTips != tips && m_itemTips->getParent())
+        m_itemTips->removeFromParentAndCleanup(true);
     m_itemTips = tips;
 }
 
@@ -535,7 +617,8 @@ void EquipmentScene::removeChildCallBack(engine::Node*, void* data) {
 }
 
 void EquipmentScene::celebrate(const std::string& key, const engine::Point& at) {
-    Celebration::play(this, key, at, engine::Selector<engine::Node*, void*>(this, &EquipmentScene::removeChildCallBack));
+    Celebration::play(this, key, at,
+                      engine::Selector<engine::Node*, void*>(this, &EquipmentScene::removeChildCallBack));
 }
 
 void EquipmentScene::onClose(engine::Ref*) {
@@ -589,7 +672,8 @@ void EquipmentScene::onSelectEffect(engine::Ref* sender) {
     m_shownTab = tag;
     switchEquipmentOrGem(tag);
     updateItemInfo();
-    if (tag == kCraftingTab && m_menuItems[kFirstCraftingGemTag]) m_menuItems[kFirstCraftingGemTag]->selected();
+    if (tag == kCraftingTab && m_menuItems[kFirstCraftingGemTag])
+        m_menuItems[kFirstCraftingGemTag]->selected();
 }
 
 void EquipmentScene::onUpgrade(engine::Ref*) {
@@ -629,14 +713,16 @@ void EquipmentScene::onUpgradeResult(WebAnswer& answer) {
     std::shared_ptr<Role> role = hero();
     if (!root || !role) return;
     playEffect(kUpgradeSound);
-    if (WebAnswer::hasText(root->FirstChildElement("part")) && WebAnswer::hasText(root->FirstChildElement("level"))) {
+    if (WebAnswer::hasText(root->FirstChildElement("part")) &&
+        WebAnswer::hasText(root->FirstChildElement("level"))) {
         auto piece = role->m_equipment.find(WebAnswer::childInt(root, "part"));
         if (piece != role->m_equipment.end() && piece->second) {
             m_shownPart = piece->first;
             piece->second->upgrade(role.get(), WebAnswer::childInt(root, "level"));
         }
     }
-    if (WebAnswer::hasText(root->FirstChildElement("gold"))) role->m_money = WebAnswer::childInt(root, "gold");
+    if (WebAnswer::hasText(root->FirstChildElement("gold")))
+        role->m_money = WebAnswer::childInt(root, "gold");
     updateItemInfo();
     engine::Node* common = getMember("common");
     celebrate("EquipmentUp", common ? common->getPosition() : kPopupCentre);
@@ -647,7 +733,8 @@ void EquipmentScene::onSmithingResult(WebAnswer& answer) {
     std::shared_ptr<Role> role = hero();
     if (!root || !role) return;
     playEffect(kUpgradeSound);
-    if (WebAnswer::hasText(root->FirstChildElement("part")) && WebAnswer::hasText(root->FirstChildElement("power"))) {
+    if (WebAnswer::hasText(root->FirstChildElement("part")) &&
+        WebAnswer::hasText(root->FirstChildElement("power"))) {
         const int part = WebAnswer::childInt(root, "part");
         const int power = WebAnswer::childInt(root, "power");
         auto piece = role->m_equipment.find(part);
@@ -657,7 +744,8 @@ void EquipmentScene::onSmithingResult(WebAnswer& answer) {
             // The grade just reached takes its materials from the bag.
             const TiXmlElement* data = GameRes::resFindEquipmentData(equipmentKey(part, power));
             const TiXmlElement* materials = data ? data->FirstChildElement("materials") : nullptr;
-            for (const TiXmlElement* material = materials ? materials->FirstChildElement("material") : nullptr;
+            for (const TiXmlElement* material = materials ? materials->FirstChildElement("material")
+                                                          : nullptr;
                  material && role->m_items; material = material->NextSiblingElement("material")) {
                 int id = 0;
                 int num = 0;
@@ -725,7 +813,8 @@ void EquipmentScene::showRemedyPriceWhenReady() {
     for (const auto& entry : m_remedyList) {
         if (!entry.second.priced) return;
     }
-    if (engine::LabelBMFont* price = getCaption("labBMBtnRemedy1")) price->setString(std::to_string(m_remedyDiamond));
+    if (engine::LabelBMFont* price = getCaption("labBMBtnRemedy1"))
+        price->setString(std::to_string(m_remedyDiamond));
     if (engine::Sprite* sprite = named(m_sprites, "sprBtnRemedy1")) sprite->setVisible(true);
     if (engine::ControlButton* remedy = getButton("btnRemedy")) remedy->setEnabled(true);
 }
@@ -744,13 +833,15 @@ void EquipmentScene::onRemedy(engine::Ref*) {
     }
     if (m_remedyDiamond > role->m_diamond) {
         MessageBox3::onSetMessage(uiText("DiamendNotEnough"), this, true,
-                                  engine::CallFunc::create(this, &EquipmentScene::onMessageGotoDiamond), "", false);
+                                  engine::CallFunc::create(this, &EquipmentScene::onMessageGotoDiamond), "",
+                                  false);
         return;
     }
     if (m_remedyDiamond == 0) return;
-    MessageBox3::onSetMessage(uiText("MaterialRemedy3") + std::to_string(m_remedyDiamond) + uiText("MaterialRemedy5") +
-                                  uiText("MaterialRemedy6"),
-                              this, true, engine::CallFunc::create(this, &EquipmentScene::onMessageRemedy), "", false);
+    MessageBox3::onSetMessage(uiText("MaterialRemedy3") + std::to_string(m_remedyDiamond) +
+                                  uiText("MaterialRemedy5") + uiText("MaterialRemedy6"),
+                              this, true, engine::CallFunc::create(this, &EquipmentScene::onMessageRemedy),
+                              "", false);
 }
 
 void EquipmentScene::onMessageRemedy() {
@@ -763,7 +854,8 @@ void EquipmentScene::onMessageRemedy() {
     }
     if (m_remedyDiamond > role->m_diamond) {
         MessageBox3::onSetMessage(uiText("DiamendNotEnough"), this, true,
-                                  engine::CallFunc::create(this, &EquipmentScene::onMessageGotoDiamond), "", false);
+                                  engine::CallFunc::create(this, &EquipmentScene::onMessageGotoDiamond), "",
+                                  false);
         return;
     }
     if (engine::ControlButton* remedy = getButton("btnRemedy")) remedy->setEnabled(false);
@@ -797,12 +889,14 @@ void EquipmentScene::onBuyShopItemResult(WebAnswer& answer) {
                            ? WebAnswer::childInt(root, "result")
                            : -1;
     if (result != 0 || !role) {
-        if (result >= 1 && result <= 3 && isRunning()) showMessage("BuyItemError" + std::to_string(result), this);
+        if (result >= 1 && result <= 3 && isRunning())
+            showMessage("BuyItemError" + std::to_string(result), this);
         showRemedyPriceWhenReady();
         return;
     }
     playEffect(kPurchaseSound);
-    if (WebAnswer::hasText(root->FirstChildElement("gold"))) role->m_money = WebAnswer::childInt(root, "gold");
+    if (WebAnswer::hasText(root->FirstChildElement("gold")))
+        role->m_money = WebAnswer::childInt(root, "gold");
     if (WebAnswer::hasText(root->FirstChildElement("diamond")))
         role->m_diamond = WebAnswer::childInt(root, "diamond");
     TiXmlDocument bag;
@@ -821,7 +915,8 @@ void EquipmentScene::onMessageGotoDiamond() {
 }
 
 void EquipmentScene::onUpdateDiamend(EV_UpdateDiamend* event) {
-    if (engine::LabelTTF* label = named(m_texts, "labDiamond")) label->setString(std::to_string(event->diamond));
+    if (engine::LabelTTF* label = named(m_texts, "labDiamond"))
+        label->setString(std::to_string(event->diamond));
     updateItemInfo();
 }
 
@@ -838,7 +933,8 @@ bool EquipmentScene::assignMember(engine::Ref*, const std::string& memberName, e
         ENGINE_BIND_MEMBER(kSource, memberName, node, ("menuItem" + std::to_string(index)).c_str(),
                            m_menuItems[index]);
     for (int index = 0; index < kSmithingTiles; ++index)
-        ENGINE_BIND_MEMBER(kSource, memberName, node, ("equipmentMaterials" + std::to_string(index + 1)).c_str(),
+        ENGINE_BIND_MEMBER(kSource, memberName, node,
+                           ("equipmentMaterials" + std::to_string(index + 1)).c_str(),
                            m_equipmentMaterials[index]);
     for (int index = 0; index < kCraftingTiles; ++index)
         ENGINE_BIND_MEMBER(kSource, memberName, node,
@@ -859,7 +955,8 @@ engine::Selector<engine::Ref*> EquipmentScene::resolveControlSelector(engine::Re
 
 engine::Selector<engine::Ref*> EquipmentScene::resolveMenuItemSelector(engine::Ref*,
                                                                        const std::string& selectorName) {
-    if (selectorName == "onSelectEquipment") return engine::selector(this, &EquipmentScene::onSelectEquipment);
+    if (selectorName == "onSelectEquipment")
+        return engine::selector(this, &EquipmentScene::onSelectEquipment);
     if (selectorName == "onSelectEffect") return engine::selector(this, &EquipmentScene::onSelectEffect);
     return {};
 }

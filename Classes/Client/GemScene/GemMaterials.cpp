@@ -34,9 +34,11 @@ void GemMaterials::setGemMaterials(int id, const std::string& icon, int star, co
     }
     if (m_gemMaterialsNum) {
         if (!count.empty()) m_gemMaterialsNum->setString(count);
-        m_gemMaterialsNum->setColor(enough ? EquipmentMaterials::kEnoughColour : EquipmentMaterials::kShortColour);
+        m_gemMaterialsNum->setColor(enough ? EquipmentMaterials::kEnoughColour
+                                           : EquipmentMaterials::kShortColour);
     }
-    if (m_gemMaterialsMask) m_gemMaterialsMask->setOpacity(enough ? 0 : EquipmentMaterials::kShortMaskOpacity);
+    if (m_gemMaterialsMask)
+        m_gemMaterialsMask->setOpacity(enough ? 0 : EquipmentMaterials::kShortMaskOpacity);
     if (star >= 1 && star <= 5 && m_gemMaterialsIconFrame)
         PopupSupport::showFrame(m_gemMaterialsIconFrame.get(), GemScene::qualityFrame(star));
     ItemQuality::show(star, nullptr, m_gemMaterialsIconColor.get());

@@ -98,14 +98,22 @@ std::shared_ptr<Role> GemScene::hero() const {
 
 engine::Node* GemScene::getMember(const std::string& member) const {
     const std::map<std::string, engine::Node*> members = {
-        {"gemScrollView", m_gemScrollView.get()}, {"gemGold", m_gemGold.get()},
-        {"gemDiamond", m_gemDiamond.get()},       {"gemIcon", m_gemIcon.get()},
-        {"gemIconFrame", m_gemIconFrame.get()},   {"gemIconColor", m_gemIconColor.get()},
-        {"gemName", m_gemName.get()},             {"gemIntro", m_gemIntro.get()},
-        {"gemCost", m_gemCost.get()},             {"labBMGem1", m_labBMGem1.get()},
-        {"btnGem1", m_btnGem1.get()},             {"labBMBtnGem1", m_labBMBtnGem1.get()},
-        {"btnGem2", m_btnGem2.get()},             {"sprBtnGem1", m_sprBtnGem1.get()},
-        {"labBMBtnGem2", m_labBMBtnGem2.get()},   {"labBMBtnGem3", m_labBMBtnGem3.get()},
+        {"gemScrollView", m_gemScrollView.get()},
+        {"gemGold", m_gemGold.get()},
+        {"gemDiamond", m_gemDiamond.get()},
+        {"gemIcon", m_gemIcon.get()},
+        {"gemIconFrame", m_gemIconFrame.get()},
+        {"gemIconColor", m_gemIconColor.get()},
+        {"gemName", m_gemName.get()},
+        {"gemIntro", m_gemIntro.get()},
+        {"gemCost", m_gemCost.get()},
+        {"labBMGem1", m_labBMGem1.get()},
+        {"btnGem1", m_btnGem1.get()},
+        {"labBMBtnGem1", m_labBMBtnGem1.get()},
+        {"btnGem2", m_btnGem2.get()},
+        {"sprBtnGem1", m_sprBtnGem1.get()},
+        {"labBMBtnGem2", m_labBMBtnGem2.get()},
+        {"labBMBtnGem3", m_labBMBtnGem3.get()},
     };
     auto found = members.find(member);
     return found != members.end() ? found->second : nullptr;
@@ -123,7 +131,8 @@ void GemScene::setGems() {
     int height = 0;
     m_view->setGemView(height);
     if (m_gemScrollView)
-        m_gemScrollView->setContentSize(engine::Size(m_gemScrollView->getContentSize().width, static_cast<float>(height)));
+        m_gemScrollView->setContentSize(
+            engine::Size(m_gemScrollView->getContentSize().width, static_cast<float>(height)));
 }
 
 void GemScene::setSelectGemSingleVisible(bool visible) {
@@ -131,7 +140,8 @@ void GemScene::setSelectGemSingleVisible(bool visible) {
          {static_cast<engine::Node*>(m_gemIcon.get()), static_cast<engine::Node*>(m_gemName.get()),
           static_cast<engine::Node*>(m_gemIntro.get()), static_cast<engine::Node*>(m_gemCost.get()),
           static_cast<engine::Node*>(m_btnGem2.get()), static_cast<engine::Node*>(m_sprBtnGem1.get()),
-          static_cast<engine::Node*>(m_labBMBtnGem2.get()), static_cast<engine::Node*>(m_labBMBtnGem3.get())}) {
+          static_cast<engine::Node*>(m_labBMBtnGem2.get()),
+          static_cast<engine::Node*>(m_labBMBtnGem3.get())}) {
         if (node) node->setVisible(visible);
     }
     for (const auto& tile : m_gemMaterials) {
@@ -155,7 +165,8 @@ void GemScene::selectGemSingle(int id, const std::string& guid) {
     }
     if (m_gemName && !attribute(item, "name").empty()) m_gemName->setString(attribute(item, "name"));
     if (m_gemIntro && !attribute(item, "intro").empty()) m_gemIntro->setString(attribute(item, "intro"));
-    std::shared_ptr<Item> entry = !guid.empty() && role && role->m_items ? role->m_items->findItemByGUID(guid) : nullptr;
+    std::shared_ptr<Item> entry =
+        !guid.empty() && role && role->m_items ? role->m_items->findItemByGUID(guid) : nullptr;
     if (entry && !entry->m_gemEffects.empty() && m_gemIntro) m_gemIntro->setString(effectLines(*entry));
     if (m_gemCost) m_gemCost->setString(std::to_string(intAttribute(item, "gemcost")));
     const int star = intAttribute(item, "star");
@@ -196,9 +207,10 @@ void GemScene::startRemedyList() {
 
 void GemScene::calcRemedy(int productId, int missing, int itemIndex) {
     if (productId == 0) {
-        for (engine::Node* node :
-             {static_cast<engine::Node*>(m_labBMBtnGem2.get()), static_cast<engine::Node*>(m_sprBtnGem1.get()),
-              static_cast<engine::Node*>(m_labBMBtnGem3.get()), static_cast<engine::Node*>(m_btnGem2.get())}) {
+        for (engine::Node* node : {static_cast<engine::Node*>(m_labBMBtnGem2.get()),
+                                   static_cast<engine::Node*>(m_sprBtnGem1.get()),
+                                   static_cast<engine::Node*>(m_labBMBtnGem3.get()),
+                                   static_cast<engine::Node*>(m_btnGem2.get())}) {
             if (node) node->setVisible(false);
         }
         if (m_btnGem2) m_btnGem2->setEnabled(false);
@@ -254,9 +266,10 @@ void GemScene::onRemedy(engine::Ref*) {
         return;
     }
     if (m_remedyPrice == 0) return;
-    MessageBox3::onSetMessage(
-        uiText("MaterialRemedy3") + std::to_string(m_remedyPrice) + uiText("MaterialRemedy5") + uiText("MaterialRemedy6"),
-        this, true, engine::CallFunc::create(this, &GemScene::onMessageRemedy), "", false);
+    MessageBox3::onSetMessage(uiText("MaterialRemedy3") + std::to_string(m_remedyPrice) +
+                                  uiText("MaterialRemedy5") + uiText("MaterialRemedy6"),
+                              this, true, engine::CallFunc::create(this, &GemScene::onMessageRemedy), "",
+                              false);
 }
 
 void GemScene::onMessageRemedy() {
@@ -276,12 +289,14 @@ void GemScene::onBuyShopItem(int productId, int num) {
         .field("uid", logic->getUserId())
         .field("productid", productId)
         .field("num", num)
-        .send(this, [this, list](WebAnswer& answer) { onBuyShopItemResult(answer, list == m_remedyListNumber); });
+        .send(this,
+              [this, list](WebAnswer& answer) { onBuyShopItemResult(answer, list == m_remedyListNumber); });
 }
 
 void GemScene::applyBalances(Role& role, const TiXmlElement* root) {
     if (WebAnswer::hasText(root->FirstChildElement("gold"))) role.m_money = WebAnswer::childInt(root, "gold");
-    if (WebAnswer::hasText(root->FirstChildElement("diamond"))) role.m_diamond = WebAnswer::childInt(root, "diamond");
+    if (WebAnswer::hasText(root->FirstChildElement("diamond")))
+        role.m_diamond = WebAnswer::childInt(root, "diamond");
     TiXmlDocument bag;
     if (const TiXmlElement* items = WebAnswer::nested(root, "item", bag); items && role.m_items)
         role.m_items->fillData(items);
@@ -389,7 +404,8 @@ bool GemScene::assignMember(engine::Ref*, const std::string& memberName, engine:
     return false;
 }
 
-engine::Selector<engine::Ref*> GemScene::resolveControlSelector(engine::Ref*, const std::string& selectorName) {
+engine::Selector<engine::Ref*> GemScene::resolveControlSelector(engine::Ref*,
+                                                                const std::string& selectorName) {
     if (selectorName == "onClose") return engine::selector(this, &GemScene::onClose);
     if (selectorName == "onMix") return engine::selector(this, &GemScene::onMix);
     if (selectorName == "onRemedy") return engine::selector(this, &GemScene::onRemedy);
@@ -403,7 +419,8 @@ void GemScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     if (m_labBMBtnGem3) m_labBMBtnGem3->setString(uiText("MaterialRemedy2"));
     setGoldAndDiamond();
     setGems();
-    if (m_gemScrollView) m_gemScrollView->setContentOffset(engine::Point(0, m_gemScrollView->minContainerOffset().y));
+    if (m_gemScrollView)
+        m_gemScrollView->setContentOffset(engine::Point(0, m_gemScrollView->minContainerOffset().y));
     setSelectGemSingleVisible(false);
     selectGemSingle(kFirstShownItem, "");
     setKeypadEnabled(true);

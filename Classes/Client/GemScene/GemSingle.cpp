@@ -47,7 +47,8 @@ void GemSingle::setGemSingle(int id, const std::string& icon, int star, const st
 
 bool GemSingle::contains(engine::Touch* touch) const {
     const engine::Size& size = getContentSize();
-    if (!engine::Rect(0, 0, size.width, size.height).containsPoint(convertTouchToNodeSpace(touch))) return false;
+    if (!engine::Rect(0, 0, size.width, size.height).containsPoint(convertTouchToNodeSpace(touch)))
+        return false;
     const engine::Node* view = getParent();
     const auto* list = dynamic_cast<const engine::ScrollView*>(view ? view->getParent() : nullptr);
     if (!list) return true;
@@ -65,7 +66,8 @@ void GemSingle::onTouchEnded(engine::Touch* touch) {
     if (m_itemId == 0) return;
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running || running->getChildrenCount() == 0) return;
-    if (auto* screen = dynamic_cast<GemScene*>(running->getChildren().front())) screen->selectGemSingle(m_itemId, "");
+    if (auto* screen = dynamic_cast<GemScene*>(running->getChildren().front()))
+        screen->selectGemSingle(m_itemId, "");
 }
 
 bool GemSingle::assignMember(engine::Ref*, const std::string& memberName, engine::Node* node) {

@@ -42,7 +42,9 @@ class EquipmentRemedyTest : public EquipmentTest {
 protected:
     EquipmentRemedyTest() { piece(1).smithing(&hero(), 2); }
 
-    std::string price(EquipmentScene* screen) const { return screen->getCaption("labBMBtnRemedy1")->getString(); }
+    std::string price(EquipmentScene* screen) const {
+        return screen->getCaption("labBMBtnRemedy1")->getString();
+    }
     ControlButton* remedy(EquipmentScene* screen) const { return screen->getButton("btnRemedy"); }
     // The preview shown with both prices answered: 3 and 20 diamonds.
     EquipmentScene* showPriced(int oreGold = 0) {
@@ -154,8 +156,8 @@ TEST_F(EquipmentRemedyTest, BagPlacesAreCountedByTheMaterialsHeld) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::pair<int, int>> bag = c.held;
-        for (int filler = 100; static_cast<int>(bag.size()) < ItemScene::getItemAvailableSlot() - c.freePlaces;
-             ++filler)
+        for (int filler = 100;
+             static_cast<int>(bag.size()) < ItemScene::getItemAvailableSlot() - c.freePlaces; ++filler)
             bag.emplace_back(filler, 1);
         setBag(bag);
         EquipmentScene* screen = showPriced();

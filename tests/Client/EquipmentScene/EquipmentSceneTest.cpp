@@ -7,18 +7,18 @@
 #include <tinyxml.h>
 
 #include "Battle/Role.h"
+#include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/ItemTips.h"
+#include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/EquipmentScene/EquipmentGemEffect.h"
 #include "Client/EquipmentScene/EquipmentMaterials.h"
 #include "Client/EquipmentScene/EquipmentScene.h"
+#include "Client/ScreenScene.h"
 #include "EquipmentTest.h"
 #include "Model/Equipment.h"
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"
-#include "Client/CommonUI/ExitBox.h"
-#include "Client/CommonUI/MessageBox2.h"
-#include "Client/ScreenScene.h"
 #include "platform/controls/ControlButton.h"
 #include "platform/nodes/Layer.h"
 #include "platform/text/LabelBMFont.h"
@@ -94,7 +94,8 @@ TEST_F(EquipmentSceneTest, OpensOnPartOneInTheEquipmentTabAndClearsItsFlagWhenCl
         int opacity;
     } captions[] = {{"menuItemEquipment0", 255}, {"menuItemEquipment1", 120}, {"menuItemEquipment2", 120},
                     {"menuItemEffect3", 255},    {"menuItemEffect4", 120},    {"menuItemEffect5", 120}};
-    for (const auto& c : captions) EXPECT_EQ(screen->getCaption(c.member)->getOpacity(), c.opacity) << c.member;
+    for (const auto& c : captions)
+        EXPECT_EQ(screen->getCaption(c.member)->getOpacity(), c.opacity) << c.member;
     EXPECT_EQ(caption(screen, "lbbmTitle"), text("Equipment14"));
     EXPECT_EQ(caption(screen, "name"), "Iron Mail") << "part 1 at grade 1";
     EXPECT_EQ(caption(screen, "name2"), "Iron Mail") << "the piece's name replaces the caption";
@@ -169,8 +170,8 @@ TEST_F(EquipmentSceneTest, TheTopGradeHidesThePreviewAndTheRemedyButStillSmiths)
     removeEquipment(206);
     piece(1).smithing(&hero(), 5);
     EquipmentScene* screen = showEquipment();
-    for (const char* member : {"nextLevelName", "nextLevelIcon", "nextLevelEffect", "btnRemedy", "sprBtnRemedy1",
-                               "labBMBtnRemedy1", "labBMBtnRemedy2"})
+    for (const char* member : {"nextLevelName", "nextLevelIcon", "nextLevelEffect", "btnRemedy",
+                               "sprBtnRemedy1", "labBMBtnRemedy1", "labBMBtnRemedy2"})
         EXPECT_FALSE(shown(screen, member)) << member;
     EXPECT_FALSE(screen->getSmithingTile(0)->getNum()->isVisible());
     EXPECT_TRUE(bodiesOf("getShopItemData", "ItemService.asmx").empty());
@@ -295,7 +296,8 @@ TEST_F(EquipmentSceneTest, LevelUpAnswersApplyOnlyOnSuccess) {
         int gold;
         std::string box;
     } cases[] = {
-        {"success", upAnswer("<result>0</result><part>1</part><level>2</level><gold>4900</gold>"), 2, 4900, ""},
+        {"success", upAnswer("<result>0</result><part>1</part><level>2</level><gold>4900</gold>"), 2, 4900,
+         ""},
         {"refused 1", upAnswer("<result>1</result><part>1</part><level>2</level>"), 1, kGold,
          text("EquipmentUpdateError1")},
         {"refused 2", upAnswer("<result>2</result>"), 1, kGold, text("EquipmentUpdateError2")},
@@ -327,10 +329,12 @@ TEST_F(EquipmentSceneTest, LevelUpAnswersApplyOnlyOnSuccess) {
 
 TEST_F(EquipmentSceneTest, ALevelUpFloatsItsTextUpAndAway) {
     EquipmentScene* screen = showEquipment();
-    web().addAnswer(levelUpUrl(), upAnswer("<result>0</result><part>1</part><level>2</level><gold>4900</gold>"));
+    web().addAnswer(levelUpUrl(),
+                    upAnswer("<result>0</result><part>1</part><level>2</level><gold>4900</gold>"));
     tap(screen->getButton("btnUpgrade"));
     frames(1);
-    EXPECT_EQ(takeEffects(), (std::vector<std::string>{EquipmentScene::kButtonSound, EquipmentScene::kUpgradeSound}));
+    EXPECT_EQ(takeEffects(),
+              (std::vector<std::string>{EquipmentScene::kButtonSound, EquipmentScene::kUpgradeSound}));
     LabelBMFont* label = floatingLabel(screen, text("EquipmentUp"));
     ASSERT_TRUE(label);
     RefPtr<LabelBMFont> keep(label);
@@ -353,7 +357,8 @@ TEST_F(EquipmentSceneTest, SmithingRaisesTheGradeAndTakesTheNewGradesMaterials) 
     setBag({{5, 12}, {6, 3}});
     piece(1).smithing(&hero(), 2);
     EquipmentScene* screen = showEquipment();
-    web().addAnswer(smithingUrl(), upAnswer("<result>0</result><part>1</part><level>7</level><power>3</power>"));
+    web().addAnswer(smithingUrl(),
+                    upAnswer("<result>0</result><part>1</part><level>7</level><power>3</power>"));
     tap(screen->getButton("btnSmithing"));
     frames(1);
     EXPECT_EQ(piece(1).m_power, 3);

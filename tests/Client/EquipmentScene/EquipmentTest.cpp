@@ -105,7 +105,8 @@ ScriptedHttpBackend& EquipmentTest::fresh() {
     return *m_server;
 }
 
-std::vector<std::string> EquipmentTest::bodiesOf(const std::string& method, const std::string& service) const {
+std::vector<std::string> EquipmentTest::bodiesOf(const std::string& method,
+                                                 const std::string& service) const {
     std::vector<std::string> bodies;
     const ScriptedHttpBackend& current = m_server ? *m_server : launched.web();
     for (const auto& sent : current.sent()) {
@@ -130,13 +131,15 @@ std::string EquipmentTest::priceAnswer(int product, int diamonds, int gold) {
 std::string EquipmentTest::bagDocument(const std::vector<std::pair<int, int>>& items) {
     std::string bag = "&lt;Items&gt;";
     for (const auto& [index, count] : items)
-        bag += "&lt;Item itemIndex=\"" + std::to_string(index) + "\" num=\"" + std::to_string(count) + "\"/&gt;";
+        bag +=
+            "&lt;Item itemIndex=\"" + std::to_string(index) + "\" num=\"" + std::to_string(count) + "\"/&gt;";
     return bag + "&lt;/Items&gt;";
 }
 
 std::string EquipmentTest::buyAnswer(int result, int gold, int diamonds, const std::string& bag) {
     return "<BuyItemResult><result>" + std::to_string(result) + "</result><gold>" + std::to_string(gold) +
-           "</gold><diamond>" + std::to_string(diamonds) + "</diamond><item>" + bag + "</item></BuyItemResult>";
+           "</gold><diamond>" + std::to_string(diamonds) + "</diamond><item>" + bag +
+           "</item></BuyItemResult>";
 }
 
 void EquipmentTest::answerPrice(int product, int diamonds, int gold) {

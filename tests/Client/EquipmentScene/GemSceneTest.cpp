@@ -206,7 +206,8 @@ TEST_F(GemSceneTest, CraftAnswersApplyOnlyOnSuccess) {
          composeAnswer("<result>0</result><gold>4900</gold><diamond>300</diamond><item>" +
                        bagDocument({{6, 4}}) + "</item><itemGUID>r9</itemGUID>"),
          4900, "", true},
-        {"refused 1", composeAnswer("<result>1</result><gold>1</gold>"), kGold, text("ComposeItemError1"), false},
+        {"refused 1", composeAnswer("<result>1</result><gold>1</gold>"), kGold, text("ComposeItemError1"),
+         false},
         {"refused 2", composeAnswer("<result>2</result>"), kGold, text("ComposeItemError2"), false},
         {"refused 3", composeAnswer("<result>3</result>"), kGold, text("ComposeItemError3"), false},
         {"no result", composeAnswer("<gold>1</gold>"), kGold, "", false},
