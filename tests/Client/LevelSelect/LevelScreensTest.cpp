@@ -77,6 +77,7 @@ LevelSelectScene* LevelScreensTest::showLevels(int difficulty, int scene, int le
     LevelSelectScene* screen = LevelSelectScene::Load();
     EXPECT_TRUE(screen);
     if (!screen) return nullptr;
+    m_shown.emplace_back(screen);
     screen->selectScene(difficulty, scene, level);
     Director::getInstance()->replaceScene(screenScene(screen));
     frames(1);
@@ -88,7 +89,9 @@ LevelScene* LevelScreensTest::showPreBattle() {
     Director::getInstance()->replaceScene(LevelScene::scene());
     frames(1);
     takeEffects();
-    return running<LevelScene>();
+    LevelScene* screen = running<LevelScene>();
+    if (screen) m_shown.emplace_back(screen);
+    return screen;
 }
 
 Point LevelScreensTest::middleOf(Node* node) {

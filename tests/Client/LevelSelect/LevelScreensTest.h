@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Client/WebClientTest.h"
+#include "platform/base/RefPtr.h"
 #include "platform/director/Director.h"
 #include "platform/net/ScriptedHttpBackend.h"
 #include "platform/nodes/Scene.h"
@@ -39,10 +40,11 @@ protected:
     Role& hero() { return *m_hero; }
     std::shared_ptr<CardData> card(int slot) const;
 
-    // The level selection for the scene, running after one frame.
+    // The level selection for the scene, running after one frame; it lives
+    // as long as the test.
     LevelSelectScene* showLevels(int difficulty, int scene, int level);
     // The pre-battle screen running, after one frame (its step request
-    // sent, not answered).
+    // sent, not answered); it lives as long as the test.
     LevelScene* showPreBattle();
     // The screen of the running scene, once any transition is over.
     template <class T>
@@ -79,5 +81,7 @@ private:
 
     std::shared_ptr<Role> m_hero;
     std::shared_ptr<engine::ScriptedHttpBackend> m_server;
+    // The screens shown, kept for the checks a test makes after they left.
+    std::vector<engine::RefPtr<engine::Node>> m_shown;
     size_t m_effectsSeen = 0;
 };
