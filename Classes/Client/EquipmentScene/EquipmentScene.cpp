@@ -761,10 +761,7 @@ void EquipmentScene::onSmithingResult(WebAnswer& answer) {
 }
 
 void EquipmentScene::startRemedyList() {
-    ++m_remedyListNumber;
-    m_remedyList.clear();
-    m_remedyDiamond = 0;
-    m_remedyGold = 0;
+    m_remedy.start();
     if (engine::LabelBMFont* price = getCaption("labBMBtnRemedy1")) price->setString("");
     if (engine::Sprite* sprite = named(m_sprites, "sprBtnRemedy1")) sprite->setVisible(false);
     if (engine::ControlButton* remedy = getButton("btnRemedy")) remedy->setEnabled(false);
@@ -779,14 +776,14 @@ void EquipmentScene::calcRemedy(int productId, int missing, int itemIndex) {
         return;
     }
     if (missing <= 0) return;
-    m_remedyList[productId] = RemedyEntry{missing, itemIndex, false};
+    m_remedy.add(productId, missing, itemIndex);
     getProductData(productId);
 }
 
 void EquipmentScene::getProductData(int productId) {
     std::shared_ptr<ClientLogic> logic = DC();
     if (!logic) return;
-    const int list = m_remedyListNumber;
+    const int list = m_remedy.number();
     WebRequest(WebRequest::Host::Game, kItemService, "getShopItemData")
         .field("uid", logic->getUserId())
         .field("productid", productId)
@@ -794,27 +791,14 @@ void EquipmentScene::getProductData(int productId) {
 }
 
 void EquipmentScene::onProductDataResult(int list, WebAnswer& answer) {
-    if (!answer.readable() || list != m_remedyListNumber) return;
-    const TiXmlElement* table = answer.root()->FirstChildElement("Table");
-    if (!table) return;
-    auto entry = m_remedyList.find(WebAnswer::childInt(table, "productId"));
-    if (entry == m_remedyList.end() || entry->second.priced) return;
-    const int diamonds = WebAnswer::childInt(table, "diamendPrice");
-    const int gold = WebAnswer::childInt(table, "goldPrice");
-    if (diamonds < 0 || gold < 0) return;
-    m_remedyDiamond += static_cast<std::int64_t>(diamonds) * entry->second.missing;
-    m_remedyGold += static_cast<std::int64_t>(gold) * entry->second.missing;
-    entry->second.priced = true;
-    showRemedyPriceWhenReady();
+    if (answer.readable() && m_remedy.price(list, answer.root()->FirstChildElement("Table")))
+        showRemedyPriceWhenReady();
 }
 
 void EquipmentScene::showRemedyPriceWhenReady() {
-    if (m_remedyList.empty() || m_purchasesOutstanding > 0) return;
-    for (const auto& entry : m_remedyList) {
-        if (!entry.second.priced) return;
-    }
+    if (!m_remedy.complete() || m_purchasesOutstanding > 0) return;
     if (engine::LabelBMFont* price = getCaption("labBMBtnRemedy1"))
-        price->setString(std::to_string(m_remedyDiamond));
+        price->setString(std::to_string(m_remedy.diamonds()));
     if (engine::Sprite* sprite = named(m_sprites, "sprBtnRemedy1")) sprite->setVisible(true);
     if (engine::ControlButton* remedy = getButton("btnRemedy")) remedy->setEnabled(true);
 }
@@ -822,44 +806,44 @@ void EquipmentScene::showRemedyPriceWhenReady() {
 void EquipmentScene::onRemedy(engine::Ref*) {
     std::shared_ptr<Role> role = hero();
     if (!role || !role->m_items || m_purchasesOutstanding > 0) return;
-    int placesNeeded = 0;
-    for (const auto& entry : m_remedyList) {
-        if (role->m_items->findItemNum(entry.second.itemIndex) == 0) ++placesNeeded;
+    const int freePlaces = ItemScene::getItemAvailableSlot() - role->m_items->GetRegularItemSize();
+    switch (m_remedy.check(*role->m_items, freePlaces, role->m_diamond)) {
+        case RemedyList::Check::NoBagPlaces:
+            showMessage("OpenBoxError1", this);
+            return;
+        case RemedyList::Check::TooFewDiamonds:
+            showDiamondsShort();
+            return;
+        case RemedyList::Check::NothingToBuy:
+            return;
+        case RemedyList::Check::Confirm:
+            MessageBox3::onSetMessage(m_remedy.confirmation(), this, true,
+                                      engine::CallFunc::create(this, &EquipmentScene::onMessageRemedy), "",
+                                      false);
+            return;
     }
-    const int placesFree = ItemScene::getItemAvailableSlot() - role->m_items->GetRegularItemSize();
-    if (placesFree < placesNeeded) {
-        showMessage("OpenBoxError1", this);
-        return;
-    }
-    if (m_remedyDiamond > role->m_diamond) {
-        MessageBox3::onSetMessage(uiText("DiamendNotEnough"), this, true,
-                                  engine::CallFunc::create(this, &EquipmentScene::onMessageGotoDiamond), "",
-                                  false);
-        return;
-    }
-    if (m_remedyDiamond == 0) return;
-    MessageBox3::onSetMessage(uiText("MaterialRemedy3") + std::to_string(m_remedyDiamond) +
-                                  uiText("MaterialRemedy5") + uiText("MaterialRemedy6"),
-                              this, true, engine::CallFunc::create(this, &EquipmentScene::onMessageRemedy),
-                              "", false);
+}
+
+void EquipmentScene::showDiamondsShort() {
+    MessageBox3::onSetMessage(uiText("DiamendNotEnough"), this, true,
+                              engine::CallFunc::create(this, &EquipmentScene::onMessageGotoDiamond), "",
+                              false);
 }
 
 void EquipmentScene::onMessageRemedy() {
     std::shared_ptr<Role> role = hero();
     // A second confirmation while purchases are out buys nothing more.
     if (!role || m_purchasesOutstanding > 0) return;
-    if (role->m_money < m_remedyGold) {
+    if (role->m_money < m_remedy.gold()) {
         showMessage("EquipmentUpdateError2", this);
         return;
     }
-    if (m_remedyDiamond > role->m_diamond) {
-        MessageBox3::onSetMessage(uiText("DiamendNotEnough"), this, true,
-                                  engine::CallFunc::create(this, &EquipmentScene::onMessageGotoDiamond), "",
-                                  false);
+    if (m_remedy.diamonds() > role->m_diamond) {
+        showDiamondsShort();
         return;
     }
     if (engine::ControlButton* remedy = getButton("btnRemedy")) remedy->setEnabled(false);
-    const std::map<int, RemedyEntry> purchases = m_remedyList;
+    const std::map<int, RemedyList::Entry> purchases = m_remedy.entries();
     for (const auto& entry : purchases) {
         ++m_purchasesOutstanding;
         onBuyShopItem(entry.first, entry.second.missing);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Client/EquipmentScene/RemedyList.h"
 #include "platform/base/RefPtr.h"
 #include "platform/controls/ControlButton.h"
 #include "platform/layout/LayerLoader.h"
@@ -101,8 +102,8 @@ public:
 
     int getShownPart() const { return m_shownPart; }
     int getShownTab() const { return m_shownTab; }
-    std::int64_t getRemedyDiamond() const { return m_remedyDiamond; }
-    std::int64_t getRemedyGold() const { return m_remedyGold; }
+    std::int64_t getRemedyDiamond() const { return m_remedy.diamonds(); }
+    std::int64_t getRemedyGold() const { return m_remedy.gold(); }
     ItemTips* getItemTips() const { return m_itemTips.get(); }
     EquipmentGemEffect* getEffectPopup() const { return m_effectPopup.get(); }
     EquipmentMaterials* getSmithingTile(int index) const { return m_equipmentMaterials[index].get(); }
@@ -136,12 +137,6 @@ protected:
     EquipmentScene() = default;
 
 private:
-    struct RemedyEntry {
-        int missing = 0;
-        int itemIndex = 0;
-        bool priced = false;
-    };
-
     std::shared_ptr<Role> hero() const;
     std::shared_ptr<Equipment> shownPiece() const;
     void sendPieceRequest(const char* method, void (EquipmentScene::*handler)(WebAnswer&));
@@ -153,6 +148,7 @@ private:
     // The price and the enabled button once every listed price has come
     // and no purchase is out.
     void showRemedyPriceWhenReady();
+    void showDiamondsShort();
     void installHandlers(bool install);
     void showGroup(const std::vector<engine::Node*>& group, bool visible);
     std::vector<engine::Node*> equipmentPanel() const;
@@ -167,15 +163,10 @@ private:
     int m_craftingTabTag = kFirstCraftingGemTag;
     int m_craftingGem = 0;
 
-    // The remedy list of the shown preview, by product id; each rebuild
-    // numbers a new list, and answers for an earlier list are ignored.
-    std::map<int, RemedyEntry> m_remedyList;
-    int m_remedyListNumber = 0;
-    std::int64_t m_remedyDiamond = 0;
-    std::int64_t m_remedyGold = 0;
-    int m_pricesOutstanding = 0;
+    // The remedy list of the shown preview, started anew by every rebuild;
+    // purchases are counted apart from it.
+    RemedyList m_remedy;
     int m_purchasesOutstanding = 0;
-    bool m_remedyUnavailable = false;
 
     engine::RefPtr<ItemTips> m_itemTips;
     engine::RefPtr<EquipmentGemEffect> m_effectPopup;

@@ -196,9 +196,7 @@ void GemScene::selectGemSingle(int id, const std::string& guid) {
 }
 
 void GemScene::startRemedyList() {
-    ++m_remedyListNumber;
-    m_remedyList.clear();
-    m_remedyPrice = 0;
+    m_remedy.start();
     m_purchasesOutstanding = 0;
     if (m_labBMBtnGem2) m_labBMBtnGem2->setString("");
     PopupSupport::show(m_sprBtnGem1, false);
@@ -217,14 +215,14 @@ void GemScene::calcRemedy(int productId, int missing, int itemIndex) {
         return;
     }
     if (missing <= 0) return;
-    m_remedyList[productId] = RemedyEntry{missing, itemIndex, false};
+    m_remedy.add(productId, missing, itemIndex);
     getProductData(productId);
 }
 
 void GemScene::getProductData(int productId) {
     std::shared_ptr<ClientLogic> logic = DC();
     if (!logic) return;
-    const int list = m_remedyListNumber;
+    const int list = m_remedy.number();
     WebRequest(WebRequest::Host::Game, kItemService, "getShopItemData")
         .field("uid", logic->getUserId())
         .field("productid", productId)
@@ -232,19 +230,10 @@ void GemScene::getProductData(int productId) {
 }
 
 void GemScene::onProductDataResult(int list, WebAnswer& answer) {
-    if (!answer.readable() || list != m_remedyListNumber) return;
-    const TiXmlElement* table = answer.root()->FirstChildElement("Table");
-    if (!table) return;
-    auto entry = m_remedyList.find(WebAnswer::childInt(table, "productId"));
-    if (entry == m_remedyList.end() || entry->second.priced) return;
-    const int diamonds = WebAnswer::childInt(table, "diamendPrice");
-    if (diamonds < 0) return;
-    m_remedyPrice += static_cast<std::int64_t>(diamonds) * entry->second.missing;
-    entry->second.priced = true;
-    for (const auto& listed : m_remedyList) {
-        if (!listed.second.priced) return;
-    }
-    if (m_labBMBtnGem2) m_labBMBtnGem2->setString(std::to_string(m_remedyPrice));
+    if (!answer.readable() || !m_remedy.price(list, answer.root()->FirstChildElement("Table")) ||
+        !m_remedy.complete())
+        return;
+    if (m_labBMBtnGem2) m_labBMBtnGem2->setString(std::to_string(m_remedy.diamonds()));
     PopupSupport::show(m_sprBtnGem1, true);
     if (m_btnGem2) m_btnGem2->setEnabled(true);
 }
@@ -252,45 +241,44 @@ void GemScene::onProductDataResult(int list, WebAnswer& answer) {
 void GemScene::onRemedy(engine::Ref*) {
     std::shared_ptr<Role> role = hero();
     if (!role || !role->m_items || m_purchasesOutstanding > 0) return;
-    int placesNeeded = 0;
-    for (const auto& entry : m_remedyList) {
-        if (role->m_items->findItemNum(entry.second.itemIndex) == 0) ++placesNeeded;
+    const int freePlaces = ItemScene::getItemAvailableSlot() - role->m_items->GetRegularItemSize();
+    switch (m_remedy.check(*role->m_items, freePlaces, role->m_diamond)) {
+        case RemedyList::Check::NoBagPlaces:
+            showMessage("OpenBoxError1", this);
+            return;
+        case RemedyList::Check::TooFewDiamonds:
+            MessageBox3::onSetMessage(uiText("DiamendNotEnough"), this, true,
+                                      engine::CallFunc::create(this, &GemScene::onMessageGotoDiamond), "",
+                                      false);
+            return;
+        case RemedyList::Check::NothingToBuy:
+            return;
+        case RemedyList::Check::Confirm:
+            MessageBox3::onSetMessage(m_remedy.confirmation(), this, true,
+                                      engine::CallFunc::create(this, &GemScene::onMessageRemedy), "", false);
+            return;
     }
-    if (ItemScene::getItemAvailableSlot() - role->m_items->GetRegularItemSize() < placesNeeded) {
-        showMessage("OpenBoxError1", this);
-        return;
-    }
-    if (m_remedyPrice > role->m_diamond) {
-        MessageBox3::onSetMessage(uiText("DiamendNotEnough"), this, true,
-                                  engine::CallFunc::create(this, &GemScene::onMessageGotoDiamond), "", false);
-        return;
-    }
-    if (m_remedyPrice == 0) return;
-    MessageBox3::onSetMessage(uiText("MaterialRemedy3") + std::to_string(m_remedyPrice) +
-                                  uiText("MaterialRemedy5") + uiText("MaterialRemedy6"),
-                              this, true, engine::CallFunc::create(this, &GemScene::onMessageRemedy), "",
-                              false);
 }
 
 void GemScene::onMessageRemedy() {
     // A second confirmation while purchases are out buys nothing more.
-    if (m_purchasesOutstanding > 0 || m_remedyList.empty()) return;
+    if (m_purchasesOutstanding > 0 || m_remedy.empty()) return;
     if (m_btnGem2) m_btnGem2->setEnabled(false);
-    m_purchasesOutstanding = static_cast<int>(m_remedyList.size());
-    const std::map<int, RemedyEntry> purchases = m_remedyList;
+    const std::map<int, RemedyList::Entry> purchases = m_remedy.entries();
+    m_purchasesOutstanding = static_cast<int>(purchases.size());
     for (const auto& entry : purchases) onBuyShopItem(entry.first, entry.second.missing);
 }
 
 void GemScene::onBuyShopItem(int productId, int num) {
     std::shared_ptr<ClientLogic> logic = DC();
     if (!logic) return;
-    const int list = m_remedyListNumber;
+    const int list = m_remedy.number();
     WebRequest(WebRequest::Host::Game, kItemService, "buyItem")
         .field("uid", logic->getUserId())
         .field("productid", productId)
         .field("num", num)
         .send(this,
-              [this, list](WebAnswer& answer) { onBuyShopItemResult(answer, list == m_remedyListNumber); });
+              [this, list](WebAnswer& answer) { onBuyShopItemResult(answer, list == m_remedy.number()); });
 }
 
 void GemScene::applyBalances(Role& role, const TiXmlElement* root) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Client/EquipmentScene/RemedyList.h"
 #include "platform/base/RefPtr.h"
 #include "platform/controls/ControlButton.h"
 #include "platform/controls/ScrollView.h"
@@ -62,7 +63,7 @@ public:
     void removeChildCallBack(engine::Node* node, void* data);
 
     int getSelectedId() const { return m_selectedId; }
-    std::int64_t getRemedyPrice() const { return m_remedyPrice; }
+    std::int64_t getRemedyPrice() const { return m_remedy.diamonds(); }
     GemView* getView() const { return m_view.get(); }
     engine::ScrollView* getScrollView() const { return m_gemScrollView.get(); }
     GemMaterials* getMaterialTile(int index) const { return m_gemMaterials[index].get(); }
@@ -82,12 +83,6 @@ protected:
     GemScene() = default;
 
 private:
-    struct RemedyEntry {
-        int missing = 0;
-        int itemIndex = 0;
-        bool priced = false;
-    };
-
     std::shared_ptr<Role> hero() const;
     void startRemedyList();
     void onProductDataResult(int list, WebAnswer& answer);
@@ -97,9 +92,8 @@ private:
     static void applyBalances(Role& role, const TiXmlElement* root);
 
     int m_selectedId = 0;
-    std::map<int, RemedyEntry> m_remedyList;
-    int m_remedyListNumber = 0;
-    std::int64_t m_remedyPrice = 0;
+    // Only diamonds: the crafting screen reads no gold price.
+    RemedyList m_remedy{false};
     int m_purchasesOutstanding = 0;
 
     engine::RefPtr<engine::ScrollView> m_gemScrollView;
