@@ -237,7 +237,9 @@ TEST_F(EquipmentSceneTest, TabButtonsShowTheirPanels) {
         EXPECT_EQ(shown(screen, "sprGemCrtBack"), c.crafting);
         EXPECT_EQ(screen->getMenuItem(0)->isVisible(), !c.crafting) << "part tabs";
         EXPECT_EQ(screen->getMenuItem(6)->isEnabled(), c.crafting) << "crafting gem tabs";
-        if (c.crafting) EXPECT_TRUE(screen->getMenuItem(6)->isSelected());
+        if (c.crafting) {
+            EXPECT_TRUE(screen->getMenuItem(6)->isSelected());
+        }
         EXPECT_EQ(screen->getCaption("menuItemEffect" + std::to_string(c.tab))->getOpacity(), 255);
     }
     EXPECT_FALSE(screen->getMember("iconColor")->isVisible()) << "grade 1 has no glow";
