@@ -63,9 +63,10 @@ public:
     // The last tutorial step that leaves the cards in arrival order.
     static constexpr int kLastUnsortedStep = 65;
 
-private:
-    // The creature a card shows, or null without creature data.
+    // The creature a card shows, at full health, or null without creature
+    // data; card lists bind their reused widgets to it.
     static std::shared_ptr<Creature> creatureFor(const CardData& card);
 
+private:
     Cards m_cards;
 };

@@ -92,6 +92,15 @@ void ScrollView::notifyScrolled() {
     if (m_delegate) m_delegate->scrollViewDidScroll(this);
 }
 
+void ScrollView::setTouchEnabled(bool enabled) {
+    // The dispatcher sends no end to a delegate it no longer holds.
+    if (!enabled) {
+        m_trackedTouch = -1;
+        m_dragging = false;
+    }
+    Layer::setTouchEnabled(enabled);
+}
+
 void ScrollView::registerWithTouchDispatcher() {
     TouchDispatcher::getInstance()->addTargetedDelegate(this, m_touchPriority, false);
 }

@@ -21,7 +21,8 @@ enum class ScrollViewDirection { Horizontal, Vertical, Both };
 // bounce the offset stays within bounds, with bounce it may leave them and
 // is brought back (animated) when the finger lifts. There is no inertia.
 // Controls in the container see the same touch (they move with it); a
-// handler that must not act on a drag checks isTouchMoved().
+// handler that must not act on a drag checks isTouchMoved(). Switching
+// touch off ends the touch being followed, so the view takes the next one.
 class ScrollView : public Layer {
 public:
     static constexpr float kAnimationDuration = 0.15f;
@@ -57,6 +58,7 @@ public:
     bool isDragging() const { return m_dragging; }
     bool isTouchMoved() const { return m_touchMoved; }
 
+    void setTouchEnabled(bool enabled) override;
     void registerWithTouchDispatcher() override;
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;

@@ -17,7 +17,7 @@ public:
     static Layer* create();
     bool init() override;
 
-    void setTouchEnabled(bool enabled);
+    virtual void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return m_touchEnabled; }
     void setTouchPriority(int priority);
     int getTouchPriority() const { return m_touchPriority; }

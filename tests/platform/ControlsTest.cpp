@@ -272,6 +272,26 @@ TEST_F(ControlsTest, ScrollViewWithoutBounceStaysInBounds) {
     EXPECT_EQ(view->getContentOffset(), Point(-300, 0)) << "animated over 0.15 s";
 }
 
+TEST_F(ControlsTest, AScrollViewSwitchedOffDuringATouchTakesTheNextOne) {
+    ScrollView* view = ScrollView::create(Size(300, 200));
+    view->setDirection(ScrollViewDirection::Horizontal);
+    view->setBounceable(false);
+    view->setContentSize(Size(900, 200));
+    screen->addChild(view);
+    TouchDispatcher* touches = TouchDispatcher::getInstance();
+    touches->touchBegan(0, Point(200, 100));
+    view->setTouchEnabled(false);
+    touches->touchMoved(0, Point(150, 100));
+    touches->touchEnded(0, Point(150, 100));
+    EXPECT_EQ(view->getContentOffset(), Point(0, 0)) << "off, the view follows no finger";
+    EXPECT_FALSE(view->isDragging());
+
+    view->setTouchEnabled(true);
+    touches->touchBegan(1, Point(200, 100));
+    touches->touchMoved(1, Point(150, 100));
+    touches->touchEnded(1, Point(150, 100));
+    EXPECT_EQ(view->getContentOffset(), Point(-50, 0)) << "on again, the next touch scrolls";
+}
 namespace {
 struct EditJournal : EditBoxDelegate {
     std::vector<std::string> events;

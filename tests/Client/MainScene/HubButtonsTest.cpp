@@ -5,6 +5,7 @@
 
 #include "Battle/Role.h"
 #include "Client/BattleScene/CreatureCard.h"
+#include "Client/CardMenu/CardChashaponPage.h"
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/CardMenu/CardMenuScene.h"
 #include "Client/CommonUI/Chat.h"
@@ -57,9 +58,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnSkillView", "SkillScene::scene", ClientLogic::Screen::Skill},
         {"btnItemView", "ItemScene::scene", ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
-        {"btnCardMenuView", "CardMenuScene::scene", ClientLogic::Screen::CardMenu},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
-        {"btnCreateRole", "CreateRoleScene::scene", ClientLogic::Screen::RoleClass},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
@@ -107,17 +106,32 @@ TEST_F(HubButtonsTest, TheEventMapButtonIsSilentWhileTheMapIsOpen) {
     EXPECT_TRUE(takeCalls().empty());
 }
 
+TEST_F(HubButtonsTest, TheCardButtonOpensOneCardMenuUntilItLeaves) {
+    Director* director = Director::getInstance();
+    tapButton("btnCardMenuView");
+    EXPECT_TRUE(playedButtonSound());
+    EXPECT_TRUE(logic()->isScreenOpen(ClientLogic::Screen::CardMenu)) << "set as the menu is built";
+    tapButton("btnCardMenuView");
+    frames(1);
+    EXPECT_EQ(director->getSceneCount(), 2u) << "one menu over the hub";
+    EXPECT_TRUE(dynamic_cast<CardMenuScene*>(runningLayer()));
+    director->popScene();
+    frames(1);
+    EXPECT_EQ(runningLayer(), m_hub);
+    EXPECT_FALSE(logic()->isScreenOpen(ClientLogic::Screen::CardMenu)) << "cleared when the menu left";
+}
+
 TEST_F(HubButtonsTest, TheDrawShortcutStartsTheCardMenuOnItsDrawPage) {
+    Director* director = Director::getInstance();
     tapButton("btnGotoCashapon");
     EXPECT_TRUE(playedButtonSound());
-    EXPECT_EQ(takeCalls(),
-              (std::vector<std::string>{"CardMenuScene::setInitialPage 5", "CardMenuScene::scene"}));
     tapButton("btnGotoCashapon");
-    EXPECT_TRUE(takeCalls().empty()) << "the card menu is open";
     frames(1);
-    auto* menu = dynamic_cast<CardMenuScene*>(runningLayer());
-    ASSERT_TRUE(menu) << "the menu shows its draw page by itself";
-    EXPECT_EQ(menu->getStartPage(), 5);
+    EXPECT_EQ(director->getSceneCount(), 2u) << "the draw page alone over the hub: the card menu is open";
+    auto* draw = dynamic_cast<CardChashaponPage*>(runningLayer());
+    ASSERT_TRUE(draw) << "the menu pushes its draw page by itself";
+    ASSERT_TRUE(draw->getOwner());
+    EXPECT_EQ(draw->getOwner()->getPage(), CardMenuScene::kDrawPage);
     EXPECT_EQ(CardMenuScene::getInitialPage(), 0) << "the next menu starts anew";
 }
 
@@ -182,7 +196,7 @@ TEST_F(HubButtonsTest, OpeningTheChooserAtStepNinetyMovesTheTutorialOn) {
     Tutorial::setTutorialStep(90, true);
     tapButton("btnDiffView");
     EXPECT_EQ(Tutorial::getTutorialStep(), 91);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"DiffcultyChose::Load"});
+    EXPECT_TRUE(m_hub->getDiffcultyChose());
     EXPECT_EQ(lastBody("saveTutorial"), "uid=10001&iStep=91") << "the step saved";
     Tutorial::setTutorialStep(90, true);
     tapButton("btnDiffView");

@@ -1,0 +1,5 @@
+#include "Client/CardMenu/CardFateSingle.h"
+
+CardFateSingle* CardFateSingle::create() {
+    return engine::create<CardFateSingle>();
+}

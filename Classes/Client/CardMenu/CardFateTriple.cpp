@@ -1,0 +1,5 @@
+#include "Client/CardMenu/CardFateTriple.h"
+
+CardFateTriple* CardFateTriple::create() {
+    return engine::create<CardFateTriple>();
+}

@@ -1,0 +1,5 @@
+#include "Client/CardMenu/CardFateView.h"
+
+CardFateView* CardFateView::create() {
+    return engine::create<CardFateView>();
+}

@@ -1,0 +1,5 @@
+#include "Client/CardMenu/CardStoreView.h"
+
+CardStoreView* CardStoreView::create() {
+    return engine::create<CardStoreView>();
+}
