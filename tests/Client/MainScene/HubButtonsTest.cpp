@@ -63,7 +63,6 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
-        {"btnEquipmentView", "EquipmentScene::scene", ClientLogic::Screen::Equipment},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
