@@ -126,8 +126,13 @@ public:
     int getRoleUnlock() const { return m_roleUnlock; }
     void setRoleUnlock(int digits) { m_roleUnlock = digits; }
     int getSkillSix() const { return m_skillSix; }
+    // The sixth skill slot an item opened (the bag).
+    void setSkillSix(int value) { m_skillSix = value; }
     int getGuildId() const { return m_guildId; }
     void setGuildId(int id) { m_guildId = id; }
+    // The user id of the master of the player's guild ("" without one).
+    const std::string& getGuildMasterUid() const { return m_guildMasterUid; }
+    void setGuildMasterUid(const std::string& uid) { m_guildMasterUid = uid; }
     const std::string& getRegistTimeModify() const { return m_registTimeModify; }
     const std::string& getRegistTime2week() const { return m_registTime2week; }
 
@@ -591,6 +596,7 @@ private:
     int m_roleUnlock = 0;
     int m_skillSix = 0;
     int m_guildId = -1;
+    std::string m_guildMasterUid;
 
     std::string m_boundAccount;
     std::string m_deviceToken;

@@ -11,6 +11,7 @@
 #include "Client/ClientNatives.h"
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/Tutorial.h"
+#include "Client/EquipmentScene/EquipmentGemEffect.h"
 #include "Client/GameApp.h"
 #include "Client/GameLauncher.h"
 #include "Client/ItemScene/ItemScene.h"
@@ -104,6 +105,7 @@ private:
         ClientLogic::s_myPVPServer.clear();
         ClientLogic::s_HeXieCode = 0;
         Tutorial::reset();
+        EquipmentGemEffect::reset();
         StandInLog::reset();
         ItemScene::reset();
         LevelSelectScene::reset();

@@ -9,9 +9,12 @@
 #include "Client/CardManager.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
+#include "Client/ItemScene/ItemScene.h"
+#include "Client/ShopScene/ShopVipPage.h"
 #include "Client/StandInLog.h"
 #include "Client/WebAnswer.h"
 #include "Model/CardData.h"
@@ -189,10 +192,9 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getRoleUnlock(), 7);
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
-    for (const char* call : {"ShopVipPage::setVipRecord 1500", "ItemScene::setItemAvailableSlot 35",
-                             "Present::setInviteCode AB12CD"}) {
-        EXPECT_TRUE(StandInLog::contains(call)) << call;
-    }
+    EXPECT_EQ(ItemScene::getItemAvailableSlot(), 35);
+    EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
+    EXPECT_EQ(Present::getInviteCode(), "AB12CD");
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
 
     std::vector<int> quests;

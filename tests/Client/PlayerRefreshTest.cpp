@@ -2,8 +2,8 @@
 // progress, the cards in training and the energy, with their malformed and
 // failed answers.
 #include "Battle/Role.h"
+#include "Client/Dayly/DaylyData_Sign.h"
 #include "Client/Dayly/DaylyManager.h"
-#include "Client/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "PlayerRecordsTest.h"
 
@@ -52,9 +52,10 @@ TEST_F(PlayerRefreshTest, TheDailyAnswerRebuildsTheListFromTheTable) {
     ASSERT_TRUE(logic().getDaylyManager());
     EXPECT_EQ(dailies(*logic().getDaylyManager()), kDailies);
     EXPECT_EQ(logic().getDaylyManager()->m_vip, 3);
-    EXPECT_EQ(std::count(StandInLog::calls().begin(), StandInLog::calls().end(),
-                         "DaylyManager::CreateDaylyDataByRule 1"),
-              2)
+    std::vector<bool> byRule;
+    for (const auto& entry : logic().getDaylyManager()->m_daylys)
+        byRule.push_back(std::dynamic_pointer_cast<DaylyData_Sign>(entry) != nullptr);
+    EXPECT_EQ(byRule, (std::vector<bool>{true, false, true}))
         << "rows with rules build their entries by rule";
     EXPECT_TRUE(linesInOrder({"daily entry 77 skipped"}));
     EXPECT_EQ(heardIds(), (std::vector<unsigned short>{EV_ReceiveDaylyData::s_eventId}));

@@ -31,8 +31,18 @@ MessageBox3* MessageBox3::Load() {
     return engine::LayoutReader::read<MessageBox3>("MessageBox3");
 }
 
+// A box let go together with its scene (the scene off the stage, releasing
+// its children) leaves the entry to go with the scene: taking it off the
+// scene then would change the children the scene is walking.
 MessageBox3::~MessageBox3() {
-    dropEntry();
+    if (!m_entry) return;
+    engine::Node* holder = m_entry->getParent();
+    if (holder && holder->isRunning()) {
+        dropEntry();
+        return;
+    }
+    m_entry->setVisible(false);
+    m_entry->setEnabled(false);
 }
 
 bool MessageBox3::init() {

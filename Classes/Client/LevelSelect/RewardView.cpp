@@ -123,7 +123,7 @@ RewardView* RewardView::create() {
 
 RewardView* RewardView::Load() {
     engine::registerClass<RewardView, engine::LayerLoader>("RewardView");
-    engine::registerClass<ItemSingle, engine::SpriteLoader>("ItemSingle");
+    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("ItemSingle", ItemSingleLoader::loader());
     RewardView* view = engine::LayoutReader::read<RewardView>("reward");
     if (view) view->setZOrder(kZOrder);
     return view;

@@ -115,7 +115,7 @@ MainScene* MainScene::create() {
 MainScene* MainScene::Load() {
     engine::registerClass<CardInfo, engine::LayerLoader>("CardInfo");
     engine::registerClass<Chat, engine::SpriteLoader>("Chat");
-    engine::registerClass<ChatView, engine::NodeLoader>("ChatView");
+    engine::registerClass<ChatView, engine::LayerLoader>("ChatView");
     engine::registerClass<ChatSingle, engine::SpriteLoader>("ChatSingle");
     engine::registerClass<ConfigScr, engine::LayerLoader>("ConfigScr");
     MainScene* hub = engine::LayoutReader::read<MainScene>("main");

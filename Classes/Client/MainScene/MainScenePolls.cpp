@@ -312,8 +312,9 @@ void MainScene::onDaylyPost() {
     if (logic && logic->getDaylyManager()) logic->getDaylyManager()->onDaylyPost(this);
 }
 
+// An answer that is not XML fails the use's overlay like a lost one.
 void MainScene::onDaylyPostRequest(WebAnswer& answer) {
-    if (answer.failed()) return;
+    if (!answer.readable()) return;
     answer.closeOverlay(true);
     std::shared_ptr<ClientLogic> logic = DC();
     if (!logic) return;

@@ -3,13 +3,14 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
+#include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
-#include "Client/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"
 #include "platform/actions/CallFuncN.h"
 #include "platform/controls/ControlButton.h"
+#include "platform/director/Director.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/TouchDispatcher.h"
 
@@ -261,14 +262,18 @@ TEST_F(TwoButtonBoxTest, OkStoresTheTypedTextBeforeTheActionRuns) {
 TEST_F(TwoButtonBoxTest, CancelOnTheResultViewSendsThePlayerToTheBagUntilTheRatingWasShown) {
     for (bool ratingShown : {false, true}) {
         SCOPED_TRACE(ratingShown ? "rating shown" : "rating not shown");
-        StandInLog::reset();
         RewardView* view = RewardView::create();
         view->m_voteAsked = ratingShown;
         showScreen(view);
         MessageBox3* box = MessageBox3::onSetMessage("No room", view, true, nullptr, "", false);
         tap(box->getCancelButton());
         EXPECT_TRUE(childrenOf<MessageBox3>(view).empty());
-        EXPECT_EQ(StandInLog::contains("ItemScene::scene"), !ratingShown);
+        frames(1);
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        bool bag = running->getChildrenCount() && dynamic_cast<ItemScene*>(running->getChildren()[0]);
+        EXPECT_EQ(bag, !ratingShown);
+        if (bag) engine::Director::getInstance()->popScene();
+        frames(1);
     }
 }
 

@@ -254,13 +254,16 @@ TEST_F(RewardItemTest, BagCheckAfterTheRewards) {
         RewardItem::onSetRewardGold(view.get(), reward(2, 0, 5), true);
         next();
         EXPECT_EQ(open(), nullptr);
-        EXPECT_EQ(StandInLog::contains("ItemScene::scene"), c.pushesBag);
         EXPECT_EQ(view->getOverflowCount(), c.overflow) << "the view asks about the items that do not fit";
         EXPECT_EQ(childrenOf<MessageBox3>(view.get()).size(), c.overflow ? 1u : 0u);
         const bool leaves = !c.pushesBag && c.overflow == 0;
         EXPECT_EQ(view->getParent() == nullptr, leaves) << "the view leaves when nothing is left to do";
         frames(1);
         EXPECT_EQ(Director::getInstance()->getSceneCount(), c.pushesBag ? 2u : 1u);
+        Scene* running = Director::getInstance()->getRunningScene();
+        EXPECT_EQ(
+            running && running->getChildrenCount() && dynamic_cast<ItemScene*>(running->getChildren()[0]),
+            c.pushesBag);
         if (c.pushesBag) Director::getInstance()->popScene();
         RewardView::clearRewardView();
         frames(1);

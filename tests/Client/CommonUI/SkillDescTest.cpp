@@ -194,28 +194,41 @@ TEST_F(SkillDescTest, OperationOfTheOkButton) {
     }
 }
 
-TEST_F(SkillDescTest, OkAndCloseGoToTheParentScreen) {
-    struct Case {
-        bool onBattle;
-        const char* ok;
-        const char* closed;
-    };
-    for (const Case& c : {Case{false, "SkillScene::onDescOk 203 1", "SkillScene::onDescClosed"},
-                          Case{true, "BattleScene::onDescOk 203 3", "BattleScene::onDescClosed"}}) {
-        SCOPED_TRACE(c.ok);
-        StandInLog::reset();
-        SkillDesc* popup =
-            openOn(c.onBattle ? static_cast<Layer*>(RecordingBattleScene::create()) : SkillScene::create());
-        popup->setSkill(203, m_role, m_role, c.onBattle ? kSkillDescUse : kSkillDescEquip);
-        takeEffects();
-        tap(popup->getOkButton());
-        EXPECT_TRUE(StandInLog::contains(c.ok));
-        tap(popup->getCloseButton());
-        EXPECT_TRUE(StandInLog::contains(c.closed));
-        EXPECT_EQ(takeEffects(),
-                  (std::vector<std::string>{PopupSupport::kButtonSound, PopupSupport::kButtonSound}));
-        EXPECT_EQ(popup->getParent(), m_screen) << "the popup leaves it to the screen to remove it";
-    }
+TEST_F(SkillDescTest, OkAndCloseGoToTheBattleScreen) {
+    StandInLog::reset();
+    SkillDesc* popup = openOn(RecordingBattleScene::create());
+    popup->setSkill(203, m_role, m_role, kSkillDescUse);
+    takeEffects();
+    tap(popup->getOkButton());
+    EXPECT_TRUE(StandInLog::contains("BattleScene::onDescOk 203 3"));
+    tap(popup->getCloseButton());
+    EXPECT_TRUE(StandInLog::contains("BattleScene::onDescClosed"));
+    EXPECT_EQ(takeEffects(),
+              (std::vector<std::string>{PopupSupport::kButtonSound, PopupSupport::kButtonSound}));
+    EXPECT_EQ(popup->getParent(), m_screen) << "the popup leaves it to the screen to remove it";
+}
+
+TEST_F(SkillDescTest, OkAndCloseGoToTheSkillScreen) {
+    m_role->m_mag_r = 10;
+    SkillScene* skills = SkillScene::create();
+    showScreen(skills);
+    skills->selectSkill(203);
+    engine::RefPtr<SkillDesc> popup(skills->getDesc());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getOp(), kSkillDescEquip);
+    takeEffects();
+    tap(popup->getOkButton());
+    EXPECT_TRUE(m_role->findSkill(203, true)) << "the screen equips";
+    EXPECT_FALSE(popup->getParent()) << "and removes the popup";
+
+    skills->selectSkill(203);
+    popup = skills->getDesc();
+    ASSERT_TRUE(popup);
+    tap(popup->getCloseButton());
+    EXPECT_FALSE(popup->getParent());
+    EXPECT_FALSE(skills->getDesc());
+    EXPECT_EQ(takeEffects(),
+              (std::vector<std::string>{PopupSupport::kButtonSound, PopupSupport::kButtonSound}));
 }
 
 TEST_F(SkillDescTest, OperationStateForARole) {

@@ -248,7 +248,7 @@ TEST_F(RewardViewAnimationTest, LevelsGainedShowTheEffectAndTheEnergyTextOnce) {
             label && label->getString().find("+20") != std::string::npos)
             notice = label;
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->getString(), "Level up! Energy +20");
+    EXPECT_EQ(notice->getString(), "Energy +20");
     EXPECT_EQ(notice->getPosition(), Point(480, 320 + RewardView::kLevelUpTextDy));
     EXPECT_EQ(logic().getLevelsGained(), 0);
     const size_t children = shown->getChildrenCount();

@@ -94,8 +94,8 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         int hardFinished = 0;
         int clearedLevel = 5;
         int eventMap = 0;
-        // The stand-in screens built on the way (the hub is built), the
-        // screen shown, the level it selects and whether the event map was
+        // The stand-in screens built on the way (the hub and the skill
+        // screen are built), the screen shown, the level it selects and whether the event map was
         // left.
         std::vector<std::string> standIns;
         const char* running;
@@ -116,16 +116,8 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
          .standIns = {"SpirePreScene::scene"},
          .running = "spire"},
         {.name = "a stored team", .mode = 3, .standIns = {"PvPScene::scene"}, .running = "pvp"},
-        {.name = "tutorial step 23",
-         .step = 23,
-         .level = 7,
-         .standIns = {"SkillScene::scene"},
-         .running = "skill"},
-        {.name = "the second level in the tutorial",
-         .step = 31,
-         .level = 2,
-         .standIns = {"SkillScene::scene"},
-         .running = "skill"},
+        {.name = "tutorial step 23", .step = 23, .level = 7, .running = "skill"},
+        {.name = "the second level in the tutorial", .step = 31, .level = 2, .running = "skill"},
         {.name = "the third level in the tutorial", .step = 40, .level = 3, .running = "hub"},
         {.name = "the first clear of 10110",
          .level = 10,

@@ -160,6 +160,9 @@ protected:
                 return only("userLeaveMap") &&
                        lastBody(gameUrl("userLeaveMap")) == std::string("uid=") + kUid;
             case Goes::Skill:
+                // The skill screen's tutorial steps save themselves.
+                requests.erase(std::remove(requests.begin(), requests.end(), gameUrl("saveTutorial")),
+                               requests.end());
                 return requests.empty() && runningScreen<SkillScene>() && fading();
             case Goes::Hub:
                 return requests.empty() && runningScreen<MainScene>() && fading();

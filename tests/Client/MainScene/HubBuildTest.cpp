@@ -42,9 +42,11 @@ TEST_F(HubBuildTest, TheChatPanelWaitsHiddenOffTheLeftEdgeWithItsBoxesOff) {
     ASSERT_TRUE(chat);
     EXPECT_FALSE(chat->isVisible());
     EXPECT_EQ(chat->getPosition(), Point(-480, 320));
-    std::vector<std::string> calls = StandInLog::calls();
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2),
-              (std::vector<std::string>{"Chat::createChatEdtBox", "Chat::setChatEdtBox off"}));
+    for (engine::EditBox* box : {chat->getNameBox(), chat->getLineBox()}) {
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->getParent(), m_hub) << "the boxes live on the hub";
+        EXPECT_FALSE(box->isVisible() || box->isEnabled());
+    }
 }
 
 TEST_F(HubBuildTest, TheBuiltHubAsksForItsEnergyAndOnceForTheNotice) {
@@ -82,7 +84,8 @@ TEST_F(HubBuildTest, TheGiftCodeButtonHidesOnAStoreReviewServer) {
 }
 
 TEST_F(HubBuildTest, TheLoginBonusShowsOnceAfterStartUp) {
-    EXPECT_TRUE(logic()->isNewRegister()) << "set at start-up";
+    EXPECT_TRUE(m_newRegisterAtStart) << "set at start-up";
+    logic()->setNewRegister(true);
     showHub();
     EXPECT_EQ(childrenOf<NewRegisterLogin>(m_hub).size(), 1u);
     EXPECT_FALSE(logic()->isNewRegister());

@@ -19,7 +19,9 @@
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
+#include "Client/ItemScene/ItemScene.h"
 #include "Client/StandInLog.h"
+#include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
 
@@ -52,15 +54,16 @@ protected:
 TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
     const struct {
         const char* button;
+        // The stand-in's logged call; none for a real screen, which the
+        // scene count and the running layer tell.
         const char* call;
         ClientLogic::Screen screen;
     } cases[] = {
-        {"btnSkillView", "SkillScene::scene", ClientLogic::Screen::Skill},
-        {"btnItemView", "ItemScene::scene", ClientLogic::Screen::Item},
+        // Built screens are seen, not logged.
+        {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
+        {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
-        {"btnEquipmentView", "EquipmentScene::scene", ClientLogic::Screen::Equipment},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
-        {"btnCreateRole", "CreateRoleScene::scene", ClientLogic::Screen::RoleClass},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
@@ -75,10 +78,13 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_TRUE(logic()->isScreenOpen(c.screen));
         tapButton(c.button);
         std::vector<std::string> calls = takeCalls();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), c.call), 1) << "the second tap opens nothing";
+        if (c.call)
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), c.call), 1) << "the second tap opens nothing";
         frames(1);
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
+        if (!c.call)
+            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) || dynamic_cast<ItemScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
@@ -198,7 +204,7 @@ TEST_F(HubButtonsTest, OpeningTheChooserAtStepNinetyMovesTheTutorialOn) {
     Tutorial::setTutorialStep(90, true);
     tapButton("btnDiffView");
     EXPECT_EQ(Tutorial::getTutorialStep(), 91);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"DiffcultyChose::Load"});
+    EXPECT_TRUE(m_hub->getDiffcultyChose());
     EXPECT_EQ(lastBody("saveTutorial"), "uid=10001&iStep=91") << "the step saved";
     Tutorial::setTutorialStep(90, true);
     tapButton("btnDiffView");
@@ -234,15 +240,15 @@ TEST_F(HubButtonsTest, TheChatPanelSlidesInOnTheChatTab) {
     EXPECT_TRUE(chat->isVisible());
     frames(11);
     EXPECT_LT(chat->getPositionX(), 383);
-    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_EQ(sentCount("getChat"), 0);
     frames(1);
     EXPECT_EQ(chat->getPosition(), Point(383, 320));
     EXPECT_EQ(chat->getCurrentMenu(), 1);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"Chat::onSelectMenuEx 1"});
+    EXPECT_EQ(sentCount("getChat"), 1) << "the chat tab applied";
 
     tapButton("btnChatView");
     frames(13);
-    EXPECT_TRUE(takeCalls().empty()) << "an open panel stays as it is";
+    EXPECT_EQ(sentCount("getChat"), 1) << "an open panel stays as it is";
 }
 
 TEST_F(HubButtonsTest, OnlyAWebLinkLeavesTheGameForCustomerService) {

@@ -7,11 +7,11 @@
 
 #include "Battle/Role.h"
 #include "Client/CTexture2DCache.h"
+#include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/Dayly/DaylyManager.h"
 #include "Client/ShopScene/ShopVipPage.h"
-#include "Client/StandInLog.h"
 #include "Client/WebRequest.h"
 #include "HubTest.h"
 #include "Model/GameRes.h"
@@ -146,14 +146,15 @@ TEST_F(HubDaylyTest, ATapOnAnIconShowsItsEntryAndTheButtonUnderItStillFires) {
     m_hub->ShowDaylyPage(page);
     EXPECT_EQ(page->getParent(), m_hub);
     EXPECT_EQ(page->getPosition(), Point(480, 320));
-    takeCalls();
     tapAt(780, 600);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"DaylyManager::ShowDayly 3"});
+    EXPECT_EQ(logic()->getDaylyManager()->getSelectedId(), 3);
+    EXPECT_EQ(childrenOf<MessageBox3>(m_hub).size(), 1u) << "the energy purchase's question";
     EXPECT_EQ(presses, 1) << "the hub does not claim the touch";
     EXPECT_FALSE(page->getParent()) << "the open page goes first";
     EXPECT_FALSE(m_hub->getDaylyPage());
+    for (MessageBox3* box : childrenOf<MessageBox3>(m_hub)) tap(box->getCancelButton());
     tapAt(815, 600);
-    EXPECT_TRUE(takeCalls().empty()) << "between the icons";
+    EXPECT_TRUE(childrenOf<MessageBox3>(m_hub).empty()) << "between the icons";
 }
 
 TEST_F(HubDaylyTest, AnIconNameLeavingTheArtFolderShowsAnEmptyIcon) {
@@ -180,9 +181,9 @@ TEST_F(HubDaylyTest, TheDailyPostGoesThroughTheManagerAndItsAnswerRefreshesTheHu
     setEntries({{1, "sign", 1, 0, {}}});
     showHub();
     answerPolls();
-    takeCalls();
     m_hub->onDaylyPost();
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"DaylyManager::onDaylyPost"});
+    EXPECT_TRUE(m_backend->sent().empty() || sentMethods().back() != "DaylyTaskService.asmx/daylyPost")
+        << "nothing is selected";
 
     m_backend->setAnswer(url("daylyPost", "DaylyTaskService.asmx"), "<result>0</result>");
     m_role->m_name = "Brenna";
@@ -194,7 +195,6 @@ TEST_F(HubDaylyTest, TheDailyPostGoesThroughTheManagerAndItsAnswerRefreshesTheHu
     EXPECT_TRUE(overlayOpen());
     frames(1);
     EXPECT_FALSE(overlayOpen());
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"DaylyManager::onDaylyPostRequest"});
     EXPECT_EQ(m_hub->getHead()->getNameLabel()->getString(), "Brenna");
     EXPECT_NE(icon(0), before.get()) << "rebuilt";
 }

@@ -1,0 +1,12 @@
+#include "Client/GuildScene/GuildFrame.h"
+
+#include "Client/StandInLog.h"
+
+GuildFrame* GuildFrame::create() {
+    return engine::create<GuildFrame>();
+}
+
+GuildFrame* GuildFrame::Load() {
+    StandInLog::record("GuildFrame::Load");
+    return create();
+}

@@ -1,0 +1,5 @@
+#include "Client/ShopScene/ShopVipItem.h"
+
+ShopVipItem* ShopVipItem::create() {
+    return engine::create<ShopVipItem>();
+}

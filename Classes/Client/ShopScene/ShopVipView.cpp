@@ -1,0 +1,5 @@
+#include "Client/ShopScene/ShopVipView.h"
+
+ShopVipView* ShopVipView::create() {
+    return engine::create<ShopVipView>();
+}
