@@ -62,6 +62,8 @@ protected:
         ClientLogic::s_myDomain = m_hosts.host();
         SceneRecord& record = logic().getSceneRecord();
         record.m_normalFinished = 10104;
+        // A returning player: no login bonus over the hub to take the taps.
+        logic().setNewRegister(false);
         for (int map = 10101; map <= 10104; ++map) record.m_evaluate[map] = 3;
     }
     ~RewardViewEndToEndTest() override {
