@@ -69,7 +69,7 @@ const Row kRows[] = {
     {"OperationNotice", &registerClass<OperationNotice, SpriteLoader>},
     {"DaylySign", &registerClass<DaylySign, SpriteLoader>},
     {"diffcultChose", &registerClass<DiffcultyChose, SpriteLoader>},
-    {"FirstRecharge", &registerClass<FirstRecharge, NodeLoader>},
+    {"FirstRecharge", &registerClass<FirstRecharge, LayerLoader>},
     {"Present", &registerClass<Present, SpriteLoader>},
     {"SkillDesc", &registerClass<SkillDesc, SpriteLoader>},
     {"TaskItem", &registerClass<TaskItem, SpriteLoader>},

@@ -54,6 +54,13 @@ int WebAnswer::childInt(const TiXmlElement* parent, const char* name) {
     return number(parent ? parent->FirstChildElement(name) : nullptr);
 }
 
+bool WebAnswer::childInt(const TiXmlElement* parent, const char* name, int& value) {
+    const TiXmlElement* child = parent ? parent->FirstChildElement(name) : nullptr;
+    if (!child) return false;
+    value = number(child);
+    return true;
+}
+
 TiXmlElement* WebAnswer::nested(const TiXmlElement* parent, const char* name, TiXmlDocument& doc) {
     std::string inner = childText(parent, name);
     std::string error;

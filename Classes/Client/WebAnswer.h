@@ -54,6 +54,9 @@ public:
     static int number(const TiXmlElement* element);
     static std::string childText(const TiXmlElement* parent, const char* name);
     static int childInt(const TiXmlElement* parent, const char* name);
+    // The child's number into value when the child is there; false, with
+    // value untouched, when it is missing.
+    static bool childInt(const TiXmlElement* parent, const char* name, int& value);
     // A child whose text is itself a whole XML document, parsed into doc:
     // its root, or null when the child, its text or its root is missing.
     static TiXmlElement* nested(const TiXmlElement* parent, const char* name, TiXmlDocument& doc);

@@ -9,6 +9,7 @@
 #include "Client/CardManager.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/MessageBox2.h"
+#include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityManager.h"
@@ -189,10 +190,10 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     EXPECT_EQ(logic().getRoleUnlock(), 7);
     EXPECT_EQ(logic().getSkillSix(), 1);
     EXPECT_EQ(logic().getGuildId(), 42);
-    for (const char* call : {"ShopVipPage::setVipRecord 1500", "ItemScene::setItemAvailableSlot 35",
-                             "Present::setInviteCode AB12CD"}) {
+    for (const char* call : {"ShopVipPage::setVipRecord 1500", "ItemScene::setItemAvailableSlot 35"}) {
         EXPECT_TRUE(StandInLog::contains(call)) << call;
     }
+    EXPECT_EQ(Present::getInviteCode(), "AB12CD");
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
 
     std::vector<int> quests;

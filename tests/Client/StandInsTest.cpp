@@ -46,9 +46,7 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(ShopVipPage::getVipRecord(), 1500);
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
-    EXPECT_EQ(StandInLog::calls(),
-              (std::vector<std::string>{"ShopVipPage::setVipRecord 1500",
-                                        "Present::setInviteCode AB12CD"}));
+    EXPECT_EQ(StandInLog::calls(), (std::vector<std::string>{"ShopVipPage::setVipRecord 1500"}));
 }
 
 TEST_F(StandIns, TheOrderPollerAsksForOpenOrdersEveryTenThousandMillisecondsOfFrames) {

@@ -15,6 +15,7 @@
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/Tutorial.h"
+#include "Client/CreateRoleScene/CreateRoleScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/StandInLog.h"
 #include "Model/Events/Events.h"
@@ -136,9 +137,11 @@ TEST_F(BattleScreenStructureTest, SkipButtonOfTheScriptedBattleComesInAfterTwoSe
         EXPECT_EQ(skip->getOpacity(), 255);
         tap(skip);
         EXPECT_EQ(Tutorial::getTutorialStep(), 20);
-        EXPECT_TRUE(StandInLog::contains("CreateRoleScene::scene"));
         EXPECT_FALSE(logic().getLocalRole()->m_battle) << "the player left the battle";
         frames(1);
+        Scene* running = Director::getInstance()->getRunningScene();
+        ASSERT_TRUE(running && running->getChildrenCount() > 0);
+        EXPECT_TRUE(dynamic_cast<CreateRoleScene*>(running->getChildren()[0]));
     }
 }
 

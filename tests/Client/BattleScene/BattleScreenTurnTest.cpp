@@ -6,11 +6,12 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/StandInLog.h"
+#include "Client/CreateRoleScene/CreateRoleScene.h"
 #include "Model/Events/Events.h"
 #include "Support/BattleScreenFixture.h"
 #include "Support/BoardViewStage.h"
 #include "platform/director/Director.h"
+#include "platform/nodes/Scene.h"
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
@@ -285,7 +286,10 @@ TEST_F(BattleScreenTurnTest, TheScriptedBattlePausesAtItsTurnsUntilResumed) {
     EXPECT_TRUE(Director::getInstance()->isPaused());
     m_screen->onResume(resume);
     EXPECT_EQ(Tutorial::getTutorialStep(), 20) << "the last resume ends the demo";
-    EXPECT_TRUE(StandInLog::contains("CreateRoleScene::scene"));
+    frames(1);
+    Scene* running = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(running && running->getChildrenCount() > 0);
+    EXPECT_TRUE(dynamic_cast<CreateRoleScene*>(running->getChildren()[0]));
 }
 
 }  // namespace

@@ -19,14 +19,19 @@
 #include "Client/BattleScene/BattleScene.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/DataRecall.h"
+#include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/ServerSelect.h"
 #include "Client/CommonUI/ServerSelectSingle.h"
 #include "Client/CommonUI/ServerSelectView.h"
 #include "Client/CommonUI/SplashScene.h"
 #include "Client/CommonUI/Transferring.h"
+#include "Client/CreateRoleScene/CreateRoleScene.h"
 #include "Client/LaunchedApp.h"
+#include "Client/LevelSelect/RewardView.h"
 #include "Client/LoginScene/LoginScene.h"
+#include "Client/MainScene/MainScene.h"
 #include "Client/WebSettings.h"
+#include "platform/base/Random.h"
 #include "platform/controls/EditBox.h"
 #include "platform/net/HttpClient.h"
 #include "platform/nodes/Scene.h"
@@ -293,6 +298,107 @@ TEST_F(LoginEndToEndTest, AFreshStartLogsInAndFightsTheFirstOpeningLevelThenTheN
     EXPECT_EQ(logic().getSelectedServerId(), 2);
     EXPECT_EQ(ClientSettings::getString(ClientSettings::kBindGuid), kGuid) << "the same device";
     EXPECT_EQ(logic().getBoundAccount(), "ACC-55120") << "the recalled account's code";
+}
+
+// A new player: no character in the player data, the scripted first battle
+// skipped, the role class screen's introduction, a name and class 3, the
+// player data again at step 20 and the road into the first opening level,
+// won on automatic play; the next launch, past the tutorial, reaches the
+// hub.
+TEST_F(LoginEndToEndTest, ANewPlayerCreatesTheHeroAndFightsTheFirstLevelThenTheNextLaunchReachesTheHub) {
+    const std::string game = kGame;
+    m_hosts.answer(game + "getUserData", canned("getUserData-no-table.xml"));
+    m_hosts.answer(game + "saveTutorial", canned("root-only.xml"));
+    m_hosts.answer(game + "createRole", canned("createRole.xml"));
+    m_hosts.answer(game + "winBattle", canned("winBattle.xml"));
+    for (const char* method : {"getLastChatChannel2Time", "getUserQuest", "GetOperationNotice"})
+        m_hosts.answer(game + method, canned("root-only.xml"));
+    for (const char* method : {"getUserCultivateState", "getUserInformState", "getFriendInvitation"})
+        m_hosts.answer(game + method, canned("flag-1.xml"));
+    m_hosts.answer(game + "getUserEnegy", canned("getUserEnegy.xml"));
+    launch();
+    ASSERT_TRUE(runUntil([&] {
+        return runningScreen<LoginScene>() && logic().getSelectedServerId() == 7 &&
+               logic().getAccountId() == "90017";
+    }));
+    LoginScene* login = runningScreen<LoginScene>();
+    ASSERT_TRUE(runUntil([&] {
+        return engine::TouchDispatcher::getInstance()->isDispatchEvents() &&
+               !Transferring::getTransferring() && login->getServerSelectButton()->isVisible();
+    }));
+    tap(login->getServerSelectButton());
+    tap(login->getServerSelect()->getList()->getRows().at(2).get());
+    ASSERT_EQ(logic().getSelectedServerId(), 2);
+    tap(login->getEnterButton());
+
+    // The scripted first battle; its tutorial pages hold it paused before
+    // the skip button has faded in, so the button's handler is called.
+    ASSERT_TRUE(runUntil([] {
+        BattleScene* battle = runningScreen<BattleScene>();
+        return battle && battle->getSkipButton()->isVisible();
+    }));
+    runningScreen<BattleScene>()->onSkip(nullptr);
+
+    // The introduction, then a name and class 3.
+    ASSERT_TRUE(runUntil([] {
+        CreateRoleScene* screen = runningScreen<CreateRoleScene>();
+        return screen && screen->getNameField()->isVisible() &&
+               engine::TouchDispatcher::getInstance()->isDispatchEvents();
+    }));
+    CreateRoleScene* screen = runningScreen<CreateRoleScene>();
+    EXPECT_EQ(screen->getDemoCount(), CreateRoleScene::kDemoTexts);
+    m_hosts.answer(game + "getUserData", replaced(canned("getUserData.xml"), "<tutorialStep>5</tutorialStep>",
+                                                  "<tutorialStep>20</tutorialStep>"));
+    const std::string name = "a&b =%\xC3\xA9";
+    screen->getNameField()->typeText(name);
+    tap(screen->getClassItem(3));
+    tap(screen->getCreateButton());
+
+    // Created: the player data again, the road, the battle on automatic
+    // play and its result view.
+    ASSERT_TRUE(runUntil([] { return runningScreen<BattleScene>() != nullptr; }));
+    EXPECT_EQ(m_hosts.fieldsOf(game + "createRole"),
+              (Fields{{"uid", "10001"}, {"name", name}, {"_class", "3"}}));
+    EXPECT_EQ(m_hosts.fieldsOf(game + "userEnterMap"),
+              (Fields{{"uid", "10001"}, {"diff", "1"}, {"mapid", "10101"}}));
+    EXPECT_FALSE(Transferring::getTransferring() && Transferring::getTransferring()->getParent() == screen)
+        << "the creation's overlay closed";
+    engine::Random::seed(1);
+    BattleScene* battle = runningScreen<BattleScene>();
+    ASSERT_TRUE(runUntil([&] { return battle->getHostingButton()->isEnabled(); }));
+    // The opening level's tutorial pages lie over the board and take the
+    // taps: automatic play is switched on by its button's handler.
+    battle->onHosting(nullptr);
+    ASSERT_TRUE(runUntil([] { return RewardView::getRewardView() != nullptr; })) << "the result view";
+    EXPECT_TRUE(logic().isWon());
+    engine::Random::reset();
+
+    // The next launch: past the tutorial and in no level, the hub, its
+    // questions answered.
+    m_hosts.answer(game + "getUserData", replaced(canned("getUserData.xml"), "<tutorialStep>5</tutorialStep>",
+                                                  "<tutorialStep>41</tutorialStep>"));
+    launch();
+    ASSERT_TRUE(runUntil([&] { return runningScreen<LoginScene>() && logic().getSelectedServerId() == 2; }));
+    login = runningScreen<LoginScene>();
+    ASSERT_TRUE(runUntil([&] {
+        return engine::TouchDispatcher::getInstance()->isDispatchEvents() &&
+               !Transferring::getTransferring() && login->getEnterButton()->isVisible();
+    }));
+    size_t mark = m_hosts.paths().size();
+    tap(login->getEnterButton());
+    ASSERT_TRUE(runUntil([] {
+        return runningScreen<MainScene>() && engine::TouchDispatcher::getInstance()->isDispatchEvents();
+    }));
+    ASSERT_TRUE(runUntil([&] {
+        std::vector<std::string> paths = m_hosts.paths();
+        return std::count(paths.begin() + static_cast<long>(mark), paths.end(),
+                          game + "getFriendInvitation") > 0;
+    })) << "the hub's questions";
+    LaunchedApp::frames(5);
+    bool boxes = false;
+    for (engine::Node* child : runningScreen<MainScene>()->getChildren())
+        boxes = boxes || dynamic_cast<MessageBox2*>(child);
+    EXPECT_FALSE(boxes);
 }
 
 }  // namespace

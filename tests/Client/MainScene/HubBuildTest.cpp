@@ -82,7 +82,8 @@ TEST_F(HubBuildTest, TheGiftCodeButtonHidesOnAStoreReviewServer) {
 }
 
 TEST_F(HubBuildTest, TheLoginBonusShowsOnceAfterStartUp) {
-    EXPECT_TRUE(logic()->isNewRegister()) << "set at start-up";
+    EXPECT_TRUE(m_newRegisterAtStart) << "set at start-up";
+    logic()->setNewRegister(true);
     showHub();
     EXPECT_EQ(childrenOf<NewRegisterLogin>(m_hub).size(), 1u);
     EXPECT_FALSE(logic()->isNewRegister());

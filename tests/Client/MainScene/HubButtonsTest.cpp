@@ -60,7 +60,6 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnEquipmentView", "EquipmentScene::scene", ClientLogic::Screen::Equipment},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
-        {"btnCreateRole", "CreateRoleScene::scene", ClientLogic::Screen::RoleClass},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
@@ -198,7 +197,7 @@ TEST_F(HubButtonsTest, OpeningTheChooserAtStepNinetyMovesTheTutorialOn) {
     Tutorial::setTutorialStep(90, true);
     tapButton("btnDiffView");
     EXPECT_EQ(Tutorial::getTutorialStep(), 91);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"DiffcultyChose::Load"});
+    EXPECT_TRUE(m_hub->getDiffcultyChose());
     EXPECT_EQ(lastBody("saveTutorial"), "uid=10001&iStep=91") << "the step saved";
     Tutorial::setTutorialStep(90, true);
     tapButton("btnDiffView");

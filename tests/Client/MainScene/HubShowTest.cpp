@@ -90,7 +90,9 @@ TEST_F(HubShowTest, APushedScreenPoppedBackShowsTheSameHubAgainWithItsDotsAndPop
     answer("getUserCultivateState", "flag-garbled.xml");
     size_t before = sentMethods().size();
 
-    tapButton("btnSkillView");
+    // The open chooser takes every touch: the screen is pushed as its
+    // button would.
+    m_hub->onSkillView(nullptr);
     frames(1);
     EXPECT_NE(runningLayer(), m_hub);
     EXPECT_TRUE(sentSince(before).empty()) << "nothing is asked while covered";

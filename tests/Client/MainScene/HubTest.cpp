@@ -40,6 +40,10 @@ void HubTest::SetUp() {
     answer("GetOperationNotice", "root-only.xml");
     answer("getUserEnegy", "getUserEnegy.xml");
     StandInLog::reset();
+    // The login bonus notice takes the first touch: only its own test shows
+    // it.
+    m_newRegisterAtStart = logic()->isNewRegister();
+    logic()->setNewRegister(false);
 }
 
 void HubTest::TearDown() {

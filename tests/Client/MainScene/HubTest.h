@@ -66,6 +66,8 @@ protected:
 
     std::shared_ptr<HubBackend> m_backend = std::make_shared<HubBackend>();
     MainScene* m_hub = nullptr;
+    // Whether the start-up asked for the login bonus notice.
+    bool m_newRegisterAtStart = false;
     std::shared_ptr<Role> m_role;
 
 private:
