@@ -3,14 +3,11 @@
 // service and the game server; then a second launch on the settings the
 // first one kept.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -30,6 +27,7 @@
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/LoginScene/LoginScene.h"
 #include "Client/MainScene/MainScene.h"
+#include "Client/Support/LoopbackHosts.h"
 #include "Client/WebSettings.h"
 #include "platform/base/Random.h"
 #include "platform/controls/EditBox.h"
@@ -39,7 +37,7 @@
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = LoopbackHosts::Fields;
 
 constexpr const char* kEntry = "/velmora_entrance/velmora_entrance.asmx/";
 constexpr const char* kGame = "/velmora.asmx/";
@@ -71,81 +69,6 @@ void tap(engine::Node* node) {
     engine::TouchDispatcher::getInstance()->tap(
         node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
 }
-
-// The entry service and the game server on one loopback port: answers by
-// path, and every request's path and decoded form fields, in arrival order.
-class Hosts {
-public:
-    Hosts() {
-        // One worker, one request a connection: served in the order sent.
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(1); };
-        m_server.set_keep_alive_max_count(1);
-        auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_received.push_back({request.path, decode(request.body)});
-            auto found = m_answers.find(request.path);
-            if (found == m_answers.end()) {
-                response.status = 404;
-                return;
-            }
-            response.set_content(found->second, "text/xml; charset=utf-8");
-        };
-        m_server.Post(R"(/.*)", serve);
-        m_server.Get(R"(/.*)", serve);
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~Hosts() {
-        m_server.stop();
-        m_thread.join();
-    }
-
-    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
-    void answer(const std::string& path, const std::string& body) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_answers[path] = body;
-    }
-    std::vector<std::string> paths() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<std::string> paths;
-        for (const auto& r : m_received) paths.push_back(r.first);
-        return paths;
-    }
-    // The fields of the last request to the path.
-    Fields fieldsOf(const std::string& path) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Fields fields;
-        for (const auto& r : m_received)
-            if (r.first == path) fields = r.second;
-        return fields;
-    }
-
-private:
-    static Fields decode(const std::string& body) {
-        Fields fields;
-        size_t start = 0;
-        while (start < body.size()) {
-            size_t end = body.find('&', start);
-            if (end == std::string::npos) end = body.size();
-            std::string pair = body.substr(start, end - start);
-            size_t equals = pair.find('=');
-            fields.emplace_back(httplib::detail::decode_url(pair.substr(0, equals), true),
-                                equals == std::string::npos
-                                    ? ""
-                                    : httplib::detail::decode_url(pair.substr(equals + 1), true));
-            start = end + 1;
-        }
-        return fields;
-    }
-
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::vector<std::pair<std::string, Fields>> m_received;
-    std::map<std::string, std::string> m_answers;
-};
 
 class LoginEndToEndTest : public ::testing::Test {
 protected:
@@ -225,7 +148,7 @@ protected:
     }
     ClientLogic& logic() { return *m_launched->logic(); }
 
-    Hosts m_hosts;
+    LoopbackHosts m_hosts;
     std::unique_ptr<LaunchedApp> m_launched;
 };
 
