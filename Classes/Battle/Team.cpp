@@ -175,7 +175,13 @@ void Team::addAuraEffect(const std::shared_ptr<Creature>& creature) {
 
 template <class Pick>
 void Team::broadcastTo(const std::shared_ptr<GameEvent>& event, Pick pick) {
-    // A notice can make a role leave the team.
+    // A notice can make a role leave the team. Most teams hold one role:
+    // keeping it alive needs no snapshot of the list.
+    if (m_roles.size() == 1) {
+        std::shared_ptr<Role> role = m_roles.front();
+        if (role && pick(*role)) role->notify(event);
+        return;
+    }
     RoleSnapshot roles(m_roles.begin(), m_roles.end());
     for (auto& role : roles) {
         if (role && pick(*role)) role->notify(event);

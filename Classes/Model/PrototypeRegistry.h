@@ -2,6 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
 // A process-wide map of prototypes that fills itself from one registration
 // function on first use. Every registered class is then reached through that
@@ -26,6 +29,7 @@ public:
     bool add(const Key& key, const std::shared_ptr<Prototype>& prototype) {
         if (!prototype) return false;
         map()[key] = prototype;
+        m_index.reset();
         return true;
     }
 
@@ -38,24 +42,51 @@ public:
     // For the factories, which only make new objects from the prototype: a
     // look-up per decoded field that touches no reference count.
     Prototype* lookup(const Key& key) {
+        if constexpr (std::is_integral_v<Key>) {
+            if (m_filled && m_index) {
+                auto at = static_cast<std::size_t>(key);
+                return at < m_index->size() ? (*m_index)[at] : nullptr;
+            }
+        }
         auto& prototypes = map();
+        if constexpr (std::is_integral_v<Key>) buildIndex();
         auto it = prototypes.find(key);
         return it == prototypes.end() ? nullptr : it->second.get();
     }
 
     // Application exit: every prototype is dropped and stays dropped.
-    void clear() { map().clear(); }
+    void clear() {
+        map().clear();
+        m_index.reset();
+    }
 
     // Tests: back to the full set.
     void reset() {
         m_map.clear();
+        m_index.reset();
         m_filled = false;
         map();
     }
 
 private:
+    // Small integer keys (event ids) are looked up once per decoded frame: a
+    // table by key makes that one indexed load instead of a tree walk.
+    void buildIndex() {
+        if (m_index || !m_filled || m_map.empty()) return;
+        auto last = static_cast<std::size_t>(m_map.rbegin()->first);
+        if constexpr (std::is_signed_v<Key>) {
+            if (m_map.begin()->first < 0) return;
+        }
+        if (last >= kMaxIndexed) return;
+        m_index = std::vector<Prototype*>(last + 1, nullptr);
+        for (auto& [key, prototype] : m_map) (*m_index)[static_cast<std::size_t>(key)] = prototype.get();
+    }
+
+    static constexpr std::size_t kMaxIndexed = 1 << 16;
+
     void (*m_fill)();
     Map m_map;
     bool m_filling = false;
     bool m_filled = false;
+    std::optional<std::vector<Prototype*>> m_index;
 };

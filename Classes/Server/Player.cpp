@@ -20,9 +20,14 @@ void Player::notify(const std::shared_ptr<GameEvent>& event) {
 void Player::cacheEnd() {
     m_caching = false;
     // Taken out first: a notice sent now may make the server cache again.
-    auto held = std::move(m_cache);
-    m_cache.clear();
+    std::vector<std::shared_ptr<GameEvent>> held;
+    held.swap(m_cache);
     for (const auto& event : held) notify(event);
+    // Nothing cached again: the emptied buffer is kept for the next round.
+    if (m_cache.empty()) {
+        held.clear();
+        m_cache.swap(held);
+    }
 }
 
 void Player::controlRole(std::shared_ptr<Role> role) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <list>
 #include <memory>
+#include <vector>
 
 #include "Model/IRoleController.h"
 
@@ -30,7 +30,7 @@ public:
 private:
     ServerLogic* m_server;
     int m_pid;
-    std::list<std::shared_ptr<GameEvent>> m_cache;
+    std::vector<std::shared_ptr<GameEvent>> m_cache;
     bool m_caching = false;
     std::shared_ptr<Role> m_role;
 };
