@@ -49,21 +49,6 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answers[path] = body;
     }
-    // Every request's path, in arrival order.
-    std::vector<std::string> paths() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<std::string> sent;
-        for (const auto& received : m_received) sent.push_back(received.first);
-        return sent;
-    }
-    // The fields of the last request to the path.
-    Fields fieldsOf(const std::string& path) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Fields fields;
-        for (const auto& [received, sent] : m_received)
-            if (received == path) fields = sent;
-        return fields;
-    }
     // The fields of every request to the path, oldest first.
     std::vector<Fields> fieldsTo(const std::string& path) {
         std::lock_guard<std::mutex> lock(m_mutex);
