@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Battle/Role.h"
+#include "Client/ActScene/ActScene.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardChashaponPage.h"
 #include "Client/CardMenu/CardInfo.h"
@@ -68,7 +69,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
         {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
-        {"btnSceneAct", "ActScene::scene", ClientLogic::Screen::EventMap},
+        {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
     };
     Director* director = Director::getInstance();
     for (const auto& c : cases) {
@@ -84,7 +85,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
         if (!c.call)
-            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) || dynamic_cast<ItemScene*>(runningLayer()));
+            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
+                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
