@@ -45,6 +45,8 @@ protected:
 
 private:
     std::vector<engine::RefPtr<ActSceneItem>> m_rows;
+    // Rows of earlier pages, off the list, for the next pages.
+    std::vector<engine::RefPtr<ActSceneItem>> m_spare;
 };
 
 class ActSceneViewLoader : public engine::NodeLoaderFor<ActSceneView, engine::LayerLoader> {
