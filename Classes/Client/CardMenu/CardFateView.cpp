@@ -93,5 +93,7 @@ void CardFateView::setCardFateView(int& height) {
         row->setPosition(kRowX, static_cast<float>(below + rowOffset(rowSize)));
     }
     height += total;
-    setContentSize(engine::Size(getContentSize().width, static_cast<float>(height)));
+    // The view is its scroll view's container: without rows the list keeps
+    // the size it had.
+    if (height != 0) setContentSize(engine::Size(getContentSize().width, static_cast<float>(height)));
 }

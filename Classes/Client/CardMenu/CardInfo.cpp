@@ -86,6 +86,7 @@ CardInfo* CardInfo::create() {
 
 CardInfo* CardInfo::Load() {
     engine::NodeLoaderLibrary* library = engine::NodeLoaderLibrary::getInstance();
+    library->registerNodeLoader("CardInfo", CardInfoLoader::loader());
     library->registerNodeLoader("EquipmentGemEffectView", EquipmentGemEffectViewLoader::loader());
     library->registerNodeLoader("EquipmentGemEffectSingle", EquipmentGemEffectSingleLoader::loader());
     return engine::LayoutReader::read<CardInfo>("CardInfo");

@@ -60,8 +60,8 @@ public:
     static constexpr const char* kHalfStar = "qt_pinzhixingban.png";
 
     static CardInfo* create();
-    // Registers the gem-set effect popup's list loaders and reads the
-    // layout "CardInfo".
+    // Registers its own loader and the gem-set effect popup's list loaders
+    // and reads the layout "CardInfo".
     static CardInfo* Load();
 
     // 1: the effects the creature's abilities add; 2: the effects it holds.

@@ -290,9 +290,12 @@ TEST_F(CardEquipPageTest, TheSaveSendsTheTeamAndTheAnswerDecidesTheDeck) {
             << c.name;
         frames(2);
         EXPECT_EQ(savedTeam(), c.deck) << c.name;
-        if (c.answer && c.boxes.empty()) EXPECT_EQ(team(), c.deck) << c.name << ": the page shows the deck";
-        if (c.answer && std::string(c.answer).find("result>-") != std::string::npos)
+        if (c.answer && c.boxes.empty()) {
+            EXPECT_EQ(team(), c.deck) << c.name << ": the page shows the deck";
+        }
+        if (c.answer && std::string(c.answer).find("result>-") != std::string::npos) {
             EXPECT_EQ(team(), c.deck) << c.name << ": back to the saved team";
+        }
         std::vector<std::string> expected;
         for (const std::string& key : c.boxes) expected.push_back(message(key.c_str()));
         EXPECT_EQ(boxes(), expected) << c.name;
@@ -302,21 +305,20 @@ TEST_F(CardEquipPageTest, TheSaveSendsTheTeamAndTheAnswerDecidesTheDeck) {
     }
 }
 
-TEST_F(CardEquipPageTest, ASaveAnsweredAfterThePageWentStillSetsTheDeck) {
-    m_web->holdAnswers(true);
+TEST_F(CardEquipPageTest, ASaveSentOnLeavingSetsTheDeckWhenItAnswers) {
     m_web->addAnswer(cardUrl("equipCard"),
                      "<EquipCardResult><result>1</result><card1>1</card1></EquipCardResult>");
     openWith({kRank1});
     tapListCard(1);
     tapOk();
-    tap(page()->getSaveButton());
-    // Sent and not answered yet: the menu asks, and saves once more.
+    m_web->holdAnswers(true);
     tapTab(CardMenuScene::kEvolvePage);
     ASSERT_TRUE(confirmBox());
     tap(confirmBox()->getOkButton());
     frames(1);
-    EXPECT_EQ(m_menu->getPage(), CardMenuScene::kEvolvePage);
-    EXPECT_EQ(bodiesOf("equipCard").size(), 2u);
+    EXPECT_EQ(m_menu->getPage(), CardMenuScene::kEvolvePage) << "the page goes at once";
+    EXPECT_EQ(bodiesOf("equipCard").size(), 1u);
+    EXPECT_TRUE(savedTeam() == (std::vector<int>{-1, -1, -1, -1}));
     m_web->releaseAll();
     frames(2);
     EXPECT_EQ(savedTeam(), (std::vector<int>{1, -1, -1, -1}));

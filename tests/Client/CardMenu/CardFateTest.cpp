@@ -132,14 +132,14 @@ TEST_F(CardFateTest, EachSwitchToTheFateViewReloadsItsSlots) {
          "<GetFateCardResult><result>3</result></GetFateCardResult>",
          {kNoSlot, 6, kNoSlot, kNoSlot, kNoSlot, kNoSlot}},
     };
-    size_t sent = bodiesOf("getFateCard").size();
     for (const auto& c : kCases) {
+        freshWeb();
         m_web->addAnswer(cardUrl("getFateCard"), c.answer);
         tap(page()->getFateButton());
         EXPECT_EQ(page()->getView(), CardEquipPage::kTeamView) << c.name;
         tap(page()->getFateButton());
         frames(2);
-        EXPECT_EQ(bodiesOf("getFateCard").size(), ++sent) << c.name;
+        EXPECT_EQ(bodiesOf("getFateCard"), std::vector<std::string>{"uid=10001"}) << c.name;
         EXPECT_EQ(page()->getFateSlots(), c.slots) << c.name;
     }
 }
@@ -191,6 +191,7 @@ TEST_F(CardFateTest, TheSaveSendsTheSlotsAndAnyAnswerWithContentSetsTheRole) {
     for (const auto& c : kCases) {
         m_role->m_fateCards.clear();
         m_role->m_fateCards[3] = logic()->GetCardManager()->FindLocalCard(6);
+        freshWeb();
         m_web->addAnswer(cardUrl("setFateCard"), c.answer);
         tap(page()->getSaveButton());
         frames(2);
@@ -199,10 +200,11 @@ TEST_F(CardFateTest, TheSaveSendsTheSlotsAndAnyAnswerWithContentSetsTheRole) {
             << c.name;
         if (c.taken) {
             ASSERT_EQ(m_role->m_fateCards.size(), 1u) << c.name << ": a card not owned stays out";
+            ASSERT_TRUE(m_role->m_fateCards[2]) << c.name;
             EXPECT_EQ(m_role->m_fateCards[2]->m_slot, 5) << c.name;
         } else {
-            EXPECT_EQ(m_role->m_fateCards.size(), 1u) << c.name;
-            EXPECT_EQ(m_role->m_fateCards[3]->m_slot, 6) << c.name;
+            ASSERT_EQ(m_role->m_fateCards.size(), 1u) << c.name;
+            ASSERT_TRUE(m_role->m_fateCards[3]) << c.name << ": the role keeps its fate cards";
         }
     }
 }

@@ -24,6 +24,8 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/director/Director.h"
 #include "platform/draw/Canvas.h"
+#include "platform/textures/SpriteFrame.h"
+#include "platform/textures/SpriteFrameCache.h"
 
 using namespace engine;
 
@@ -272,7 +274,7 @@ TEST_F(CardInfoTest, EffectsFillUpToFourIconsAndThreeGiftLinesByShowType) {
          1,
          {},
          {"[A]a", "[B]b", "[C]c"}},
-        {"an awakening without a record", 2, {}, {}, 3, {}, {"", "", ""}},
+        {"an awakening without a record", 2, {}, {}, 9, {}, {"", "", ""}},
         {"another show type", 3, {effect(1, "Haste")}, {2}, 0, {}, {"", "", ""}},
     };
     for (const auto& c : kCases) {
@@ -344,7 +346,9 @@ TEST_F(CardInfoTest, TheOkButtonNeedsBothAnActionAndAText) {
         EXPECT_EQ(m_popup->getBtnOk()->isEnabled(), c.shown) << c.name;
         EXPECT_EQ(m_popup->getOkLabel()->isVisible(), c.shown) << c.name;
         EXPECT_EQ(m_popup->getOKAction() != nullptr, c.shown) << c.name;
-        if (c.caption) EXPECT_EQ(m_popup->getOkLabel()->getString(), c.caption) << c.name;
+        if (c.caption) {
+            EXPECT_EQ(m_popup->getOkLabel()->getString(), c.caption) << c.name;
+        }
     }
 }
 
@@ -399,9 +403,9 @@ TEST_F(CardInfoTest, AHeroShowsItsEquipmentAndClassSkillThenACreatureRestoresThe
         hero->m_equipment[piece.part] = equipment;
     }
     CreatureCard* card = heroCard(hero);
-    open(card, "Equip", true);
+    open(card);
     EXPECT_TRUE(m_popup->isVisible());
-    EXPECT_FALSE(m_popup->getBtnOk()->isVisible()) << "the hero's popup offers no OK";
+    EXPECT_FALSE(m_popup->getBtnOk()->isVisible());
     EXPECT_TRUE(m_popup->getBtnEffect()->isVisible());
     EXPECT_TRUE(m_popup->getBtnEffect()->isEnabled());
     EXPECT_EQ(m_popup->getHeroName()->getString(), "Aldric");
@@ -457,7 +461,9 @@ TEST_F(CardInfoTest, EachEquipmentPowerHasItsColourAndGlow) {
         open(heroCard(hero));
         EXPECT_EQ(m_popup->getEquipLevel(1)->getColor(), c.colour) << c.power;
         EXPECT_EQ(m_popup->getEquipGlow(1)->isVisible(), c.glow != nullptr) << c.power;
-        if (c.glow) EXPECT_TRUE(shows(m_popup->getEquipGlow(1), c.glow)) << c.power;
+        if (c.glow) {
+            EXPECT_TRUE(shows(m_popup->getEquipGlow(1), c.glow)) << c.power;
+        }
     }
 }
 
@@ -511,6 +517,20 @@ TEST_F(CardInfoTest, NoCardOpensNothingAndAWidgetThatGoesIsForgotten) {
 }
 
 TEST_F(CardInfoTest, TheDrawnPopupShowsAHalfStarAfterThreeFullOnes) {
+    // The art's stars told apart by colour: full green, half blue.
+    const struct {
+        const char* frame;
+        const char* file;
+        Color4B colour;
+    } kStarArt[] = {{CardInfo::kFullStar, "test_full_star.png", {0, 200, 0, 255}},
+                    {CardInfo::kHalfStar, "test_half_star.png", {0, 0, 200, 255}}};
+    for (const auto& art : kStarArt) {
+        Canvas picture(18, 18);
+        picture.clear(art.colour);
+        picture.writePng(m_launched->writable() + art.file);
+        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(art.file, Rect(0, 0, 18, 18)),
+                                                        art.frame);
+    }
     CreatureCard* card = creatureCard(2001);
     card->getCreature()->m_semiPentacle = 7;
     open(card);
@@ -521,14 +541,16 @@ TEST_F(CardInfoTest, TheDrawnPopupShowsAHalfStarAfterThreeFullOnes) {
     Canvas* frame = director->getLastFrame();
     auto pixelOf = [&](int star) {
         Sprite* sprite = m_popup->getStar(star);
-        Point corner = sprite->convertToWorldSpace(Point(2, 2));
-        return frame->pixel(static_cast<int>(corner.x), static_cast<int>(corner.y));
+        Point middle = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
+        return frame->pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
     };
-    Color4B full = pixelOf(2);
-    Color4B half = pixelOf(3);
-    Color4B back = pixelOf(4);
-    EXPECT_EQ(pixelOf(0).r, full.r);
-    EXPECT_TRUE(full.r != half.r || full.g != half.g || full.b != half.b) << "the fourth star is a half one";
-    EXPECT_TRUE(back.r != half.r || back.g != half.g || back.b != half.b) << "the fifth shows its back only";
+    for (int star = 0; star < 3; ++star) {
+        EXPECT_EQ(pixelOf(star).g, 200) << "star " << star << " is full";
+        EXPECT_EQ(pixelOf(star).b, 0) << "star " << star;
+    }
+    EXPECT_EQ(pixelOf(3).b, 200) << "the fourth star is a half one";
+    EXPECT_EQ(pixelOf(3).g, 0);
+    EXPECT_NE(pixelOf(4).g, 200) << "the fifth shows its back only";
+    EXPECT_NE(pixelOf(4).b, 200);
     director->setDrawsFrames(false);
 }

@@ -20,7 +20,6 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
-#include "Client/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -84,7 +83,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
         if (!c.call)
-            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) || dynamic_cast<ItemScene*>(runningLayer()));
+            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
+                        dynamic_cast<ItemScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
@@ -230,7 +230,6 @@ TEST_F(HubButtonsTest, TheHeadPanelShowsTheHeroInOneDetailPopup) {
     EXPECT_EQ(m_hub->getCardInfo(), detail);
     EXPECT_EQ(childrenOf<CardInfo>(m_hub).size(), 1u);
     EXPECT_TRUE(detail->isVisible());
-    EXPECT_EQ(std::count(StandInLog::calls().begin(), StandInLog::calls().end(), "CardInfo::Load"), 1);
 }
 
 TEST_F(HubButtonsTest, TheChatPanelSlidesInOnTheChatTab) {
