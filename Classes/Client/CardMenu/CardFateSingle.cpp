@@ -22,8 +22,8 @@ constexpr const char* kSource = "Classes/Client/CardMenu/CardFateSingle";
 const engine::Color3B kFulfilled{0, 255, 0};
 const engine::Color3B kMissing{255, 0, 0};
 
-void hide(engine::Node* node) {
-    if (node) node->setVisible(false);
+void show(engine::Node* node, bool on) {
+    if (node) node->setVisible(on);
 }
 
 void transparent(engine::Node* node) {
@@ -72,6 +72,17 @@ void CardFateSingle::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 }
 
 void CardFateSingle::setCardFateSingle(const CardFateData& line) {
+    // A line filled before starts again as read.
+    for (int i = 0; i < kPartners; ++i) {
+        for (engine::Sprite* part :
+             {m_sprBack[i].get(), m_sprPic[i].get(), m_sprMask[i].get(), m_sprFrame[i].get()})
+            show(part, true);
+        if (m_heads[i]) {
+            m_heads[i]->clearHead();
+            m_heads[i]->setMask(SmallHead::kMaskNone);
+        }
+    }
+    if (m_labDesc) m_labDesc->setColor(engine::Color3B::white());
     if (m_lbmText) m_lbmText->setString(line.m_name);
     if (m_labDesc) m_labDesc->setString(line.m_desc);
     int position = 0;
@@ -98,10 +109,9 @@ void CardFateSingle::setCardFateSingle(const CardFateData& line) {
         ++position;
     }
     for (int i = position; i < kPartners; ++i) {
-        hide(m_sprBack[i].get());
-        hide(m_sprPic[i].get());
-        hide(m_sprMask[i].get());
-        hide(m_sprFrame[i].get());
+        for (engine::Sprite* part :
+             {m_sprBack[i].get(), m_sprPic[i].get(), m_sprMask[i].get(), m_sprFrame[i].get()})
+            show(part, false);
         if (m_heads[i]) m_heads[i]->clearHead();
     }
     if (CardEquipPage* owner = page()) evaluate(line, owner);

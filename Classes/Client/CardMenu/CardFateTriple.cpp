@@ -1,5 +1,7 @@
 #include "Client/CardMenu/CardFateTriple.h"
 
+#include <vector>
+
 #include "Model/GameRes.h"
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
@@ -28,11 +30,14 @@ void CardFateTriple::setCardFateTriple(int creatureId, const std::list<CardFateD
         const char* name = data->Attribute("m_name");
         if (m_lbmFateName && name) m_lbmFateName->setString(name);
     }
+    // Lines read before are filled again, as the list does with its rows.
+    std::vector<engine::RefPtr<CardFateSingle>> spare(m_lines.begin(), m_lines.end());
     for (const engine::RefPtr<CardFateSingle>& line : m_lines) line->removeFromParent();
     m_lines.clear();
+    size_t reused = 0;
     int k = 0;
     for (const CardFateData& data : lines) {
-        CardFateSingle* line = CardFateSingle::Load();
+        CardFateSingle* line = reused < spare.size() ? spare[reused++].get() : CardFateSingle::Load();
         if (!line) continue;
         addChild(line);
         m_lines.emplace_back(line);

@@ -1,7 +1,7 @@
 #include "Client/CardMenu/CardFateView.h"
 
 #include <map>
-#include <set>
+#include <vector>
 
 #include "Battle/Role.h"
 #include "Client/ClientLogic.h"
@@ -55,6 +55,9 @@ int CardFateView::rowOffset(int height) {
 }
 
 void CardFateView::setCardFateView(int& height) {
+    // Rows read before are filled again: reading a layout costs far more
+    // than filling one.
+    std::vector<engine::RefPtr<CardFateTriple>> spare(m_rows.begin(), m_rows.end());
     for (const engine::RefPtr<CardFateTriple>& row : m_rows) row->removeFromParent();
     m_rows.clear();
 
@@ -76,8 +79,9 @@ void CardFateView::setCardFateView(int& height) {
 
     std::list<std::pair<CardFateTriple*, int>> placed;
     int total = 0;
+    size_t reused = 0;
     for (const auto& entry : collected) {
-        CardFateTriple* row = CardFateTriple::Load();
+        CardFateTriple* row = reused < spare.size() ? spare[reused++].get() : CardFateTriple::Load();
         if (!row) continue;
         addChild(row);
         m_rows.emplace_back(row);

@@ -250,6 +250,23 @@ TEST_F(CardFateTest, TheListHasARowPerTeamCreatureWithFateLines) {
     CardFateSingle* one = line(0, 1);
     EXPECT_FALSE(one->getBack(2)->isVisible()) << "places after the last partner are hidden";
     EXPECT_EQ(one->getHead(2)->getCardIndex(), SmallHead::kEmptyIndex);
+
+    // Rebuilt for a team of one creature: its lines fill the first row again.
+    CardFateTriple* first = row(0);
+    ASSERT_FALSE(line(0, 0)->getBack(1)->isVisible()) << "the first line has one partner";
+    putInTeam(1, nullptr);
+    putInTeam(2, nullptr);
+    int height = 0;
+    view->setCardFateView(height);
+    EXPECT_EQ(height, 392);
+    ASSERT_EQ(view->getRows().size(), 1u);
+    EXPECT_EQ(row(0), first);
+    EXPECT_EQ(row(0)->getName()->getString(), "Knight of Dawn");
+    ASSERT_EQ(row(0)->getLines().size(), 2u);
+    EXPECT_EQ(line(0, 0)->getName()->getString(), "Order of Dawn");
+    EXPECT_TRUE(line(0, 0)->getBack(1)->isVisible()) << "two partners now";
+    EXPECT_FALSE(line(0, 1)->getBack(1)->isVisible());
+    EXPECT_TRUE(line(0, 1)->getHead(0)->getCreature());
 }
 
 TEST_F(CardFateTest, APartnerCountsInTheFateSlotsBeforeSavingOrInTheTeamWithFiveStars) {
