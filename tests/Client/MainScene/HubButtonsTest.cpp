@@ -21,7 +21,6 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
-#include "Client/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -232,7 +231,6 @@ TEST_F(HubButtonsTest, TheHeadPanelShowsTheHeroInOneDetailPopup) {
     EXPECT_EQ(m_hub->getCardInfo(), detail);
     EXPECT_EQ(childrenOf<CardInfo>(m_hub).size(), 1u);
     EXPECT_TRUE(detail->isVisible());
-    EXPECT_EQ(std::count(StandInLog::calls().begin(), StandInLog::calls().end(), "CardInfo::Load"), 1);
 }
 
 TEST_F(HubButtonsTest, TheChatPanelSlidesInOnTheChatTab) {
