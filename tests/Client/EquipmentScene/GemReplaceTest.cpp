@@ -9,6 +9,7 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/EquipmentScene/EquipmentGemReplace.h"
+#include "Client/EquipmentScene/EquipmentGemSingle.h"
 #include "Client/EquipmentScene/EquipmentGems.h"
 #include "Client/EquipmentScene/EquipmentScene.h"
 #include "GemTabTest.h"

@@ -128,6 +128,9 @@ TEST_F(GemTabLoopbackTest, ACraftedGemDraggedIntoSocketOneGoesIntoTheNextBattle)
     ASSERT_TRUE(hub);
     showScreen(hub);
     ASSERT_TRUE(settled()) << "the hub's polls answered";
+    // The first tap may go to the hub's own popup; a second one while the
+    // screen is open does nothing.
+    tap(hub->getButton("btnEquipmentView"));
     tap(hub->getButton("btnEquipmentView"));
     frames(1);
     auto* screen = running<EquipmentScene>();

@@ -21,10 +21,12 @@ bool near(const Color4B& pixel, const Color3B& colour) {
            std::abs(pixel.b - colour.b) < 24;
 }
 
-Color4B centreOf(Canvas& frame, Node* node) {
-    const Point centre =
-        node->convertToWorldSpace(Point(node->getContentSize().width / 2, node->getContentSize().height / 2));
-    return frame.pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+// A pixel above the centre of the node, clear of the name a placeholder
+// picture carries across its middle.
+Color4B pictureOf(Canvas& frame, Node* node) {
+    const Point at = node->convertToWorldSpace(
+        Point(node->getContentSize().width / 2, node->getContentSize().height / 2 + 12));
+    return frame.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
 }  // namespace
@@ -42,9 +44,9 @@ TEST_F(GemTabPictureTest, ADrawnFrameShowsTheGemInSocketOneAndTheLockOnSocketSix
     frames(1);
     Canvas* frame = Director::getInstance()->getLastFrame();
     ASSERT_TRUE(frame);
-    const Color4B gem = centreOf(*frame, screen->getSocket(1));
-    const Color4B empty = centreOf(*frame, screen->getSocket(3));
-    const Color4B locked = centreOf(*frame, screen->getSocket(6));
+    const Color4B gem = pictureOf(*frame, screen->getSocket(1));
+    const Color4B empty = pictureOf(*frame, screen->getSocket(3));
+    const Color4B locked = pictureOf(*frame, screen->getSocket(6));
     Director::getInstance()->setDrawsFrames(false);
     EXPECT_TRUE(near(locked, kLockColour));
     EXPECT_FALSE(near(gem, kLockColour));
