@@ -222,6 +222,7 @@ TEST_F(GemTipsTest, TheExtractionNeedsRoomForTheRewardsThatApply) {
     addCardGem();
     bagGem(1010, "plain", {{3, 2}});
     bagGem(1050, "geode", {{3, 2}});
+    bagGem(1003, "emerald", {{3, 2}});
     const struct {
         const char* name;
         int tile;
@@ -229,8 +230,8 @@ TEST_F(GemTipsTest, TheExtractionNeedsRoomForTheRewardsThatApply) {
         int cards;
         const char* refusal;
     } cases[] = {
-        {"a full bag for a gem's dust", 1, 20, 0, "OpenBoxError1"},
-        {"one place left for it", 1, 19, 0, nullptr},
+        {"a full bag for a gem's dust", 5, 20, 0, "OpenBoxError1"},
+        {"one place left for it", 5, 19, 0, nullptr},
         {"a gem without rewards in a full bag", 3, 20, 0, nullptr},
         {"a card reward with the collection full", 4, 0, 50, "OpenBoxError2"},
         {"a card reward with one card place", 4, 0, 49, nullptr},
