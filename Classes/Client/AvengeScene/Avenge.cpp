@@ -216,7 +216,7 @@ void Avenge::getPvPRecord() {
 }
 
 void Avenge::getPvPRecordResult(WebAnswer& answer) {
-    if (!answer.readable() || !isRunning()) return;
+    if (!answer.readable()) return;
     const TiXmlElement* root = answer.root();
     if (WebAnswer::childInt(root, "result") != kDone) return;
     readList(root, "pvpRecords", "PvPRecord", m_records, &AvengeData::fromXml);
@@ -247,6 +247,7 @@ void Avenge::onAvengeMode3(const std::string& uid) {
         .send(this, &Avenge::onAvengeMode3Result);
 }
 
+// A revenge answered after the player left the screen starts no battle.
 void Avenge::onAvengeMode2Result(WebAnswer& answer) {
     if (!answer.readable() || !isRunning()) return;
     startRevenge(answer);
