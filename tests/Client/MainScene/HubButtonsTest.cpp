@@ -5,6 +5,7 @@
 
 #include "Battle/Role.h"
 #include "Client/ActScene/ActScene.h"
+#include "Client/AvengeScene/Avenge.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardChashaponPage.h"
 #include "Client/CardMenu/CardInfo.h"
@@ -65,7 +66,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
-        {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
+        {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
         {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
         {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
@@ -85,7 +86,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_NE(runningLayer(), m_hub);
         if (!c.call)
             EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
-                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()));
+                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()) ||
+                        dynamic_cast<Avenge*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
