@@ -208,6 +208,14 @@ engine::Selector<engine::Ref*> PvPRankingItem::resolveControlSelector(engine::Re
     return {};
 }
 
+void PvPRankingItem::restoreLayout() {
+    if (m_BackSpr && m_laidOutBack) m_BackSpr->setDisplayFrame(m_laidOutBack.get());
+    if (m_sprPic && m_laidOutPicture) m_sprPic->setDisplayFrame(m_laidOutPicture.get());
+    show(m_labBMScoreName, false);
+}
+
 void PvPRankingItem::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    if (m_BackSpr) m_laidOutBack = m_BackSpr->displayFrame();
+    if (m_sprPic) m_laidOutPicture = m_sprPic->displayFrame();
     show(m_labBMScoreName, false);
 }

@@ -12,6 +12,7 @@
 #include "platform/nodes/Sprite.h"
 #include "platform/text/LabelBMFont.h"
 #include "platform/text/LabelTTF.h"
+#include "platform/textures/SpriteFrame.h"
 
 class PvPScene;
 class WebAnswer;
@@ -54,6 +55,9 @@ public:
     // A rank counted from 1.
     void SetRanking(int rank);
     void ResetType(int list);
+    // The pictures filling changes back to those of the layout, so a row
+    // can be filled again.
+    void restoreLayout();
 
     const std::string& getUid() const { return m_uid; }
     engine::LabelBMFont* getRankLabel() const { return m_rankNum_LBBM.get(); }
@@ -97,6 +101,8 @@ private:
     engine::RefPtr<engine::Sprite> m_sprPicFrame;
 
     std::string m_uid;
+    engine::RefPtr<engine::SpriteFrame> m_laidOutBack;
+    engine::RefPtr<engine::SpriteFrame> m_laidOutPicture;
 };
 
 class PvPRankingItemLoader : public engine::NodeLoaderFor<PvPRankingItem, engine::SpriteLoader> {

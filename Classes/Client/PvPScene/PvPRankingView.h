@@ -15,7 +15,9 @@
 class PvPRankingItem;
 
 // The content of the PvP ranking screen's scroll view: one row per entry
-// of the list shown, top down.
+// of the list shown, top down. Rows taken off at a rebuild are kept and
+// filled again by the next one, so a switch between long lists does not
+// read the row layout hundreds of times.
 class PvPRankingView : public engine::Layer,
                        public engine::SelectorResolver,
                        public engine::MemberAssigner,
@@ -44,7 +46,11 @@ protected:
     PvPRankingView() = default;
 
 private:
+    // A laid-out row: a spare one put back as laid out, else a new one.
+    engine::RefPtr<PvPRankingItem> takeRow();
+
     std::vector<engine::RefPtr<PvPRankingItem>> m_rows;
+    std::vector<engine::RefPtr<PvPRankingItem>> m_spare;
 };
 
 class PvPRankingViewLoader : public engine::NodeLoaderFor<PvPRankingView, engine::LayerLoader> {

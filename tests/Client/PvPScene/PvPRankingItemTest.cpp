@@ -122,4 +122,19 @@ TEST_F(PvPRankingItemTest, ValuesAtTheIntLimitsShowWithoutOverflowing) {
     EXPECT_EQ(shown[1]->getGradeLabel()->getString(), "IV");
 }
 
+TEST_F(PvPRankingItemTest, RowsFilledAgainAtASwitchCarryNothingOver) {
+    PvPScene* screen = open();
+    for (int k = 0; k < 2; ++k) screen->onSwitchRanking(nullptr);
+    std::vector<PvPRankingItem*> shown = rows(screen);
+    ASSERT_EQ(shown.size(), 8u);
+    for (PvPRankingItem* row : shown) {
+        SCOPED_TRACE(row->getUid());
+        const bool own = row->getUid() == kUid;
+        EXPECT_EQ(shows(row->getBack(), PvPRankingItem::kOwnRowPicture), own);
+        EXPECT_EQ(row->getChallengeButton()->isVisible(), !own);
+    }
+    EXPECT_EQ(shown[7]->getNameLabel()->getString(), "Hale");
+    EXPECT_TRUE(shows(shown[7]->getPicture(), "monster/datianshitou.png")) << "class 9: the laid-out picture";
+}
+
 }  // namespace
