@@ -22,6 +22,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
+#include "Client/PvPScene/PvPScene.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -64,7 +65,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
-        {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
+        {"btnBattleView", nullptr, ClientLogic::Screen::Duel},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
         {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
@@ -87,7 +88,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         if (!c.call)
             EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
                         dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()) ||
-                        dynamic_cast<Avenge*>(runningLayer()));
+                        dynamic_cast<Avenge*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
