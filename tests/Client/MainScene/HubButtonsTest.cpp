@@ -20,6 +20,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
+#include "Client/ShopScene/ShopScene.h"
 #include "Client/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
@@ -64,7 +65,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
-        {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
+        {"btnShopView", nullptr, ClientLogic::Screen::Shop},
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
         {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
@@ -84,7 +85,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
         if (!c.call)
-            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) || dynamic_cast<ItemScene*>(runningLayer()));
+            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
+                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ShopScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
