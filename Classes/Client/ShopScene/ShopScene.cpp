@@ -508,7 +508,3 @@ void ShopScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     PopupSupport::show(m_lbbmVipView, true);
     setKeypadEnabled(true);
 }
-
-void ShopScene::setDisplayType(int type) {
-    StandInLog::record("ShopScene::setDisplayType " + std::to_string(type));
-}

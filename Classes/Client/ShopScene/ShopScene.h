@@ -58,8 +58,6 @@ public:
     static ShopScene* Load();
     // A new scene holding a new shop, for pushing or replacing.
     static engine::Scene* scene();
-    // The tab the next shop screen opens on.
-    static void setDisplayType(int type);
 
     static void setDisplayType(int tab) { s_displayType = tab; }
     static void setPage(int page) { s_page = page; }
