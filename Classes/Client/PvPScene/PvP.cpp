@@ -8,6 +8,13 @@ PvP* PvP::create() {
     return engine::create<PvP>();
 }
 
+void PvP::onSetPvP(engine::Node* node, bool addToNode) {
+    StandInLog::record(std::string("PvP::onSetPvP ") + (addToNode ? "node" : "parent"));
+    PvP* popup = create();
+    engine::Node* host = addToNode ? node : (node ? node->getParent() : nullptr);
+    if (popup && host) host->addChild(popup);
+}
+
 void PvP::pvpLeaveWithError() {
     StandInLog::record("PvP::pvpLeaveWithError");
 }

@@ -22,6 +22,7 @@
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/StandInLog.h"
+#include "Client/TaskScene/TaskScene.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -63,7 +64,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         // Built screens are seen, not logged.
         {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
-        {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
+        {"btnTaskView", nullptr, ClientLogic::Screen::Task},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
         {"btnShopView", nullptr, ClientLogic::Screen::Shop},
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
@@ -86,7 +87,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_NE(runningLayer(), m_hub);
         if (!c.call)
             EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
-                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ShopScene*>(runningLayer()));
+                        dynamic_cast<ItemScene*>(runningLayer()) ||
+                        dynamic_cast<ShopScene*>(runningLayer()) || dynamic_cast<TaskScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
