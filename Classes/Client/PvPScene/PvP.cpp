@@ -8,11 +8,8 @@ PvP* PvP::create() {
     return engine::create<PvP>();
 }
 
-void PvP::onSetPvP(engine::Node* node, bool addToNode) {
-    StandInLog::record(std::string("PvP::onSetPvP ") + (addToNode ? "node" : "parent"));
-    PvP* popup = create();
-    engine::Node* host = addToNode ? node : (node ? node->getParent() : nullptr);
-    if (popup && host) host->addChild(popup);
+void PvP::onSetPvP(engine::Node*, bool) {
+    StandInLog::record("PvP::onSetPvP");
 }
 
 void PvP::pvpLeaveWithError() {

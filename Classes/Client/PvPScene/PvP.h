@@ -9,7 +9,7 @@
 class PvP : public engine::Layer {
 public:
     static PvP* create();
-    // Opens the matchmaking popup on the node (addToNode) or its parent.
+    // Opens the popup on the node (addToNode) or on its parent.
     static void onSetPvP(engine::Node* node, bool addToNode);
 
     // The open popup, or null.

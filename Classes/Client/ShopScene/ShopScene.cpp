@@ -67,6 +67,8 @@ bool refreshTab(int tab) {
 int ShopScene::s_displayType = 1;
 int ShopScene::s_page = 1;
 
+#include <string>
+
 ShopScene* ShopScene::create() {
     return engine::create<ShopScene>();
 }

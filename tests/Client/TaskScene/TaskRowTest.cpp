@@ -93,17 +93,19 @@ TEST_F(TaskRowTest, ACardTileShowsItsQualityFrame) {
 
 TEST_F(TaskRowTest, TilesOpenTheTooltipOrTheCardDetail) {
     openTasks(userQuest(quest(2, false)));
-    TaskRewardItem* card = rowOf(2)->getRewardTile(1);
-    card->setTaskRewardItem(TaskRewardItem::kCard, 2001, 3, 1, "monster/lang", 2);
-    tap(card);
-    EXPECT_TRUE(m_tasks->getDetailPopup()->isVisible());
-    ASSERT_TRUE(m_tasks->getDetailPopup()->getCard());
-
-    // The tooltip of item 14 asks for its shop price: taken last.
-    tap(rowOf(2)->getRewardTile(2));
+    // Item 2 has no shop product, so its tooltip asks for no price.
+    TaskRewardItem* tile = rowOf(2)->getRewardTile(1);
+    tile->setTaskRewardItem(TaskRewardItem::kItem, 2, 0, 1, "item/item_2.png", 1);
+    tap(tile);
     std::vector<ItemTips*> tips = childrenOf<ItemTips>(m_tasks);
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0]->getPosition(), Point(480, 320));
+    tips[0]->onItemTipsClosed();
+
+    tile->setTaskRewardItem(TaskRewardItem::kCard, 2001, 3, 1, "monster/lang", 2);
+    tap(tile);
+    EXPECT_TRUE(m_tasks->getDetailPopup()->isVisible());
+    EXPECT_TRUE(m_tasks->getDetailPopup()->getCard());
 }
 
 TEST_F(TaskRowTest, ARowScrolledOutOfTheListTakesNoTaps) {

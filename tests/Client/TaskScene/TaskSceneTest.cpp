@@ -231,7 +231,8 @@ TEST_F(TaskSceneTest, TheDuelAndDrawGoTosOpenOverTheQuestScreen) {
     openTasks(userQuest(""));
     takeCalls();
     m_tasks->gotoTask(10002);
-    EXPECT_EQ(childrenOf<PvP>(m_tasks).size(), 1u);
+    EXPECT_EQ(takeCalls(), std::vector<std::string>{"PvP::onSetPvP"});
+    EXPECT_EQ(runningLayer(), m_tasks) << "the quest screen stays";
     m_tasks->gotoTask(10003);
     frames(2);
     EXPECT_EQ(CardMenuScene::getInitialPage(), 0) << "the draw page was taken by the menu made";
