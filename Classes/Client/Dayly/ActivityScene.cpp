@@ -10,3 +10,7 @@ ActivityScene* ActivityScene::Load() {
     StandInLog::record("ActivityScene::Load");
     return create();
 }
+
+void ActivityScene::finishTask(int questId) {
+    StandInLog::record("ActivityScene::finishTask " + std::to_string(questId));
+}

@@ -8,6 +8,8 @@ class ActivityScene : public engine::Layer {
 public:
     static ActivityScene* create();
     static ActivityScene* Load();
+    // The collect button of an activity's quest row.
+    void finishTask(int questId);
 
 protected:
     ActivityScene() = default;

@@ -24,6 +24,7 @@
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/ShopScene/ShopScene.h"
+#include "Client/TaskScene/TaskScene.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -65,7 +66,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         // Built screens are seen, not logged.
         {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
-        {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
+        {"btnTaskView", nullptr, ClientLogic::Screen::Task},
         {"btnBattleView", nullptr, ClientLogic::Screen::Duel},
         {"btnShopView", nullptr, ClientLogic::Screen::Shop},
         {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
@@ -90,7 +91,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
             EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
                         dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()) ||
                         dynamic_cast<Avenge*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()) ||
-                        dynamic_cast<ShopScene*>(runningLayer()));
+                        dynamic_cast<ShopScene*>(runningLayer()) || dynamic_cast<TaskScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
