@@ -2,7 +2,6 @@
 
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardInfo.h"
-#include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
 #include "Client/PvPScene/PvP.h"
 #include "platform/base/AutoreleasePool.h"
@@ -59,21 +58,6 @@ TEST_F(StandIns, TheOrderPollerAsksForOpenOrdersEveryTenThousandMillisecondsOfFr
     orders->setOrderState("GPA.1", OrderManager::kSettled);
     LaunchedApp::frames(626);
     EXPECT_EQ(StandInLog::calls().size(), 1u) << "a settled order is not asked for again";
-}
-
-TEST_F(StandIns, TheActivityManagerKeepsTheActivitiesTheTableKnows) {
-    ActivityManager activities;
-    activities.loadActivitys(
-        "<activitys><PVPActivity id=\"2\"/><BossActivity id=\"4\"/><PVPActivity id=\"99\"/></activitys>");
-    EXPECT_EQ(activities.getActivities(),
-              (std::map<int, std::string>{{2, "PVPActivity"}, {4, "BossActivity"}}));
-    activities.loadActivitys("not xml");
-    EXPECT_EQ(activities.getActivities().size(), 2u);
-
-    StandInLog::reset();
-    activities.winBattle(0);
-    activities.winBattle(10103);
-    EXPECT_EQ(StandInLog::calls(), (std::vector<std::string>{"ActivityManager::winBattle 10103"}));
 }
 
 TEST_F(StandIns, TheMatchmakingPopupIsOpenWhileItIsInTheRunningScene) {

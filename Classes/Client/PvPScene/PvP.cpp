@@ -8,6 +8,11 @@ PvP* PvP::create() {
     return engine::create<PvP>();
 }
 
+void PvP::onSetPvP(engine::Node* node, bool addToNode) {
+    StandInLog::record(std::string("PvP::onSetPvP ") + (node ? "node" : "none") +
+                       (addToNode ? " on" : " beside"));
+}
+
 void PvP::pvpLeaveWithError() {
     StandInLog::record("PvP::pvpLeaveWithError");
 }

@@ -19,7 +19,7 @@
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/Dayly/ActivityScene.h"
+#include "Client/ActivityScene/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
