@@ -6,9 +6,7 @@
 // view.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ActivityTest.h"
@@ -19,6 +17,7 @@
 #include "Client/BattleScene/BattleScene.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/LevelSelect/RewardView.h"
+#include "Client/Support/HubLoopback.h"
 #include "Client/Support/LoopbackHosts.h"
 #include "Client/WebClientTest.h"
 #include "Model/GameRes.h"
@@ -35,23 +34,14 @@ using namespace engine;
 namespace {
 
 constexpr int kHeroData = 2;
-const char* const kHubOwn[] = {
-    "getLastChatChannel2Time", "getUserQuest",        "GetOperationNotice", "getUserCultivateState",
-    "getUserInformState",      "getFriendInvitation", "getUserEnegy"};
-
-std::string game(const std::string& method) {
-    return "/velmora.asmx/" + method;
-}
+using hub_loopback::game;
+using hub_loopback::runUntil;
 
 class ActivityEndToEndTest : public ActivityTest {
 protected:
     void SetUp() override {
         ActivityTest::SetUp();
-        for (const char* method : kHubOwn)
-            m_hosts.answer(game(method), WebClientTest::answer("root-only.xml"));
-        for (const char* method : {"getUserCultivateState", "getUserInformState", "getFriendInvitation"})
-            m_hosts.answer(game(method), WebClientTest::answer("flag-1.xml"));
-        m_hosts.answer(game("getUserEnegy"), WebClientTest::answer("getUserEnegy.xml"));
+        hub_loopback::answerHubPolls(m_hosts);
         m_hosts.answer(game("userEnterMap"), WebClientTest::answer("userEnterMap.xml"));
         m_hosts.answer(game("userMove"), WebClientTest::answer("userMove.xml"));
         m_hosts.answer(game("startBattleEnegy"), WebClientTest::answer("startBattleEnegy.xml"));
@@ -70,19 +60,6 @@ protected:
         HttpClient::getInstance()->reset();
         Random::reset();
         ActivityTest::TearDown();
-    }
-
-    // Frames until the condition holds; at most 60 s.
-    template <class Condition>
-    static bool runUntil(Condition condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            TextureCache::getInstance()->waitForAsyncLoads();
-            LaunchedApp::frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
     }
 
     LoopbackHosts m_hosts;
