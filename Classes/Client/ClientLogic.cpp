@@ -11,7 +11,7 @@
 #include "Client/CardManager.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/Dayly/DaylyManager.h"
 #include "Client/GameAnimationManager.h"
 #include "Client/GameApp.h"

@@ -107,6 +107,8 @@ public:
     SceneRecord& getSceneRecord() { return m_sceneRecord; }
     // The last map id above 100000 the scene record named.
     int getLastEventMap() const { return m_lastEventMap; }
+    // An activity battle's map, entered without a scene-record answer.
+    void setLastEventMap(int mapId) { m_lastEventMap = mapId; }
     // Today's scene quests by quest id.
     const std::map<int, std::shared_ptr<Task>>& getTodaySceneQuests() const { return m_todaySceneQuests; }
     // The slot numbers of the cards in training; -1 for a cleared slot.

@@ -13,7 +13,7 @@
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/Transferring.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/ScreenScene.h"
 #include "Client/WebAnswer.h"

@@ -5,7 +5,7 @@
 
 #include "Battle/Role.h"
 #include "Client/ClientLogic.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/GameApp.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/MainScene/MainScene.h"

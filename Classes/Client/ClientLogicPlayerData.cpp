@@ -12,7 +12,7 @@
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/Dayly/DaylyManager.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/LevelSelectScene.h"

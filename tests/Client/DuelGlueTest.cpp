@@ -14,7 +14,7 @@
 #include "Battle/Battle.h"
 #include "Battle/Role.h"
 #include "Client/ClientLogic.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/LoginScene/LoginScene.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/PvPScene/PvP.h"
@@ -237,7 +237,7 @@ TEST_F(DuelGlueTest, AKilledOpponentIsReportedAsASignedWinWhoseScoreAndGloryReac
     EXPECT_EQ(view->getPvPGloryValue()->getString(), "350");
     EXPECT_EQ(view->getMoneyValue()->getString(), "+50") << "the activity's gold comes last";
     EXPECT_EQ(m_hero->m_money, 150) << "the activity's reward is applied";
-    EXPECT_EQ(logic().getActivityManager()->getActivities().count(3), 1u);
+    EXPECT_EQ(logic().getActivityManager()->getActivitys().count(3), 1u);
 }
 
 TEST_F(DuelGlueTest, AnOpponentLostWhileMatchmakingOnlyRestartsTheMatchmaking) {

@@ -6,13 +6,13 @@
 
 #include "Battle/Role.h"
 #include "Battle/Skill.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/CardManager.h"
 #include "Client/ClientSettings.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/Dayly/ActivityManager.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/ShopScene/ShopVipPage.h"
 #include "Client/StandInLog.h"
@@ -201,8 +201,10 @@ TEST_F(PlayerDataTest, CountersQuestsAndTheScreensValuesAreStored) {
     for (const auto& task : role().m_tasks) quests.push_back(task->m_id);
     EXPECT_EQ(quests, (std::vector<int>{1, 11}));
     EXPECT_EQ(role().m_sceneQuests, (std::list<int>{21, 22})) << "quest 0 is left out";
-    EXPECT_EQ(logic().getActivityManager()->getActivities(),
-              (std::map<int, std::string>{{2, "PVPActivity"}}));
+    std::map<int, std::string> kinds;
+    for (const auto& [id, activity] : logic().getActivityManager()->getActivitys())
+        kinds[id] = activity->getName();
+    EXPECT_EQ(kinds, (std::map<int, std::string>{{2, "PVPActivity"}})) << "99 has no template";
 }
 
 TEST_F(PlayerDataTest, TheRootsOwnChildrenSetTheTimesAndTheRegistration) {
@@ -256,7 +258,7 @@ TEST_F(PlayerDataTest, MissingColumnsAndBrokenDocumentsLeaveAnEmptyRole) {
     EXPECT_TRUE(role().m_tasks.empty());
     EXPECT_EQ(slotsByKey(role().m_deck), (std::map<int, int>{{0, -1}, {1, -1}, {2, -1}, {3, -1}}));
     EXPECT_TRUE(cards().getCards().empty());
-    EXPECT_TRUE(logic().getActivityManager()->getActivities().empty());
+    EXPECT_TRUE(logic().getActivityManager()->getActivitys().empty());
     EXPECT_EQ(logic().getBagExtend(), 0);
     EXPECT_EQ(logic().getGuildId(), 0);
     EXPECT_EQ(Tutorial::getTutorialStep(), 20);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
 #include "Client/PvPScene/PvP.h"
 #include "platform/nodes/Scene.h"
@@ -36,21 +35,6 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
     EXPECT_TRUE(StandInLog::calls().empty()) << "the screens that keep them are built";
-}
-
-TEST_F(StandIns, TheActivityManagerKeepsTheActivitiesTheTableKnows) {
-    ActivityManager activities;
-    activities.loadActivitys(
-        "<activitys><PVPActivity id=\"2\"/><BossActivity id=\"4\"/><PVPActivity id=\"99\"/></activitys>");
-    EXPECT_EQ(activities.getActivities(),
-              (std::map<int, std::string>{{2, "PVPActivity"}, {4, "BossActivity"}}));
-    activities.loadActivitys("not xml");
-    EXPECT_EQ(activities.getActivities().size(), 2u);
-
-    StandInLog::reset();
-    activities.winBattle(0);
-    activities.winBattle(10103);
-    EXPECT_EQ(StandInLog::calls(), (std::vector<std::string>{"ActivityManager::winBattle 10103"}));
 }
 
 TEST_F(StandIns, TheMatchmakingPopupIsOpenWhileItIsInTheRunningScene) {

@@ -515,10 +515,13 @@ TEST_F(SampleData, EveryCrossReferenceResolves) {
         int item = intAttr(r, "spendItem", -1);
         if (item >= 0) expectId(problems, at("randomCard.xml", r), GameRes::s_itemRes, item, "item");
     }
+    // An activity's open level is a campaign place: difficulty x 100 + scene.
     for (TiXmlElement* a : records(GameRes::doc_activity)) {
-        std::istringstream levels(textAttr(a, "openLevel"));
-        for (std::string token; std::getline(levels, token, ',');) {
-            expectId(problems, at("activity.xml", a), GameRes::s_levelRes, std::atoi(token.c_str()), "level");
+        std::istringstream places(textAttr(a, "openLevel"));
+        for (std::string token; std::getline(places, token, ',');) {
+            const int place = std::atoi(token.c_str());
+            problems.expect(place / 100 >= 1 && place / 100 <= 3 && place % 100 >= 1 && place % 100 <= 8,
+                            at("activity.xml", a), "open level " + token + " is no campaign place");
         }
     }
     EXPECT_TRUE(problems.empty()) << problems.report();

@@ -18,7 +18,7 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/CreateRoleScene/CreateRoleScene.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/GameApp.h"
 #include "Client/GameScene.h"
 #include "Client/LevelSelect/RewardView.h"

@@ -42,6 +42,9 @@ public:
     // Lays the notice document out; a document without a root or without a
     // "Notice" block changes nothing but the title.
     void SetNotice(TiXmlDocument& doc, std::string title);
+    // A list of the caller's that SetNotice fills (and resizes and moves)
+    // instead of the popup's own.
+    void setScrollView(engine::ScrollView* scroll) { m_scroll = scroll; }
     // Hides the popup (true) or shows it (false), also for a notice that
     // arrives later.
     void setNoticeClose(bool closed);

@@ -30,7 +30,7 @@
 #include "Client/CommonUI/UrlOpener.h"
 #include "Client/CreateRoleScene/CreateRoleScene.h"
 #include "Client/CultivateScene/CultivateScene.h"
-#include "Client/Dayly/ActivityScene.h"
+#include "Client/ActivityScene/ActivityScene.h"
 #include "Client/EquipmentScene/EquipmentScene.h"
 #include "Client/GameAnimationManager.h"
 #include "Client/ItemScene/ItemScene.h"

@@ -12,7 +12,7 @@
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/Dayly/DaylyManager.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/ShopScene/ShopVipPage.h"

@@ -57,6 +57,7 @@ public:
 
     const std::shared_ptr<Task>& getTask() const { return m_task; }
     TaskScene* getScreen() const { return m_screen; }
+    ActivityScene* getActivityWindow() const { return m_activity; }
     TaskRewardItem* getRewardTile(int tile) const {
         return m_taskItemRewardItem[static_cast<size_t>(tile - 1)].get();
     }

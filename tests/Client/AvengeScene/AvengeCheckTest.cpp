@@ -100,7 +100,9 @@ TEST_F(AvengeCheckTest, ThePopupShowsTheInformWithOneAmountAndAtMostFiveItems) {
             ItemSingle* shown = popup->getTile(tile);
             const bool filled = static_cast<size_t>(tile) <= c.tiles;
             EXPECT_EQ(shown->isVisible(), filled) << "tile " << tile;
-            if (filled) EXPECT_FALSE(shown->isLocked()) << "tile " << tile;
+            if (filled) {
+                EXPECT_FALSE(shown->isLocked()) << "tile " << tile;
+            }
         }
         popup->setVisible(false);
     }

@@ -25,7 +25,8 @@ bool near(const Color4B& pixel, const Color3B& colour) {
 bool showsAround(Canvas& frame, const Point& at, int radius, const Color3B& colour) {
     for (int dx = -radius; dx <= radius; ++dx) {
         for (int dy = -radius; dy <= radius; ++dy) {
-            if (near(frame.pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy), colour)) return true;
+            if (near(frame.pixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy), colour))
+                return true;
         }
     }
     return false;

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AvengeTest.h"
@@ -19,6 +17,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/PvPScene/PvPScene.h"
+#include "Client/Support/HubLoopback.h"
 #include "Client/Support/LoopbackHosts.h"
 #include "Client/WebClientTest.h"
 #include "Model/GameRes.h"
@@ -34,23 +33,14 @@ using namespace engine;
 namespace {
 
 constexpr int kHeroData = 2;
-const char* const kHubOwn[] = {
-    "getLastChatChannel2Time", "getUserQuest",        "GetOperationNotice", "getUserCultivateState",
-    "getUserInformState",      "getFriendInvitation", "getUserEnegy"};
-
-std::string game(const std::string& method) {
-    return "/velmora.asmx/" + method;
-}
+using hub_loopback::game;
+using hub_loopback::runUntil;
 
 class AvengeEndToEndTest : public AvengeTest {
 protected:
     void SetUp() override {
         AvengeTest::SetUp();
-        for (const char* method : kHubOwn)
-            m_hosts.answer(game(method), WebClientTest::answer("root-only.xml"));
-        for (const char* method : {"getUserCultivateState", "getUserInformState", "getFriendInvitation"})
-            m_hosts.answer(game(method), WebClientTest::answer("flag-1.xml"));
-        m_hosts.answer(game("getUserEnegy"), WebClientTest::answer("getUserEnegy.xml"));
+        hub_loopback::answerHubPolls(m_hosts);
         m_hosts.answer(game("getPvPRecord"), WebClientTest::answer("getPvPRecord.xml"));
         m_hosts.answer(game("avenge"), WebClientTest::answer("avenge.xml"));
         m_hosts.answer(game("leavePvP"), WebClientTest::answer("leavePvP.xml"));
@@ -68,18 +58,6 @@ protected:
         AvengeTest::TearDown();
     }
 
-    // Frames until the condition holds; at most 60 s.
-    template <class Condition>
-    static bool runUntil(Condition condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            TextureCache::getInstance()->waitForAsyncLoads();
-            LaunchedApp::frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
     bool settled() const { return TouchDispatcher::getInstance()->isDispatchEvents() && !overlayOpen(); }
 
     LoopbackHosts m_hosts;

@@ -77,8 +77,8 @@ TEST_F(AvengeItemTest, EachRecordShowsTheOpponentWhatItGainedAndTheRevengeItOffe
          "Looted hero exp\u00a00, card exp\u00a00", false, AvengeItem::kLootBack},
         {"duel lost", record(kBrana, kMe, 1, "20002", 0, 0), false, "Duel", duel, "Score:\u00a01200", false,
          AvengeItem::kNoAction},
-        {"fallback duel won", record(kMe, kBrana, 3, "10001", 0, 0), true, "Duel", duel, "Score:\u00a01200", false,
-         AvengeItem::kNoAction},
+        {"fallback duel won", record(kMe, kBrana, 3, "10001", 0, 0), true, "Duel", duel, "Score:\u00a01200",
+         false, AvengeItem::kNoAction},
         // An unknown mode writes nothing and offers nothing, the button as
         // the loss left it.
         {"unknown mode", record(kBrana, kMe, 7, "20002", 0, 0), false, "", Color3B{255, 255, 255}, "", true,

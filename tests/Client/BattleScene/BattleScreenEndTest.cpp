@@ -6,7 +6,7 @@
 #include "Battle/Role.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
-#include "Client/Dayly/ActivityManager.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/ItemScene/ItemSingle.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/MainScene/MainScene.h"
@@ -242,7 +242,7 @@ TEST_F(BattleScreenEndTest, ASpireBattleReportsTheSpireThenLeavesEachWithItsOver
     EXPECT_EQ(view->getPvPGloryValue()->getString(), "0");
     EXPECT_EQ(view->getMoneyValue()->getString(), "+300") << "the loot's gold";
     EXPECT_EQ(view->getQueuedDiamonds(), 1u) << "the activity's";
-    EXPECT_EQ(logic().getActivityManager()->getActivities().size(), 1u);
+    EXPECT_EQ(logic().getActivityManager()->getActivitys().size(), 1u);
     EXPECT_TRUE(logic().isExpGained());
     EXPECT_EQ(own->m_exp, 40);
 }

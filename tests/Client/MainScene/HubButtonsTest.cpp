@@ -5,6 +5,7 @@
 
 #include "Battle/Role.h"
 #include "Client/ActScene/ActScene.h"
+#include "Client/ActivityScene/ActivityScene.h"
 #include "Client/AvengeScene/Avenge.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardChashaponPage.h"
@@ -20,7 +21,6 @@
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/ShopScene/ShopScene.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Battle/Role.h"
+#include "Client/ActivityScene/ActivityManager.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/Dayly/ActivityManager.h"
 #include "HubTest.h"
 #include "Model/Task.h"
 
@@ -185,16 +185,17 @@ TEST_F(HubDotsTest, OneDotPerIdAndTheStylesPlaces) {
 }
 
 TEST_F(HubDotsTest, TheActivityDotFollowsTheActivitiesFrameByFrame) {
+    // Activity 4's battles are open all day; three won make it done.
     ActivityManager& activities = *logic()->getActivityManager();
-    activities.setActiveActivity(true);
+    activities.loadActivitys("<a><BattleActivity id=\"4\" isDone=\"0\"/></a>");
     showHub();
     std::vector<Sprite*> dots = dotsWithId(MainScene::kActivityDot);
     ASSERT_EQ(dots.size(), 1u) << "an activity open when the hub is shown is marked";
     expectPlaced(dots[0], m_hub->getButton("btnActivity"), Point(60, 50), 1);
-    activities.setActiveActivity(false);
+    activities.loadActivitys("<a><BattleActivity id=\"4\" isDone=\"3\"/></a>");
     frames(1);
     EXPECT_TRUE(dotsWithId(MainScene::kActivityDot).empty());
-    activities.setActiveActivity(true);
+    activities.loadActivitys("<a><BattleActivity id=\"4\" isDone=\"1\"/></a>");
     frames(1);
     EXPECT_EQ(dotsWithId(MainScene::kActivityDot).size(), 1u);
 }

@@ -7,7 +7,7 @@
 #include "Client/CTexture2DCache.h"
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/CommonUI/ItemTips.h"
-#include "Client/Dayly/ActivityScene.h"
+#include "Client/ActivityScene/ActivityScene.h"
 #include "Client/TaskScene/TaskItem.h"
 #include "Client/TaskScene/TaskRewardItem.h"
 #include "Client/TaskScene/TaskScene.h"

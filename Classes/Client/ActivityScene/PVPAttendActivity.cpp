@@ -1,0 +1,9 @@
+#include "Client/ActivityScene/PVPAttendActivity.h"
+
+#include "Client/PvPScene/PvP.h"
+#include "platform/director/Director.h"
+#include "platform/nodes/Scene.h"
+
+void PVPAttendActivity::doActive(engine::Node*) {
+    PvP::onSetPvP(engine::Director::getInstance()->getRunningScene(), true);
+}
