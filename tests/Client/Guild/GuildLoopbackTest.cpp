@@ -199,7 +199,7 @@ TEST_F(GuildLoopbackTest, AJoinRequestThenAMastersKickNoticeLeaveAndNewGuild) {
     tap(frame()->getTab(2));
     auto* centre = dynamic_cast<GuildCenter*>(pageArea()->getChildren()[0]);
     ASSERT_TRUE(centre);
-    EXPECT_EQ(centre->getLabNotice()->getString(), "Raid at ten & bring tea");
+    EXPECT_EQ(centre->getLabGuildText()->getString(), "Raid at ten & bring tea");
 
     guild("leaveGuild", "leaveGuild.xml");
     guild("getGuildList", "getGuildList.xml");
