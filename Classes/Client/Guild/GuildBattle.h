@@ -15,8 +15,9 @@
 #include "platform/text/LabelBMFont.h"
 #include "platform/text/LabelTTF.h"
 
+#include "Client/Guild/GuildBattleData.h"
+
 class CrystalStateNode;
-class GuildBattleData;
 class GuildBattleSceneData;
 class OperationNotice;
 class WebAnswer;
