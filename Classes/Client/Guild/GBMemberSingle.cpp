@@ -1,6 +1,6 @@
 #include "Client/Guild/GBMemberSingle.h"
 
-#include "Client/BattleScene/CreatureCard.h"
+#include "Battle/Creature.h"
 #include "Client/CardManager.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/Guild/GBMemberData.h"
@@ -44,8 +44,10 @@ void GBMemberSingle::setMemberData(const std::shared_ptr<GBMemberData>& member) 
     if (m_labBP) m_labBP->setString(std::to_string(member->getBP()));
     std::shared_ptr<CardData> mvp = member->getMVPCard();
     if (!mvp || !m_head) return;
-    engine::RefPtr<CreatureCard> card(CardManager::CreateCreCardByData(mvp, false, false));
-    if (card && card->getCreature()) m_head->InitHead(card->getCreature(), mvp->m_slot, false, true);
+    // The creature a card widget of the card would show, without building
+    // the widget: a board of 201 rows would otherwise read 201 card layouts.
+    if (std::shared_ptr<Creature> creature = CardManager::creatureFor(*mvp))
+        m_head->InitHead(creature, mvp->m_slot, false, true);
 }
 
 bool GBMemberSingle::onTouchBegan(engine::Touch* touch) {

@@ -26,6 +26,7 @@ GBStateBar* GBStateBar::create() {
 }
 
 GBStateBar* GBStateBar::Load() {
+    engine::registerClass<GBStateBar, engine::SpriteLoader>("GBStateBar");
     return engine::LayoutReader::read<GBStateBar>("gbstateBar");
 }
 
@@ -42,6 +43,8 @@ engine::ProgressTimer* GBStateBar::makeBar(const char* frame, const engine::Poin
     engine::SpriteFrame* picture = findFrame(frame);
     engine::Sprite* sprite =
         picture ? engine::Sprite::createWithSpriteFrame(picture) : engine::Sprite::create();
+    // The engine's timer draws its sprite's colour, not its own.
+    sprite->setColor(colour);
     engine::ProgressTimer* bar = engine::ProgressTimer::create(sprite);
     if (!bar) return nullptr;
     bar->setType(engine::ProgressTimerType::Bar);

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kAttackerFrame = "jm_jingyantiao2.png";
 
     static GBStateBar* create();
+    // Registers the loader and reads the layout.
     static GBStateBar* Load();
 
     // extraAttack and extraDefend: the strength about to be sent.

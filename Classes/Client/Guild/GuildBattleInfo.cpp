@@ -132,24 +132,25 @@ void GuildBattleInfo::getRank() {
 void GuildBattleInfo::getRankResult(WebAnswer& answer) {
     if (!answer.readable() || !m_scrollView) return;
     clearContent(m_scrollView.get());
-    std::vector<std::shared_ptr<GBMemberData>> board;
+    // Each member's sum once, with the member: the insertion compares it
+    // with every member listed.
+    std::vector<std::pair<int, std::shared_ptr<GBMemberData>>> board;
     for (const TiXmlElement* child = answer.root()->FirstChildElement(); child;
          child = child->NextSiblingElement()) {
         if (board.size() > kBoardLimit) break;
         auto member = std::make_shared<GBMemberData>();
         member->load(child);
         const int points = member->getBP();
-        auto at = std::find_if(
-            board.begin(), board.end(),
-            [points](const std::shared_ptr<GBMemberData>& listed) { return listed->getBP() > points; });
-        board.insert(at, member);
+        auto at = std::find_if(board.begin(), board.end(),
+                               [points](const auto& listed) { return listed.first > points; });
+        board.insert(at, {points, member});
     }
     Node* content = m_scrollView->getContainer();
     for (size_t i = 0; i < board.size(); ++i) {
         GBMemberSingle* row = GBMemberSingle::Load();
         if (!row) continue;
         row->setPosition(row->getContentSize().width / 2 + kRowOffsetX, kRowHeight * static_cast<float>(i));
-        row->setMemberData(board[i]);
+        row->setMemberData(board[i].second);
         content->addChild(row);
     }
     m_scrollView->setContentSize(
