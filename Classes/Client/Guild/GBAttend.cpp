@@ -10,7 +10,6 @@
 #include "Client/CardMenu/CardMenuScene.h"
 #include "Client/CardMenu/CardStoreView.h"
 #include "Client/ClientLogic.h"
-#include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/Guild/GBStateBar.h"
@@ -62,7 +61,6 @@ bool GBAttend::init() {
     if (!Layer::init()) return false;
     setTouchPriority(kTouchPriority);
     setTouchEnabled(true);
-    setKeypadEnabled(true);
     return true;
 }
 
@@ -182,10 +180,6 @@ void GBAttend::onTouchMoved(engine::Touch* touch) {
 
 void GBAttend::onTouchEnded(engine::Touch* touch) {
     if (CardMenuScene* cards = menu()) cards->onTouchEnded(touch);
-}
-
-void GBAttend::keyBackClicked() {
-    ExitBox::onSetExit(this, true);
 }
 
 // ---- Sending ----

@@ -24,7 +24,8 @@ class WebAnswer;
 // the scene with those cards counted in, and the button that sends them
 // ("renforceGuildBattle"). Once shown it lists only the cards strong enough
 // for the scene that attend no guild battle yet. Touches on its area go on
-// to the card menu, which runs the dragging.
+// to the card menu, which runs the dragging. The back key is the card
+// menu's: it opens the one exit confirmation.
 class GBAttend : public engine::Layer,
                  public engine::MemberAssigner,
                  public engine::SelectorResolver,
@@ -67,7 +68,6 @@ public:
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
-    void keyBackClicked() override;
 
     void onAttend(engine::Ref* sender);
     void onClose(engine::Ref* sender);
