@@ -11,14 +11,23 @@
 #include <vector>
 
 #include "Battle/Role.h"
+#include "Client/CardManager.h"
+#include "Client/CardMenu/CardMenuScene.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/Chat.h"
 #include "Client/CommonUI/ChatSingle.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
+#include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/CommonUI/WidgetTest.h"
+#include "Client/Guild/BattleGuildData.h"
 #include "Client/Guild/CreateGuild.h"
+#include "Client/Guild/GBAttend.h"
+#include "Client/Guild/GBStateBar.h"
+#include "Client/Guild/GuildBattle.h"
+#include "Client/Guild/GuildBattleScene.h"
+#include "Client/Guild/GuildBattleSceneData.h"
 #include "Client/Guild/GuildCenter.h"
 #include "Client/Guild/GuildFrame.h"
 #include "Client/Guild/GuildOp.h"
@@ -27,6 +36,7 @@
 #include "Client/MainScene/MainScene.h"
 #include "Client/Support/LoopbackHosts.h"
 #include "Client/WebClientTest.h"
+#include "Model/CardData.h"
 #include "Model/ItemManager.h"
 #include "platform/director/Director.h"
 #include "platform/net/HttpClient.h"
@@ -199,7 +209,7 @@ TEST_F(GuildLoopbackTest, AJoinRequestThenAMastersKickNoticeLeaveAndNewGuild) {
     tap(frame()->getTab(2));
     auto* centre = dynamic_cast<GuildCenter*>(pageArea()->getChildren()[0]);
     ASSERT_TRUE(centre);
-    EXPECT_EQ(centre->getLabNotice()->getString(), "Raid at ten & bring tea");
+    EXPECT_EQ(centre->getLabGuildText()->getString(), "Raid at ten & bring tea");
 
     guild("leaveGuild", "leaveGuild.xml");
     guild("getGuildList", "getGuildList.xml");
@@ -227,6 +237,90 @@ TEST_F(GuildLoopbackTest, AJoinRequestThenAMastersKickNoticeLeaveAndNewGuild) {
     EXPECT_EQ(DC()->getGuildId(), 8);
     EXPECT_EQ(frame()->getLabGuildName()->getString(), "Stormcrow");
     EXPECT_EQ(pageArea()->getChildrenCount(), 2u) << "the new list replaced the old rows";
+}
+
+// From the guild window's centre page into the battle: the map, scene 4,
+// the attendance page with two cards dragged onto its heads, the launch,
+// and back on the map the scene popup showing the strength the answer
+// reported.
+TEST_F(GuildLoopbackTest, TwoCardsSentIntoASceneShowOnItsPopupAfterwards) {
+    for (int slot = 1; slot <= 2; ++slot) {
+        auto card = std::make_shared<CardData>();
+        card->m_slot = slot + 1;
+        card->m_cardIndex = 2001 + slot;
+        card->m_level = 20;
+        DC()->GetCardManager()->appendCard(card);
+    }
+    answer("velmora.asmx", "getCultivateRecord", "getCultivateRecord-cleared.xml");
+    m_hub = MainScene::Load();
+    ASSERT_TRUE(m_hub);
+    showScreen(m_hub);
+    ASSERT_TRUE(settled());
+    tap(m_hub->getButton("btnChatView"));
+    frames(12);
+    ASSERT_TRUE(settled());
+    guild("getGuildList", "getGuildList-member.xml");
+    tap(chat()->getMenuItem(3));
+    ASSERT_TRUE(settled());
+    tap(frame()->getTab(2));
+    auto* centre = dynamic_cast<GuildCenter*>(pageArea()->getChildren()[0]);
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(centre->getLabGuildText()->getString(), "Raid at nine");
+
+    guild("getGuildBattleState", "getGuildBattleState.xml");
+    guild("getCtystalState", "getCtystalState-none.xml");
+    tap(centre->getBtnGuildBattle());
+    ASSERT_TRUE(settled());
+    GuildBattle* map = GuildBattle::s_ins.get();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(GuildBattle::kTag), map);
+    tap(map->getSceneButton(4));
+    std::vector<GuildBattleScene*> popups = all<GuildBattleScene>();
+    ASSERT_EQ(popups.size(), 1u);
+    RefPtr<GuildBattleScene> popup(popups[0]);
+    EXPECT_EQ(popup->getStateBar()->getLabBPR()->getString(), "400");
+
+    // Scene 4 needs 1000 points; these cards are let through.
+    map->getState()->m_scenes.at(4)->m_bpReq = 0;
+    tap(popup->getBtnAttend());
+    frames(1);
+    auto* menu = dynamic_cast<CardMenuScene*>(
+        Director::getInstance()->getRunningScene()->getChildByTag(CardMenuScene::kTag));
+    ASSERT_TRUE(menu);
+    auto* page = dynamic_cast<GBAttend*>(menu->getPageNode());
+    ASSERT_TRUE(page);
+    for (int i = 0; i < 3000 && menu->isBuilding(); ++i) frames(1);
+    ASSERT_EQ(menu->getCards().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        CreatureCard* card = menu->getCards().at(i).m_card.get();
+        Point from = card->convertToWorldSpace(
+            Point(card->getContentSize().width / 2, card->getContentSize().height / 2));
+        SmallHead* head = page->getHead(static_cast<int>(i));
+        Point to = head->convertToWorldSpace(
+            Point(head->getContentSize().width / 2, head->getContentSize().height / 2));
+        TouchDispatcher* touches = TouchDispatcher::getInstance();
+        touches->touchBegan(0, from);
+        touches->touchMoved(0, Point(from.x, from.y + 90));
+        touches->touchMoved(0, to);
+        touches->touchEnded(0, to);
+    }
+    const int sent = page->getTotal();
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(page->getStateBar()->getLabBPR()->getString(), std::to_string(400 + sent));
+
+    guild("renforceGuildBattle", "renforceGuildBattle.xml");
+    tap(page->getBtnAttend());
+    ASSERT_TRUE(settled());
+    frames(1);
+    Fields fields = lastFields("renforceGuildBattle");
+    ASSERT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields[1], (std::pair<std::string, std::string>{"scene", "4"}));
+    EXPECT_EQ(fields[4], (std::pair<std::string, std::string>{"slot3", "-1"}));
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(GuildBattle::kTag), map)
+        << "the card menu popped";
+    EXPECT_EQ(popup->getParent(), map) << "the popup came back with the map";
+    EXPECT_EQ(popup->getStateBar()->getLabBPR()->getString(), "777") << "the strength the answer reported";
+    EXPECT_EQ(DC()->GetCardManager()->FindLocalCard(2)->m_gbAttend, 1);
 }
 
 }  // namespace
