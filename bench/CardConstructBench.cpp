@@ -1,6 +1,8 @@
 // The card construction over a creature table of 1,000 records, 300 of
 // them buildable on the four-star tab: the tab's rows built anew
-// (updateConstruct), under 20 ms.
+// (updateConstruct, as after a tab switch or a construction), under 20 ms;
+// and, for the record, the page's first build with its 300 rows read from
+// their layout (Load).
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
@@ -70,5 +72,14 @@ void BM_CardConstructTab(benchmark::State& state) {
     state.counters["rows"] = page->getView() ? static_cast<double>(page->getView()->getRows().size()) : 0;
 }
 BENCHMARK(BM_CardConstructTab)->Unit(benchmark::kMillisecond);
+
+void BM_CardConstructFirstBuild(benchmark::State& state) {
+    launch();
+    for (auto _ : state) {
+        engine::RefPtr<CardConstructPage> page = CardConstructPage::Load();
+        benchmark::DoNotOptimize(page.get());
+    }
+}
+BENCHMARK(BM_CardConstructFirstBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

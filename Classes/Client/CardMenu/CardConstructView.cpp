@@ -30,21 +30,30 @@ void CardConstructView::removeRows() {
     m_rows.clear();
 }
 
+// The rows of an earlier build are filled again rather than read anew from
+// their layout, which costs most of a rebuild; rows left over go.
 void CardConstructView::resetCardConstructView(int& height, int rankTab) {
-    removeRows();
     const char* idName = fragmentId(rankTab);
     const char* numName = fragmentNum(rankTab);
+    size_t used = 0;
     for (const auto& [id, creature] : GameRes::s_creatureRes) {
-        const int need = numName ? xml::intOr(creature, numName, 0) : 0;
-        if (!creature || need == 0) continue;
-        CardConstructItem* row = CardConstructItem::Load();
+        const int need = creature && numName ? xml::intOr(creature, numName, 0) : 0;
+        if (need == 0) continue;
+        CardConstructItem* row = used < m_rows.size() ? m_rows[used].get() : CardConstructItem::Load();
         if (!row) continue;
         row->setCardConstructItem(id, xml::textOr(creature, "pic"), xml::textOr(creature, "m_name"),
                                   xml::intOr(creature, idName, 0), need, rankTab);
         row->setVisible(true);
-        addChild(row);
-        m_rows.emplace_back(row);
+        if (used == m_rows.size()) {
+            addChild(row);
+            m_rows.emplace_back(row);
+        }
+        ++used;
     }
+    for (size_t extra = used; extra < m_rows.size(); ++extra) {
+        if (m_rows[extra]->getParent()) m_rows[extra]->removeFromParentAndCleanup(true);
+    }
+    m_rows.resize(used);
     const int rows = static_cast<int>(m_rows.size());
     const bool scrolls = rows > kRowsWithoutScrolling;
     float y = scrolls ? kRowHeight * rows - 67 : 405;
