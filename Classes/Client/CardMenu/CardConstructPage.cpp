@@ -25,6 +25,7 @@
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 #include "platform/layout/NodeLoaderFor.h"
+#include "platform/layout/NodeLoaderLibrary.h"
 #include "platform/layout/SpriteLoader.h"
 
 namespace {
@@ -56,7 +57,7 @@ CardConstructPage* CardConstructPage::Load() {
     engine::registerClass<CardConstructPage, engine::LayerLoader>("CardConstruct");
     engine::registerClass<CardConstructView, engine::LayerLoader>("CardConstructView");
     engine::registerClass<CardConstructItem, engine::SpriteLoader>("CardConstructItem");
-    engine::registerClass<CardInfo, engine::LayerLoader>("CardInfo");
+    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("CardInfo", CardInfoLoader::loader());
     return engine::LayoutReader::read<CardConstructPage>("CardConstruct");
 }
 

@@ -32,6 +32,7 @@
 #include "platform/layout/LayoutReader.h"
 #include "platform/layout/MemberBinding.h"
 #include "platform/layout/NodeLoaderFor.h"
+#include "platform/layout/NodeLoaderLibrary.h"
 #include "platform/layout/SpriteLoader.h"
 
 namespace {
@@ -76,7 +77,7 @@ CardExtractPage::~CardExtractPage() {
 }
 
 CardExtractPage* CardExtractPage::Load() {
-    engine::registerClass<CardInfo, engine::LayerLoader>("CardInfo");
+    engine::NodeLoaderLibrary::getInstance()->registerNodeLoader("CardInfo", CardInfoLoader::loader());
     engine::registerClass<CardExtractCheck, engine::SpriteLoader>("CardExtractCheck");
     return engine::LayoutReader::read<CardExtractPage>("CardExtract");
 }

@@ -15,7 +15,6 @@
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/RewardItem.h"
-#include "Client/StandInLog.h"
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"
@@ -247,9 +246,8 @@ TEST_F(CardConstructTest, TheHeadButtonShowsAFourStarCardOfTheCreature) {
     ASSERT_TRUE(page->getCardInfo());
     EXPECT_FALSE(page->getCardInfo()->isVisible());
     EXPECT_EQ(page->getCardInfo()->getShowType(), 1);
-    takeCalls();
     page->getView()->getRows().front()->onShowCardInfo(nullptr);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"CardInfo::_onShow "});
+    EXPECT_TRUE(page->getCardInfo()->isVisible());
     ASSERT_TRUE(page->getCardInfo()->getCard());
     EXPECT_EQ(page->getCardInfo()->getCard()->getCardData()->m_star, 4);
     EXPECT_EQ(page->getCardInfo()->getCard()->getCardData()->m_cardIndex, 2007);
