@@ -137,8 +137,11 @@ CardChashaponPage* CardChashaponPage::create() {
     return engine::create<CardChashaponPage>();
 }
 
+// The revealed widgets go with the page's children; only their timelines
+// are detached here.
 CardChashaponPage::~CardChashaponPage() {
-    removeNewCards();
+    if (m_newCard) m_newCard->setAnimationManager(nullptr);
+    for (const auto& card : m_newCards) card->setAnimationManager(nullptr);
 }
 
 CardChashaponPage* CardChashaponPage::Load() {
