@@ -21,6 +21,7 @@
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"
 #include "platform/controls/ControlButton.h"
+#include "platform/base/Random.h"
 #include "platform/director/Director.h"
 #include "platform/draw/Canvas.h"
 #include "platform/menus/MenuItem.h"
@@ -413,6 +414,8 @@ TEST_F(CardDrawTest, TheTutorialPlacesTheFirstDrawnCardInTheTeam) {
 }
 
 TEST_F(CardDrawTest, ADrawnFrameShowsTheTenCardsInTwoRowsOverTheBackdrop) {
+    // Every particle at (900, 260), clear of the cards and the spot read.
+    ScriptedRandom particles({900});
     m_role->m_items->addItem(11, 10);
     m_web->addAnswer(url(), drawAnswer({401, 402, 403, 404, 405, 406, 407, 408, 409, 410}));
     CardChashaponPage* page = openDraw(CardChashaponPage::kTenCards);
