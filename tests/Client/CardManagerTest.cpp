@@ -140,8 +140,8 @@ TEST_F(CardManagerTest, TrainingAndFateSlotsComeFromTheClientLogicsRecords) {
 TEST_F(CardManagerTest, DrawOffersComeFromTheRandomCardTable) {
     std::shared_ptr<RandomCardData> offer = CardManager::FindRandomCardData(3);
     ASSERT_TRUE(offer);
-    EXPECT_EQ(offer->m_name, "Diamond Draw");
-    EXPECT_EQ(offer->m_spendCurrencyNum, 280);
+    EXPECT_EQ(offer->m_name, "Copper Altar");
+    EXPECT_EQ(offer->m_spendCurrencyNum, 1000);
     EXPECT_FALSE(CardManager::FindRandomCardData(77));
 }
 

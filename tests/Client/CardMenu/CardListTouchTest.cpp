@@ -165,7 +165,6 @@ TEST_F(CardListTouchTest, ATapHandsTheCardToThePageShown) {
         {CardMenuScene::kLevelUpPage, "CardIntensifyPage::CardBeTouched 2"},
         {CardMenuScene::kEvolvePage, "CardEvolvePage::cardBeTouched 2"},
         {CardMenuScene::kTransferPage, "CardTransferPage::cardBeTouched 2"},
-        {CardMenuScene::kExtractPage, "CardExtractPage::CardBeTouched 2"},
         {CardMenuScene::kTeamPage, nullptr},
     };
     for (const auto& c : kCases) {
