@@ -169,7 +169,8 @@ void ActivityScene::showActivityTask(int activeTaskId) {
     std::map<int, TaskItem*> rows;
     for (std::shared_ptr<Task> quest : role->m_tasks) {
         if (!quest || quest->m_activeTask != activeTaskId) continue;
-        TaskItem* row = TaskItem::create();
+        TaskItem* row = TaskItem::Load();
+        if (!row) continue;
         row->setTask(quest, nullptr, false);
         row->setVisible(true);
         row->setPosition(0, 0);

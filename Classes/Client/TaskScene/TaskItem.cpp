@@ -3,10 +3,10 @@
 #include <tinyxml.h>
 
 #include "Battle/Role.h"
+#include "Client/ActivityScene/ActivityScene.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/PopupSupport.h"
-#include "Client/ActivityScene/ActivityScene.h"
 #include "Client/TaskScene/TaskScene.h"
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
@@ -233,9 +233,4 @@ void TaskItem::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     if (m_labBMTaskItemGetReward) m_labBMTaskItemGetReward->setString(uiText("TaskItem2"));
     if (m_labBMTaskItemGoToTask) m_labBMTaskItemGoToTask->setString(uiText("TaskItem3"));
     if (m_taskItemGetReward) m_taskItemGetReward->setTouchPriority(kCollectPriority);
-}
-
-void TaskItem::enableGetByActive(ActivityScene* window) {
-    StandInLog::record("TaskItem::enableGetByActive");
-    m_window = window;
 }

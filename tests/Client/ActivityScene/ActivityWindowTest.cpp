@@ -114,7 +114,7 @@ TEST_F(ActivityWindowTest, ARowShowsItsPictureStatusAndPlace) {
     EXPECT_EQ(shown[0]->getCount()->getString(), "Duel wins: 3/10");
     EXPECT_TRUE(shown[0]->getCount()->isVisible());
     EXPECT_FALSE(shown[0]->getLevelName()->isVisible());
-    EXPECT_EQ(shown[1]->getLevelName()->getString(), "Mirewood\u00a0(hard)");
+    EXPECT_EQ(shown[1]->getLevelName()->getString(), "River Keep\u00a0(hard)");
     EXPECT_TRUE(shown[1]->getLevelName()->isVisible());
     EXPECT_EQ(shown[0]->getButton()->getBackgroundSpriteForState(ControlState::Normal)->getSpriteFrame(),
               findFrame("ui/activity/huodong_PK.png"));

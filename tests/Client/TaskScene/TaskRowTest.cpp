@@ -159,9 +159,10 @@ TEST_F(TaskRowTest, AnActivityRowCollectsThroughItsActivity) {
     EXPECT_TRUE(row->getCollectButton()->isVisible());
     EXPECT_FLOAT_EQ(row->getCollectButton()->getScaleX(), 1.6f);
     EXPECT_FLOAT_EQ(row->getPicture()->getScaleY(), 0.3f);
-    takeCalls();
     row->onGetReward(nullptr);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"ActivityScene::finishTask 30001"});
+    frames(1);
+    EXPECT_EQ(sentCount("getquestReward"), 1) << "the activity window claims it";
+    EXPECT_NE(lastBody("getquestReward").find("questid=30001"), std::string::npos);
 }
 
 }  // namespace
