@@ -165,7 +165,7 @@ TEST_F(CardListTouchTest, ATapHandsTheCardToThePageShown) {
         bool popup;
     } kCases[] = {
         {CardMenuScene::kLevelUpPage, nullptr, true},
-        {CardMenuScene::kEvolvePage, "CardEvolvePage::cardBeTouched 2", false},
+        {CardMenuScene::kEvolvePage, nullptr, true},
         {CardMenuScene::kTransferPage, nullptr, false},
         {CardMenuScene::kExtractPage, "CardExtractPage::CardBeTouched 2", false},
         {CardMenuScene::kTeamPage, nullptr, true},
