@@ -57,9 +57,13 @@ void CardEvolveMaterials::setCardEvolveMaterials(int type, int id, const std::st
                                                  const std::string& text, bool enough) {
     m_type = type;
     m_id = id;
-    if (!icon.empty() && m_sprCardEvolveMaterialsIcon) {
-        if (engine::Texture2D* texture = findTexture2D(type == kCard ? icon + "tou.png" : icon))
+    std::string picture = type == kCard ? icon + "tou.png" : icon;
+    // Looking a picture up costs file checks; the one shown stays.
+    if (!icon.empty() && m_sprCardEvolveMaterialsIcon && picture != m_picture) {
+        if (engine::Texture2D* texture = findTexture2D(picture)) {
             m_sprCardEvolveMaterialsIcon->setTexture(texture);
+            m_picture = picture;
+        }
     }
     if (m_labBMCardEvolveMaterialsNum) {
         if (!text.empty()) m_labBMCardEvolveMaterialsNum->setString(text);

@@ -56,6 +56,8 @@ private:
     engine::RefPtr<engine::Sprite> m_sprCardEvolveMaterialsMask;
     int m_type = 0;
     int m_id = 0;
+    // The picture file the icon shows.
+    std::string m_picture;
 };
 
 class CardEvolveMaterialsLoader : public engine::NodeLoaderFor<CardEvolveMaterials, engine::SpriteLoader> {

@@ -1,6 +1,7 @@
 #include "Client/CardMenu/CardEvolvePage.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Battle/Creature.h"
 #include "Battle/Role.h"
@@ -46,10 +47,10 @@ void setText(engine::LabelBMFont* label, int value) {
     if (label) label->setString(std::to_string(value));
 }
 
+// The preview walks the whole evolve table: a plain decimal read, no scanf.
 int intOf(const TiXmlElement* element, const char* name) {
-    int value = 0;
-    if (element) element->QueryIntAttribute(name, &value);
-    return value;
+    const char* text = element ? element->Attribute(name) : nullptr;
+    return text ? static_cast<int>(std::strtol(text, nullptr, 10)) : 0;
 }
 
 std::string textOf(const TiXmlElement* element, const char* name) {
