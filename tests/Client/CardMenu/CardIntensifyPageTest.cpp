@@ -21,6 +21,8 @@
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
+#include "platform/nodes/ProgressTimer.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/TouchDispatcher.h"
 
@@ -301,4 +303,35 @@ TEST_F(CardIntensifyPageTest, TheTutorialMovesWithTheTargetTheFoodAndTheFeed) {
     page()->updateIntensify();
     frames(2);
     EXPECT_EQ(Tutorial::getTutorialStep(), 57);
+}
+
+TEST_F(CardIntensifyPageTest, TheDrawnPreviewShowsTheCurrentBarOverThePredictedOne) {
+    // Level 2 with 5 of 20 (a quarter), fed 10: 15 of 20 (three quarters).
+    card(1, 2001, 1, 2, 5);
+    card(2, 2002, 1, 1);
+    open();
+    choose(1);
+    choose(2);
+    ASSERT_EQ(page()->getExpLabel()->getString(), "15/20");
+    Director* director = Director::getInstance();
+    director->setDrawsFrames(true);
+    frames(1);
+    ASSERT_TRUE(director->snapshot(m_launched->writable() + "levelup.png"));
+    Canvas* frame = director->getLastFrame();
+    ProgressTimer* current = page()->getBar();
+    auto pixelAt = [&](float share) {
+        const Size& size = current->getContentSize();
+        // Near the edge, clear of the placeholder art's printed name.
+        Point at = current->convertToWorldSpace(Point(size.width * share, 3));
+        return frame->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    Color4B low = pixelAt(0.1f);
+    Color4B middle = pixelAt(0.6f);
+    Color4B high = pixelAt(0.9f);
+    EXPECT_EQ((std::vector<int>{low.r, low.g, low.b}), (std::vector<int>{0x40, 0xc0, 0x40}))
+        << "the current bar";
+    EXPECT_EQ((std::vector<int>{middle.r, middle.g, middle.b}), (std::vector<int>{0xd0, 0xd0, 0x40}))
+        << "the predicted bar beyond it";
+    EXPECT_FALSE(high.r == 0xd0 && high.g == 0xd0) << "nothing past three quarters";
+    director->setDrawsFrames(false);
 }
