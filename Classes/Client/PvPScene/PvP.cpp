@@ -8,6 +8,10 @@ PvP* PvP::create() {
     return engine::create<PvP>();
 }
 
+void PvP::onSetPvP(engine::Node*, bool) {
+    StandInLog::record("PvP::onSetPvP");
+}
+
 void PvP::pvpLeaveWithError() {
     StandInLog::record("PvP::pvpLeaveWithError");
 }

@@ -9,6 +9,8 @@
 class PvP : public engine::Layer {
 public:
     static PvP* create();
+    // Opens the popup on the node (addToNode) or on its parent.
+    static void onSetPvP(engine::Node* node, bool addToNode);
 
     // The open popup, or null.
     static PvP* getPvP() { return s_pvp.get(); }

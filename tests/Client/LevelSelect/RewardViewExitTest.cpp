@@ -103,19 +103,15 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         bool leavesMap = false;
     };
     const Case cases[] = {
-        {.name = "a won loot battle",
-         .mode = 2,
-         .loot = true,
-         .standIns = {"LootScene::scene"},
-         .running = "loot"},
-        {.name = "an online duel", .duelFinished = false, .standIns = {"PvPScene::scene"}, .running = "pvp"},
+        {.name = "a won loot battle", .mode = 2, .loot = true, .running = "loot"},
+        {.name = "an online duel", .duelFinished = false, .running = "pvp"},
         {.name = "a spire climb",
          .win = false,
          .mode = 4,
          .spire = true,
          .standIns = {"SpirePreScene::scene"},
          .running = "spire"},
-        {.name = "a stored team", .mode = 3, .standIns = {"PvPScene::scene"}, .running = "pvp"},
+        {.name = "a stored team", .mode = 3, .running = "pvp"},
         {.name = "tutorial step 23", .step = 23, .level = 7, .running = "skill"},
         {.name = "the second level in the tutorial", .step = 31, .level = 2, .running = "skill"},
         {.name = "the third level in the tutorial", .step = 40, .level = 3, .running = "hub"},

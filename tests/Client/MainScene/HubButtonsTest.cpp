@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Battle/Role.h"
+#include "Client/ActScene/ActScene.h"
+#include "Client/AvengeScene/Avenge.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardChashaponPage.h"
 #include "Client/CardMenu/CardInfo.h"
@@ -20,6 +22,8 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
+#include "Client/PvPScene/PvPScene.h"
+#include "Client/ShopScene/ShopScene.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -62,12 +66,12 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnSkillView", nullptr, ClientLogic::Screen::Skill},
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
-        {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
-        {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
-        {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
+        {"btnBattleView", nullptr, ClientLogic::Screen::Duel},
+        {"btnShopView", nullptr, ClientLogic::Screen::Shop},
+        {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
         {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
-        {"btnSceneAct", "ActScene::scene", ClientLogic::Screen::EventMap},
+        {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
     };
     Director* director = Director::getInstance();
     for (const auto& c : cases) {
@@ -84,7 +88,9 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_NE(runningLayer(), m_hub);
         if (!c.call)
             EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
-                        dynamic_cast<ItemScene*>(runningLayer()));
+                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()) ||
+                        dynamic_cast<Avenge*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()) ||
+                        dynamic_cast<ShopScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
