@@ -1,7 +1,8 @@
-// The card detail popup and the team page's fate list: opening the popup
-// for a creature whose abilities add four buffs (under 0.5 ms), and
-// rebuilding the fate list of a team of four creatures with three fate
-// lines each (under 3 ms).
+// The card detail popup and the card pages: opening the popup for a
+// creature whose abilities add four buffs (under 0.5 ms), rebuilding the
+// fate list of a team of four creatures with three fate lines each (under
+// 3 ms), and the evolve page's preview over 2,000 evolve records (under
+// 1 ms).
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
@@ -15,6 +16,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardManager.h"
 #include "Client/CardMenu/CardEquipPage.h"
+#include "Client/CardMenu/CardEvolvePage.h"
 #include "Client/CardMenu/CardFateView.h"
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/CardMenu/CardMenuScene.h"
@@ -111,5 +113,43 @@ void BM_FateListOfFourCreaturesOfThreeLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FateListOfFourCreaturesOfThreeLines)->Unit(benchmark::kMicrosecond);
+
+// The evolve table grown to 2,000 records, the last one the target's.
+void addEvolveRecords() {
+    for (int id = 1000; id < 3000; ++id) {
+        int creature = id == 2999 ? 2005 : 2002 + id % 7;
+        std::string xml = "<evolve id=\"" + std::to_string(id) + "\" creatureID=\"" +
+                          std::to_string(creature) +
+                          "\" semiPentacle=\"1\" fuseCost=\"100\"><materials>"
+                          "<material type=\"1\" id=\"5\" num=\"2\" star=\"0\"/>"
+                          "<material type=\"2\" id=\"2001\" num=\"1\" star=\"1\"/></materials></evolve>";
+        TiXmlDocument parsed;
+        parsed.Parse(xml.c_str());
+        TiXmlNode* added = GameRes::doc_evolve.RootElement()->InsertEndChild(*parsed.RootElement());
+        GameRes::s_evolveRes[id] = added->ToElement();
+    }
+}
+
+void BM_EvolvePreviewOverTwoThousandRecords(benchmark::State& state) {
+    launch();
+    addEvolveRecords();
+    std::shared_ptr<ClientLogic> logic = DC();
+    auto target = std::make_shared<CardData>();
+    target->m_slot = 200;
+    target->m_cardIndex = 2005;
+    logic->GetCardManager()->appendCard(target);
+    CardMenuScene::setInitialPage(CardMenuScene::kEvolvePage);
+    engine::RefPtr<CardMenuScene> menu(CardMenuScene::Load());
+    auto* page = dynamic_cast<CardEvolvePage*>(menu->getPageNode());
+    engine::RefPtr<CreatureCard> widget(CardManager::CreateCreCardByData(target, false, false));
+    page->cardBeTouched(widget.get());
+    page->cardBeTouchedOk();
+    for (auto _ : state) {
+        // The page's answer to a diamond update: the target's preview again.
+        page->onUpdateDiamend(nullptr);
+        benchmark::DoNotOptimize(page->getCostLabel());
+    }
+}
+BENCHMARK(BM_EvolvePreviewOverTwoThousandRecords)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

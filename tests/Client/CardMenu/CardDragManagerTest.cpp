@@ -1,6 +1,6 @@
 // The drag manager between the card menu's list and a page's drop slots:
-// card slots of the transfer page's stand-in, head slots of the
-// guild-battle attendance page's, dragged with injected touches.
+// card slots of a recording page put over the transfer page, head slots of
+// the guild-battle attendance page's, dragged with injected touches.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +16,9 @@
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/Guild/GBAttend.h"
 #include "Client/Guild/GuildBattleSceneData.h"
+#include "Client/StandInLog.h"
 #include "Model/CardData.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/touch/Touch.h"
 
 using namespace engine;
@@ -47,6 +49,44 @@ public:
 
 protected:
     RefusingPage() = default;
+};
+
+// Two card slots, source and target, placed as the transfer page's were,
+// recording what reaches them (StandInLog).
+class SlotPage : public Layer, public ICardDragScene {
+public:
+    static SlotPage* create() { return engine::create<SlotPage>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        setContentSize(Size(860, 230));
+        for (float x : {280.0f, 580.0f}) {
+            Sprite* slot = Sprite::create("ui/cardmenu/kapaikuang.png");
+            slot->setPosition(x, 115);
+            addChild(slot);
+            m_slots.emplace_back(slot);
+        }
+        return true;
+    }
+    bool putCard(int position, CreatureCard* card) override {
+        StandInLog::record("putCard " + std::to_string(position) + " " +
+                           std::to_string(card->getCardData()->m_slot));
+        return true;
+    }
+    void removeCard(int position, const std::shared_ptr<Creature>& creature) override {
+        StandInLog::record("removeCard " + std::to_string(position) + " " +
+                           (creature ? std::to_string(creature->m_creatureId) : "none"));
+    }
+    void initDragManager(CardDragManager* manager) override {
+        for (const RefPtr<Sprite>& slot : m_slots) manager->addSlot(slot.get());
+    }
+    Sprite* getSourceSlot() const { return m_slots[0].get(); }
+    Sprite* getTargetSlot() const { return m_slots[1].get(); }
+
+protected:
+    SlotPage() = default;
+
+private:
+    std::vector<RefPtr<Sprite>> m_slots;
 };
 
 }  // namespace
@@ -84,8 +124,11 @@ protected:
         CardDragManagerTest::SetUp();
         openMenu(CardMenuScene::kTransferPage);
         buildList();
-        m_page = dynamic_cast<CardTransferPage*>(m_menu->getPageNode());
-        ASSERT_TRUE(m_page);
+        ASSERT_TRUE(dynamic_cast<CardTransferPage*>(m_menu->getPageNode()));
+        m_page = SlotPage::create();
+        m_menu->addChild(m_page);
+        m_page->setPosition(m_menu->getPageNode()->getPosition());
+        manager().init(m_menu, m_page, CardDragManager::kCardMode);
         takeCalls();
     }
     Point source() const { return middleOf(m_page->getSourceSlot()); }
@@ -95,7 +138,7 @@ protected:
         return held.m_card ? held.m_card->getCardData()->m_slot : -1;
     }
 
-    CardTransferPage* m_page = nullptr;
+    SlotPage* m_page = nullptr;
 };
 
 TEST_F(CardSlotDragTest, ACardDroppedOnASlotSitsInItsMiddleAndIsMarkedInTheList) {
@@ -106,7 +149,7 @@ TEST_F(CardSlotDragTest, ACardDroppedOnASlotSitsInItsMiddleAndIsMarkedInTheList)
     EXPECT_EQ(held->getPosition(), Point(60, 80));
     EXPECT_FALSE(slot(0).m_wasSelected);
     EXPECT_TRUE(selected(1));
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"CardTransferPage::putCard 0 1"}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"putCard 0 1"}));
     EXPECT_FALSE(m_menu->getDragCard());
     EXPECT_NE(held, entry(0).m_card.get()) << "a widget of its own; the list keeps its card";
 }
@@ -121,10 +164,8 @@ TEST_F(CardSlotDragTest, ADropOnAnOccupiedSlotReplacesItsCardWhoseMarkReturns) {
     dragFromList(2, target());
     EXPECT_EQ(heldSlot(1), 3);
     EXPECT_FALSE(selected(1)) << "unselected before it was put in";
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{
-                               "CardTransferPage::putCard 1 2", "CardTransferPage::removeCard 1 2003",
-                               "CardTransferPage::putCard 1 1", "CardTransferPage::removeCard 1 2002",
-                               "CardTransferPage::putCard 1 3"}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"putCard 1 2", "removeCard 1 2003", "putCard 1 1",
+                                                     "removeCard 1 2002", "putCard 1 3"}));
 }
 
 TEST_F(CardSlotDragTest, ACardDroppedWhileInAnotherSlotMovesThere) {
@@ -158,7 +199,7 @@ TEST_F(CardSlotDragTest, ACardLeavesItsSlotOnceTheFingerMovedMoreThanFifteenPoin
         EXPECT_EQ(heldSlot(0) == -1, c.leaves) << c.distance;
         EXPECT_EQ(m_menu->getDragCard() != nullptr, c.leaves) << c.distance;
         if (c.leaves) {
-            EXPECT_EQ(takeCalls(), (std::vector<std::string>{"CardTransferPage::removeCard 0 2002"}));
+            EXPECT_EQ(takeCalls(), (std::vector<std::string>{"removeCard 0 2002"}));
             EXPECT_FALSE(selected(1)) << "its mark back to what it was";
             moveTo(target());
             EXPECT_EQ(m_menu->getDragCard()->getPosition(), target()) << "it follows the finger";

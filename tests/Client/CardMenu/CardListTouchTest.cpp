@@ -158,25 +158,32 @@ TEST_F(CardListTouchTest, MovesUnderTheDetailPopupAreIgnored) {
 }
 
 TEST_F(CardListTouchTest, ATapHandsTheCardToThePageShown) {
+    // Pages that answer a tap with the detail popup, and pages that record it.
     const struct {
         int page;
         const char* call;
+        bool popup;
     } kCases[] = {
-        {CardMenuScene::kLevelUpPage, "CardIntensifyPage::CardBeTouched 2"},
-        {CardMenuScene::kEvolvePage, "CardEvolvePage::cardBeTouched 2"},
-        {CardMenuScene::kTransferPage, "CardTransferPage::cardBeTouched 2"},
-        {CardMenuScene::kTeamPage, nullptr},
+        {CardMenuScene::kLevelUpPage, nullptr, true},
+        {CardMenuScene::kEvolvePage, nullptr, true},
+        {CardMenuScene::kTransferPage, nullptr, false},
+        {CardMenuScene::kTeamPage, nullptr, true},
     };
     for (const auto& c : kCases) {
         tapTab(c.page);
         buildList();
         takeCalls();
+        CardInfo* popup = m_menu->getCardInfo();
+        popup->_onHide();
         TouchDispatcher::getInstance()->tap(cardPoint(1));
-        if (c.call) {
-            EXPECT_EQ(takeCalls(), (std::vector<std::string>{c.call})) << c.page;
-        } else {
-            EXPECT_EQ(m_menu->getCardInfo()->getCard(), entry(1).m_card.get()) << "the team page shows it";
+        std::vector<std::string> calls;
+        if (c.call) calls.push_back(c.call);
+        EXPECT_EQ(takeCalls(), calls) << c.page;
+        EXPECT_EQ(popup->isVisible(), c.popup) << c.page;
+        if (c.popup) {
+            EXPECT_EQ(popup->getCard(), entry(1).m_card.get()) << c.page;
         }
+        popup->_onHide();
     }
     m_menu->onSwitchAwakePage();
     TouchDispatcher::getInstance()->tap(cardPoint(1));
