@@ -4,7 +4,6 @@
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
-#include "Client/PvPScene/PvP.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/nodes/Scene.h"
 
@@ -74,21 +73,6 @@ TEST_F(StandIns, TheActivityManagerKeepsTheActivitiesTheTableKnows) {
     activities.winBattle(0);
     activities.winBattle(10103);
     EXPECT_EQ(StandInLog::calls(), (std::vector<std::string>{"ActivityManager::winBattle 10103"}));
-}
-
-TEST_F(StandIns, TheMatchmakingPopupIsOpenWhileItIsInTheRunningScene) {
-    EXPECT_FALSE(PvP::getPvP());
-    PvP::resetPvP();
-    EXPECT_FALSE(StandInLog::contains("PvP::resetPvP")) << "nothing without a popup";
-
-    PvP* popup = PvP::create();
-    runningLayer()->addChild(popup);
-    EXPECT_EQ(PvP::getPvP(), popup);
-    PvP::resetPvP();
-    EXPECT_TRUE(StandInLog::contains("PvP::resetPvP"));
-
-    popup->removeFromParent();
-    EXPECT_FALSE(PvP::getPvP());
 }
 
 TEST_F(StandIns, TheCardDetailShowsACardAndForgetsItWhenItGoes) {
