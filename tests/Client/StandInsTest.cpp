@@ -1,18 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Client/BattleScene/CreatureCard.h"
-#include "Client/CardMenu/CardInfo.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
-#include "platform/base/AutoreleasePool.h"
-#include "platform/nodes/Scene.h"
 
 namespace {
-
-engine::Node* runningLayer() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    return running && running->getChildrenCount() ? running->getChildren()[0] : nullptr;
-}
 
 class StandIns : public ::testing::Test {
 protected:
@@ -73,22 +64,6 @@ TEST_F(StandIns, TheActivityManagerKeepsTheActivitiesTheTableKnows) {
     activities.winBattle(0);
     activities.winBattle(10103);
     EXPECT_EQ(StandInLog::calls(), (std::vector<std::string>{"ActivityManager::winBattle 10103"}));
-}
-
-TEST_F(StandIns, TheCardDetailShowsACardAndForgetsItWhenItGoes) {
-    engine::RefPtr<CardInfo> popup(CardInfo::Load());
-    popup->setVisible(false);
-    CardInfo::_onShow(nullptr, popup.get(), nullptr, engine::Selector<>(), "");
-    EXPECT_FALSE(popup->isVisible()) << "nothing for no card";
-
-    engine::RefPtr<CreatureCard> card(CreatureCard::Load());
-    ASSERT_TRUE(card->getColorBoard());
-    CardInfo::_onShow(nullptr, popup.get(), card.get(), engine::Selector<>(), "");
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->getCard(), card.get());
-    card = nullptr;
-    engine::AutoreleasePool::getInstance()->drain();
-    EXPECT_FALSE(popup->getCard());
 }
 
 }  // namespace

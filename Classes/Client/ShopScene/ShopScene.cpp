@@ -3,6 +3,8 @@
 #include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
 
+#include <string>
+
 ShopScene* ShopScene::create() {
     return engine::create<ShopScene>();
 }
@@ -10,4 +12,8 @@ ShopScene* ShopScene::create() {
 engine::Scene* ShopScene::scene() {
     StandInLog::record("ShopScene::scene");
     return screenScene(create());
+}
+
+void ShopScene::setDisplayType(int type) {
+    StandInLog::record("ShopScene::setDisplayType " + std::to_string(type));
 }

@@ -13,6 +13,8 @@ public:
     static ShopScene* create();
     // A new scene holding the screen, for pushing.
     static engine::Scene* scene();
+    // The tab the next shop screen opens on.
+    static void setDisplayType(int type);
 
 protected:
     ShopScene() = default;

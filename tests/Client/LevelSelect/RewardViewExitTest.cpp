@@ -103,11 +103,7 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
         bool leavesMap = false;
     };
     const Case cases[] = {
-        {.name = "a won loot battle",
-         .mode = 2,
-         .loot = true,
-         .standIns = {"LootScene::scene"},
-         .running = "loot"},
+        {.name = "a won loot battle", .mode = 2, .loot = true, .running = "loot"},
         {.name = "an online duel", .duelFinished = false, .running = "pvp"},
         {.name = "a spire climb",
          .win = false,

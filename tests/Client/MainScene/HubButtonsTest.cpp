@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Battle/Role.h"
+#include "Client/ActScene/ActScene.h"
+#include "Client/AvengeScene/Avenge.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardChashaponPage.h"
 #include "Client/CardMenu/CardInfo.h"
@@ -21,7 +23,6 @@
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/PvPScene/PvPScene.h"
-#include "Client/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -66,10 +67,10 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnBattleView", nullptr, ClientLogic::Screen::Duel},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
-        {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
+        {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
         {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
-        {"btnSceneAct", "ActScene::scene", ClientLogic::Screen::EventMap},
+        {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
     };
     Director* director = Director::getInstance();
     for (const auto& c : cases) {
@@ -86,7 +87,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         EXPECT_NE(runningLayer(), m_hub);
         if (!c.call)
             EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
-                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()));
+                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()) ||
+                        dynamic_cast<Avenge*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
@@ -232,7 +234,6 @@ TEST_F(HubButtonsTest, TheHeadPanelShowsTheHeroInOneDetailPopup) {
     EXPECT_EQ(m_hub->getCardInfo(), detail);
     EXPECT_EQ(childrenOf<CardInfo>(m_hub).size(), 1u);
     EXPECT_TRUE(detail->isVisible());
-    EXPECT_EQ(std::count(StandInLog::calls().begin(), StandInLog::calls().end(), "CardInfo::Load"), 1);
 }
 
 TEST_F(HubButtonsTest, TheChatPanelSlidesInOnTheChatTab) {
