@@ -41,7 +41,8 @@ protected:
     void answerInTurn(const std::string& method, const std::vector<std::string>& files);
     std::vector<std::string> bodiesOf(const std::string& method) const;
     size_t sentCount(const std::string& method) const { return bodiesOf(method).size(); }
-    // Frames until the condition holds; at most 5 s of real time.
+    // Frames in real time until the condition holds; at most 15 s. The
+    // popup's clocks count frames, so the relay's answers must keep pace.
     template <class Condition>
     bool pumpUntil(Condition done);
     // The battle requests the in-process server receives from now on.
@@ -68,11 +69,11 @@ private:
 
 template <class Condition>
 bool MatchmakingTest::pumpUntil(Condition done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     return true;
 }
