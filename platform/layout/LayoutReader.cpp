@@ -8,10 +8,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/controls/Control.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/FileUtils.h"
 #include "platform/files/XmlText.h"
 #include "platform/layout/LayoutKinds.h"
@@ -32,6 +34,24 @@ constexpr size_t kMaxSubLayoutDepth = 16;
 const char* const kNodeReserved[] = {"class", "member", "memberTarget", "selector", "selectorTarget",
                                      "id",    "z",      nullptr};
 const char* const kIncludeReserved[] = {"file", "member", "memberTarget", "id", "z", nullptr};
+
+// A layout file as parsed: the document, or why it is not one. Shared and
+// never changed after parsing, so every read of the same file walks one
+// document.
+struct ParsedLayout {
+    std::shared_ptr<const TiXmlDocument> document;
+    std::string error;
+};
+
+FileMemo<ParsedLayout>& parsedLayouts() {
+    static FileMemo<ParsedLayout> memo([](const std::string& bytes) {
+        auto document = std::make_shared<TiXmlDocument>();
+        ParsedLayout parsed;
+        if (XmlText::parse(bytes, *document, parsed.error)) parsed.document = std::move(document);
+        return std::optional<ParsedLayout>(std::move(parsed));
+    });
+    return memo;
+}
 
 bool isReserved(const char* name, const char* const* reserved) {
     for (; *reserved; ++reserved) {
@@ -138,19 +158,17 @@ Node* LayoutReader::readDocument(const std::string& baseName, Read& read) {
         fail(read, nullptr, "sub-layouts nested deeper than " + std::to_string(kMaxSubLayoutDepth));
         return nullptr;
     }
-    FileUtils& files = *FileUtils::getInstance();
-    std::string bytes;
-    if (!files.getFileData(files.fullPathForFilename(m_fileName), bytes)) {
+    std::optional<ParsedLayout> parsed =
+        parsedLayouts().get(FileUtils::getInstance()->fullPathForFilename(m_fileName));
+    if (!parsed) {
         fail(read, nullptr, "file not found");
         return nullptr;
     }
-    TiXmlDocument document;
-    std::string error;
-    if (!XmlText::parse(bytes, document, error)) {
-        fail(read, nullptr, error);
+    if (!parsed->document) {
+        fail(read, nullptr, parsed->error);
         return nullptr;
     }
-    const TiXmlElement* layout = document.RootElement();
+    const TiXmlElement* layout = parsed->document->RootElement();
     if (!layout || std::strcmp(layout->Value(), "layout") != 0) {
         fail(read, layout, "the root element must be <layout>");
         return nullptr;

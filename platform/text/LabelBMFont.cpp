@@ -5,23 +5,31 @@
 
 #include "platform/base/Log.h"
 #include "platform/draw/Canvas.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/FileUtils.h"
 #include "platform/text/TextMetric.h"
 
 namespace engine {
 namespace {
-float fontSizeOf(const std::string& fontFile) {
-    FileUtils& files = *FileUtils::getInstance();
-    std::string bytes;
-    if (!files.getFileData(files.fullPathForFilename(fontFile), bytes)) {
-        log("%s not found", fontFile.c_str());
-        return LabelBMFont::kDefaultFontSize;
-    }
+// The size on the font's "info" line; the default when there is none.
+float sizeOnInfoLine(const std::string& bytes) {
     size_t info = bytes.find("info ");
     size_t size = info == std::string::npos ? info : bytes.find(" size=", info);
     if (size == std::string::npos) return LabelBMFont::kDefaultFontSize;
     float value = std::abs(std::strtof(bytes.c_str() + size + std::strlen(" size="), nullptr));
     return value > 0 ? value : LabelBMFont::kDefaultFontSize;
+}
+
+// Every label of a list names the same few fonts.
+float fontSizeOf(const std::string& fontFile) {
+    static FileMemo<float> sizes(
+        [](const std::string& bytes) { return std::optional<float>(sizeOnInfoLine(bytes)); });
+    std::optional<float> size = sizes.get(FileUtils::getInstance()->fullPathForFilename(fontFile));
+    if (!size) {
+        log("%s not found", fontFile.c_str());
+        return LabelBMFont::kDefaultFontSize;
+    }
+    return *size;
 }
 }  // namespace
 

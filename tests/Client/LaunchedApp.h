@@ -18,7 +18,9 @@
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/ShopScene/OrderManager.h"
+#include "Client/ShopScene/ShopScene.h"
 #include "Client/ShopScene/ShopVipPage.h"
+#include "Client/ShopScene/StorePayment.h"
 #include "Client/StandInLog.h"
 #include "Model/EventFactory.h"
 #include "Model/GameRes.h"
@@ -113,6 +115,8 @@ private:
         ShopVipPage::reset();
         Present::reset();
         OrderManager::getInstance()->reset();
+        ShopScene::reset();
+        StorePayment::reset();
         GameApp::setRelayOptions(GameApp::RelayOptions());
     }
 

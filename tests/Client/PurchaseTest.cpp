@@ -193,7 +193,7 @@ TEST_F(PurchaseTest, AnOrderAnswerCreditsSettlesOrLeavesTheOrder) {
         logic().setFstRecharge(0);
         logic().setFreeCashapon(0);
         OrderManager::getInstance()->reset();
-        OrderManager::getInstance()->addOrder("GPA.1");
+        OrderManager::getInstance()->addNewOrder("GPA.1");
         m_diamonds.clear();
         int dailies = sentCount("getUserDayly");
 
@@ -218,7 +218,7 @@ TEST_F(PurchaseTest, AnOrderAnswerCreditsSettlesOrLeavesTheOrder) {
 
 TEST_F(PurchaseTest, ACreditedOrderHandsTheSweepsAndVipPointsToTheirScreens) {
     logic().setOwnRole(nullptr);
-    OrderManager::getInstance()->addOrder("GPA.1");
+    OrderManager::getInstance()->addNewOrder("GPA.1");
     answerOrder(answer("getOrderState-credited.xml"));
     EXPECT_EQ(ShopVipPage::getVipRecord(), 2400);
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 5);
@@ -231,7 +231,7 @@ TEST_F(PurchaseTest, ACreditedOrderHandsTheSweepsAndVipPointsToTheirScreens) {
 TEST_F(PurchaseTest, APendingOrderIsPolledEveryTenThousandMillisecondsUntilSettled) {
     nextHost();
     web().addAnswer(url("getOrderState", "ItemService.asmx"), answer("getOrderState-open.xml"));
-    OrderManager::getInstance()->addOrder("GPA.1");
+    OrderManager::getInstance()->addNewOrder("GPA.1");
     int frames = 0;
     while (sentCount("getOrderState") == 0 && frames <= kFramesPerPoll) {
         PlayerRecordsTest::frames(1);

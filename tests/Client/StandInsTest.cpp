@@ -31,26 +31,6 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_TRUE(StandInLog::calls().empty()) << "the screens that keep them are built";
 }
 
-TEST_F(StandIns, TheOrderPollerAsksForOpenOrdersEveryTenThousandMillisecondsOfFrames) {
-    OrderManager* orders = OrderManager::getInstance();
-    orders->addOrder("GPA.1");
-    orders->addOrder("GPA.2");
-    orders->setOrderState("GPA.2", OrderManager::kSettled);
-    orders->setOrderState("GPA.9", OrderManager::kSettled);
-    EXPECT_EQ(orders->getOrders().size(), 2u) << "unknown orders are ignored";
-    StandInLog::reset();
-
-    // The first frame counted; 625 frames of 16 ms are exactly 10 000 ms.
-    LaunchedApp::frames(624);
-    EXPECT_TRUE(StandInLog::calls().empty());
-    LaunchedApp::frames(1);
-    EXPECT_EQ(StandInLog::calls(), (std::vector<std::string>{"OrderManager::poll GPA.1"}));
-
-    orders->setOrderState("GPA.1", OrderManager::kSettled);
-    LaunchedApp::frames(626);
-    EXPECT_EQ(StandInLog::calls().size(), 1u) << "a settled order is not asked for again";
-}
-
 TEST_F(StandIns, TheActivityManagerKeepsTheActivitiesTheTableKnows) {
     ActivityManager activities;
     activities.loadActivitys(

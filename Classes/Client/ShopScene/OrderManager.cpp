@@ -1,14 +1,13 @@
 #include "Client/ShopScene/OrderManager.h"
 
 #include "Client/ClientLogic.h"
-#include "Client/StandInLog.h"
 
 OrderManager* OrderManager::getInstance() {
     static OrderManager s_instance;
     return &s_instance;
 }
 
-void OrderManager::addOrder(const std::string& orderId) {
+void OrderManager::addNewOrder(const std::string& orderId) {
     m_orders[orderId] = kOpen;
 }
 
@@ -22,10 +21,9 @@ void OrderManager::tick(int ms) {
     if (m_countdown >= 0) return;
     m_countdown = kPollInterval;
     std::shared_ptr<ClientLogic> logic = DC();
+    if (!logic) return;
     for (const auto& [orderId, state] : m_orders) {
-        if (state != kOpen) continue;
-        StandInLog::record("OrderManager::poll " + orderId);
-        if (logic) logic->getOrderState(orderId);
+        if (state == kOpen) logic->getOrderState(orderId);
     }
 }
 

@@ -3,9 +3,11 @@
 #include <map>
 #include <string>
 
-// The poller of the shop's open store orders; it stands in for the shop's
-// poller until the shop screens are built. Every 10 000 ms of ticks it asks
-// the client logic for the state of each order still open.
+// The store orders of this process: every order the purchase popup handed
+// to the store, pending until the game server reports it credited or
+// failed. Every 10 000 ms of client ticks it asks the server for the state
+// of each pending order, in ascending order of the ids. Orders are never
+// removed, and live only as long as the process.
 class OrderManager {
 public:
     enum OrderState { kOpen = 0, kSettled = 1 };
@@ -13,11 +15,12 @@ public:
 
     static OrderManager* getInstance();
 
-    // An order the shop opened.
-    void addOrder(const std::string& orderId);
+    // Pending from now on, also when the order was settled before.
+    void addNewOrder(const std::string& orderId);
     // Unknown ids are ignored.
     void setOrderState(const std::string& orderId, OrderState state);
     const std::map<std::string, OrderState>& getOrders() const { return m_orders; }
+    // The overshoot of an expired countdown is not carried over.
     void tick(int ms);
 
     // Tests: no orders, a full interval to go.

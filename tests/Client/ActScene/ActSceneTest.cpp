@@ -187,10 +187,9 @@ TEST_F(ActSceneTest, TheRulesFillTheNoticeWithTheirTitle) {
 
 TEST_F(ActSceneTest, BackFromTheShopTheMapAsksAgainAndListsEachRowOnce) {
     ActScene* map = showMap(answer("getActScene.xml"));
-    StandInLog::reset();
     tap(map->getButton("onActSceneShop"));
     frames(2);
-    EXPECT_TRUE(StandInLog::contains("ShopScene::setDisplayType 4"));
+    EXPECT_EQ(ShopScene::getDisplayType(), 4) << "the shop opens on its rune tab";
     EXPECT_TRUE(running<ShopScene>());
     EXPECT_FALSE(logic().isScreenOpen(ClientLogic::Screen::EventMap));
     Director::getInstance()->popScene();

@@ -113,7 +113,6 @@ TEST_F(AvengeEndToEndTest, ARevengeIsFoughtAndLeadsToThePvPRanking) {
     EXPECT_EQ(leave[5], (std::pair<std::string, std::string>{"isCompete", "0"}));
 
     RefPtr<RewardView> view(RewardView::getRewardView());
-    takeCalls();
     ASSERT_TRUE(runUntil([&] {
         if (RewardItem::getRewardItem()) {
             TouchDispatcher::getInstance()->tap(Point(100, 100));
@@ -123,6 +122,7 @@ TEST_F(AvengeEndToEndTest, ARevengeIsFoughtAndLeadsToThePvPRanking) {
         return !RewardView::getRewardView() && dynamic_cast<PvPScene*>(runningLayer());
     })) << "the result view leaves";
     LaunchedApp::frames(2);
+    EXPECT_TRUE(dynamic_cast<PvPScene*>(runningLayer())) << "the PvP ranking screen is pushed";
     EXPECT_FALSE(logic()->isScreenOpen(ClientLogic::Screen::Revenge)) << "not back on the records";
     Director::getInstance()->popScene();
     LaunchedApp::frames(1);

@@ -170,6 +170,9 @@ TEST_F(FirstRechargeTest, AnUnusableOrFailedClaimLeavesItToClaimAgain) {
 }
 
 TEST_F(FirstRechargeTest, ToTheShopPushesItUnlessTheShopIsShowing) {
+    // The shop lists its products as it opens; a failed list's box would
+    // take the taps.
+    answer("getShopItemList", "getShopItemList.xml", "ItemService.asmx");
     FirstRecharge* popup = open(0);
     RefPtr<FirstRecharge> keep(popup);
     tap(popup->getShopButton());

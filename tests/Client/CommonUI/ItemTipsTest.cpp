@@ -229,7 +229,13 @@ TEST_F(ItemTipsTest, BuyOpensThePurchasePopupAndCloses) {
     std::vector<ShopItemCheck*> purchases = childrenOf<ShopItemCheck>(m_screen);
     ASSERT_EQ(purchases.size(), 1u);
     EXPECT_EQ(purchases[0]->getPosition(), Point(480, 320));
-    EXPECT_TRUE(StandInLog::contains("ShopItemCheck::setShopItemCheck 1 Potion 0 30 0 0 0 0 3 1"));
+    const ShopProduct& product = purchases[0]->getProduct();
+    EXPECT_EQ(product.productId, 1);
+    EXPECT_EQ(product.name, "Potion");
+    EXPECT_EQ(product.diamond, 30);
+    EXPECT_EQ(product.limit, 3);
+    EXPECT_EQ(product.itemId, 1);
+    EXPECT_TRUE(purchases[0]->isVisible());
     EXPECT_TRUE(childrenOf<ItemTips>(m_screen).empty());
     EXPECT_EQ(closes(), 1u);
 }

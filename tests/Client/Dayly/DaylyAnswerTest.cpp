@@ -8,6 +8,7 @@
 #include "Battle/Role.h"
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
+#include "Client/ShopScene/ShopScene.h"
 #include "Client/StandInLog.h"
 #include "DaylyTest.h"
 #include "Model/Item.h"
@@ -195,11 +196,10 @@ TEST_F(DaylyAnswerTest, TooFewDiamondsOffersTheShop) {
     useEntry(0);
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_EQ(questionText(), "Not enough diamonds.");
-    takeCalls();
     tap(questions().back()->getOkButton());
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"ShopScene::scene"});
     frames(1);
     EXPECT_NE(static_cast<Node*>(runningScene()), m_hub->getParent()) << "the shop is pushed over the hub";
+    EXPECT_TRUE(dynamic_cast<ShopScene*>(runningLayer()));
 }
 
 TEST_F(DaylyAnswerTest, AnAnswerThatCannotBeReadFailsItsOverlayOnce) {

@@ -23,6 +23,7 @@
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/PvPScene/PvPScene.h"
+#include "Client/ShopScene/ShopScene.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -66,7 +67,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnItemView", nullptr, ClientLogic::Screen::Item},
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnBattleView", nullptr, ClientLogic::Screen::Duel},
-        {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
+        {"btnShopView", nullptr, ClientLogic::Screen::Shop},
         {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
         {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
@@ -88,7 +89,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         if (!c.call)
             EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
                         dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()) ||
-                        dynamic_cast<Avenge*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()));
+                        dynamic_cast<Avenge*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()) ||
+                        dynamic_cast<ShopScene*>(runningLayer()));
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);

@@ -217,10 +217,8 @@ TEST_F(SkillEquipTest, BelowVipTwoTheSixthSlotOffersTheShop) {
     ASSERT_EQ(confirmBoxes().size(), 1u);
     EXPECT_EQ(confirmBoxes()[0]->getMessageLabel()->getString(), kLockText);
 
-    StandInLog::reset();
     tap(confirmBoxes()[0]->getOkButton());
     frames(1);
-    EXPECT_TRUE(StandInLog::contains("ShopScene::scene"));
     EXPECT_TRUE(dynamic_cast<ShopScene*>(runningLayer()));
 }
 
