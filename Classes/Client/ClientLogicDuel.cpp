@@ -9,7 +9,7 @@
 #include "Client/GameApp.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/WebAnswer.h"
 #include "Client/WebRequest.h"
 #include "Model/Equipment.h"

@@ -24,7 +24,7 @@
 #include "Client/Dayly/DaylySign.h"
 #include "Client/LoginScene/NewRegisterLogin.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/TaskScene/TaskItem.h"
 #include "Client/TaskScene/TaskRewardItem.h"
 #include "platform/layout.h"

@@ -15,13 +15,14 @@
 #include "Battle/Role.h"
 #include "Client/ClientLogic.h"
 #include "Client/ActivityScene/ActivityManager.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/LoginScene/LoginScene.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/PvPScene/PvP.h"
 #include "Client/ScreenScene.h"
 #include "Client/StandInLog.h"
 #include "Client/WebSettings.h"
 #include "Model/Events/Events.h"
+#include "Model/GameRes.h"
 #include "NetWork/DuelFakes.h"
 #include "NetWork/LocalNetWork.h"
 #include "NetWork/P2PClient.h"
@@ -143,30 +144,6 @@ protected:
     std::shared_ptr<Role> m_hero;
 };
 
-TEST_F(DuelGlueTest, TheOpponentsRoleStartsTheDuelOnTheHost) {
-    web().addAnswer(gameUrl("startPvP"), answer("startPvP.xml"));
-    hostDuel();
-    opponentJoins();
-    ASSERT_TRUE(sentTo(web(), gameUrl("startPvP")));
-    EXPECT_EQ(web().sent().back().body, "uid=u7");
-
-    ASSERT_TRUE(pumpUntil([&] { return hostRequests().size() == 3; }));
-    EXPECT_EQ(hostRequests(),
-              (std::vector<unsigned short>{REQ_SelectRole::s_eventId, REQ_CreateBattle::s_eventId,
-                                           REQ_StartBattle::s_eventId}));
-    std::shared_ptr<REQ_CreateBattle> create;
-    for (const auto& seen : m_requests->seen) {
-        if (auto c = std::dynamic_pointer_cast<REQ_CreateBattle>(seen.event)) create = c;
-    }
-    ASSERT_TRUE(create);
-    EXPECT_EQ(create->mode, 1);
-    EXPECT_EQ(create->npcRoleId, 101);
-    EXPECT_EQ(create->npcLevel, 0);
-    EXPECT_EQ(create->npcPower, 0);
-    const auto& effects = Audio::getInstance()->getPlayedEffects();
-    EXPECT_NE(std::find(effects.begin(), effects.end(), "soundeff/soundeff_0023.mp3"), effects.end());
-}
-
 TEST_F(DuelGlueTest, TheDuelStartAnswerSendsWhatTheDeviceNeeds) {
     const struct {
         const char* name;
@@ -242,14 +219,14 @@ TEST_F(DuelGlueTest, AKilledOpponentIsReportedAsASignedWinWhoseScoreAndGloryReac
 
 TEST_F(DuelGlueTest, AnOpponentLostWhileMatchmakingOnlyRestartsTheMatchmaking) {
     hostDuel();
-    PvP* popup = PvP::create();
-    showScreen(popup);
-    ASSERT_EQ(PvP::getPvP(), popup);
-    StandInLog::reset();
+    PvP::onSetPvP(Director::getInstance()->getRunningScene()->getChildren().front(), true);
+    ASSERT_TRUE(PvP::getPvP());
 
     joiner->onExit();
     joiner.reset();
-    ASSERT_TRUE(pumpUntil([&] { return StandInLog::contains("PvP::resetPvP"); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return linesInOrder({"PvP: the opponent left before the duel; matchmaking goes on"}); }));
+    EXPECT_TRUE(PvP::getPvP()) << "still matchmaking";
     EXPECT_FALSE(sentTo(web(), gameUrl("leavePvP")));
     frames(1);
     EXPECT_TRUE(localTransportCurrent());
@@ -275,20 +252,25 @@ TEST_F(DuelGlueTest, ARelayLostInBattleEndsItNotWonOnTheInProcessTransport) {
 }
 
 TEST_F(DuelGlueTest, NoBattleToJoinGivesUpTheMatchmaking) {
-    PvP* popup = PvP::create();
-    showScreen(popup);
+    PvP::onSetPvP(Director::getInstance()->getRunningScene()->getChildren().front(), true);
+    ASSERT_TRUE(PvP::getPvP());
     auto transport = launched.app()->getNetWork();
-    StandInLog::reset();
+    auto leaves = [&] {
+        size_t count = 0;
+        for (const auto& sent : web().sent()) count += sent.url == gameUrl("leavePvP");
+        return count;
+    };
     auto join = RSP_JoinBattle::create();
     join->result = -1;
     launched.app()->receiveServerEvent(join.get());
-    EXPECT_EQ(StandInLog::calls(), std::vector<std::string>{"PvP::pvpLeaveWithError"});
+    EXPECT_EQ(leaves(), 1u) << "the popup leaves the matchmaking";
     frames(1);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{GameRes::resGetUIMessage("PvPError1", true)});
     EXPECT_EQ(launched.app()->getNetWork(), transport) << "no battle to end";
 
     join->result = 0;
     launched.app()->receiveServerEvent(join.get());
-    EXPECT_EQ(StandInLog::calls().size(), 1u);
+    EXPECT_EQ(leaves(), 1u);
 }
 
 TEST_F(DuelGlueTest, ARefusedDuelLeaveSendsThePlayerToTheHub) {

@@ -29,7 +29,7 @@
 #include "Client/LayoutClasses.h"
 #include "Client/LoginScene/NewRegisterLogin.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/TaskScene/TaskItem.h"
 #include "Client/TaskScene/TaskRewardItem.h"
 #include "platform/layout.h"

@@ -1,15 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Client/LaunchedApp.h"
-#include "Client/PvPScene/PvP.h"
-#include "platform/nodes/Scene.h"
 
 namespace {
-
-engine::Node* runningLayer() {
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    return running && running->getChildrenCount() ? running->getChildren()[0] : nullptr;
-}
 
 class StandIns : public ::testing::Test {
 protected:
@@ -35,21 +28,6 @@ TEST_F(StandIns, ThePlayersValuesReachTheScreensThatShowThem) {
     EXPECT_EQ(LevelSelectScene::getReapAmount(), 3);
     EXPECT_EQ(Present::getInviteCode(), "AB12CD");
     EXPECT_TRUE(StandInLog::calls().empty()) << "the screens that keep them are built";
-}
-
-TEST_F(StandIns, TheMatchmakingPopupIsOpenWhileItIsInTheRunningScene) {
-    EXPECT_FALSE(PvP::getPvP());
-    PvP::resetPvP();
-    EXPECT_FALSE(StandInLog::contains("PvP::resetPvP")) << "nothing without a popup";
-
-    PvP* popup = PvP::create();
-    runningLayer()->addChild(popup);
-    EXPECT_EQ(PvP::getPvP(), popup);
-    PvP::resetPvP();
-    EXPECT_TRUE(StandInLog::contains("PvP::resetPvP"));
-
-    popup->removeFromParent();
-    EXPECT_FALSE(PvP::getPvP());
 }
 
 }  // namespace

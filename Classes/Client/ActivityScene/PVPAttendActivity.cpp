@@ -1,6 +1,6 @@
 #include "Client/ActivityScene/PVPAttendActivity.h"
 
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "platform/director/Director.h"
 #include "platform/nodes/Scene.h"
 

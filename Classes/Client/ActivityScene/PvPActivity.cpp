@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/TolerantFormat.h"
 #include "Model/GameRes.h"
 #include "Model/XmlRead.h"

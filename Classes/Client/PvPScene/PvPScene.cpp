@@ -11,7 +11,7 @@
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/PvPScene/PvPGlory.h"
 #include "Client/PvPScene/PvPGlorySingle.h"
 #include "Client/PvPScene/PvPGloryView.h"

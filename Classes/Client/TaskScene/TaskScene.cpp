@@ -26,7 +26,7 @@
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/ScreenScene.h"
 #include "Client/ShopScene/ShopScene.h"

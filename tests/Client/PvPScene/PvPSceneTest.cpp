@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "Client/CommonUI/OperationNotice.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/PvPScene/PvP.h"
 #include "Client/PvPScene/PvPRankingItem.h"
 #include "Client/PvPScene/PvPRankingView.h"
 #include "Client/PvPScene/PvPScene.h"
-#include "Client/StandInLog.h"
 #include "PvPTest.h"
 #include "platform/text/LabelBMFont.h"
 
@@ -181,9 +180,10 @@ TEST_F(PvPSceneTest, ANestedListThatIsMissingOrUnreadableKeepsTheListBefore) {
 
 TEST_F(PvPSceneTest, TheSearchButtonOpensTheMatchmakingOnTheScreen) {
     PvPScene* screen = open();
-    StandInLog::reset();
     tap(screen->getSearchingButton());
-    EXPECT_EQ(StandInLog::calls(), std::vector<std::string>{"PvP::onSetPvP"});
+    ASSERT_TRUE(PvP::getPvP());
+    EXPECT_EQ(PvP::getPvP()->getParent(), screen);
+    EXPECT_EQ(bodiesOf("enterPvP"), std::vector<std::string>{"uid=p1001"});
 }
 
 TEST_F(PvPSceneTest, TheCloseButtonPopsTheScreen) {

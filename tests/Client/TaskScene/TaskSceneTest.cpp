@@ -17,7 +17,7 @@
 #include "Client/GameAnimationManager.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/PvPScene/PvP.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/SpireScene/SpirePreScene.h"
