@@ -21,6 +21,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
+#include "Client/SpireScene/SpirePreScene.h"
 #include "Client/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
@@ -68,7 +69,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
         {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
-        {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
+        {"btnSpireView", nullptr, ClientLogic::Screen::SpireEntry},
         {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
     };
     Director* director = Director::getInstance();
@@ -84,9 +85,11 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         frames(1);
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
-        if (!c.call)
-            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
-                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()));
+        if (!c.call) {
+            Node* shown = runningLayer();
+            EXPECT_TRUE(dynamic_cast<SkillScene*>(shown) || dynamic_cast<ItemScene*>(shown) ||
+                        dynamic_cast<ActScene*>(shown) || dynamic_cast<SpirePreScene*>(shown));
+        }
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
