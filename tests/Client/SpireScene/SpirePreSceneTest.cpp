@@ -20,6 +20,7 @@
 #include "Model/GameRes.h"
 #include "platform/base/Random.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
@@ -321,6 +322,41 @@ TEST_F(SpirePreSceneTest, AClimbTheServerRefusesStartsNothing) {
     frames(2);
     EXPECT_TRUE(battleRequests().empty());
     EXPECT_TRUE(boxTexts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using SpirePreSceneDrawnTest = SpirePreSceneTest;
+
+// An exhausted own card's head is drawn tinted red; a rested one as it is.
+TEST_F(SpirePreSceneDrawnTest, AnExhaustedHeadIsDrawnRed) {
+    // Two cards of one creature, one of them exhausted.
+    auto rested = std::make_shared<CardData>(*card(102));
+    rested->m_slot = 104;
+    logic().GetCardManager()->AddLocalCard(rested);
+    card(102)->m_stamina = 0;
+    SpirePreScene* screen = showTeam(2, 0, {{1, 104}, {2, 102}});
+    EXPECT_EQ(screen->getHead(2)->getColor(), (Color3B{150, 50, 50}));
+    Director* director = Director::getInstance();
+    ASSERT_TRUE(director->snapshot(launched.writable() + "spire-pre.png"));
+    director->setDrawsFrames(true);
+    frames(1);
+    Canvas* frame = director->getLastFrame();
+    ASSERT_TRUE(frame);
+    auto middle = [&](Sprite* head) {
+        Point at = head->convertToWorldSpace(Point(4, 4));
+        return frame->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    const Color4B plain = middle(screen->getHead(1));
+    const Color4B tinted = middle(screen->getHead(2));
+    // The tint scales the picture's channels.
+    EXPECT_NEAR(tinted.r, plain.r * 150 / 255, 2);
+    EXPECT_NEAR(tinted.g, plain.g * 50 / 255, 2);
+    EXPECT_NEAR(tinted.b, plain.b * 50 / 255, 2);
+    EXPECT_GT(plain.g, 60);
+    director->setDrawsFrames(false);
 }
 
 }  // namespace
