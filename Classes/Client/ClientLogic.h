@@ -133,6 +133,12 @@ public:
     // The user id of the master of the player's guild ("" without one).
     const std::string& getGuildMasterUid() const { return m_guildMasterUid; }
     void setGuildMasterUid(const std::string& uid) { m_guildMasterUid = uid; }
+    // The rest of the player's guild record, filled by the guild screens
+    // from their answers ("" without a guild).
+    const std::string& getGuildName() const { return m_guildName; }
+    void setGuildName(const std::string& name) { m_guildName = name; }
+    const std::string& getGuildNotice() const { return m_guildNotice; }
+    void setGuildNotice(const std::string& notice) { m_guildNotice = notice; }
     const std::string& getRegistTimeModify() const { return m_registTimeModify; }
     const std::string& getRegistTime2week() const { return m_registTime2week; }
 
@@ -597,6 +603,8 @@ private:
     int m_skillSix = 0;
     int m_guildId = -1;
     std::string m_guildMasterUid;
+    std::string m_guildName;
+    std::string m_guildNotice;
 
     std::string m_boundAccount;
     std::string m_deviceToken;

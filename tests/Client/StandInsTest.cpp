@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Client/BattleScene/CreatureCard.h"
-#include "Client/CardMenu/CardInfo.h"
 #include "Client/Dayly/ActivityManager.h"
 #include "Client/LaunchedApp.h"
 #include "Client/PvPScene/PvP.h"
-#include "platform/base/AutoreleasePool.h"
 #include "platform/nodes/Scene.h"
 
 namespace {
@@ -89,22 +86,6 @@ TEST_F(StandIns, TheMatchmakingPopupIsOpenWhileItIsInTheRunningScene) {
 
     popup->removeFromParent();
     EXPECT_FALSE(PvP::getPvP());
-}
-
-TEST_F(StandIns, TheCardDetailShowsACardAndForgetsItWhenItGoes) {
-    engine::RefPtr<CardInfo> popup(CardInfo::Load());
-    popup->setVisible(false);
-    CardInfo::_onShow(nullptr, popup.get(), nullptr, engine::Selector<>(), "");
-    EXPECT_FALSE(popup->isVisible()) << "nothing for no card";
-
-    engine::RefPtr<CreatureCard> card(CreatureCard::Load());
-    ASSERT_TRUE(card->getColorBoard());
-    CardInfo::_onShow(nullptr, popup.get(), card.get(), engine::Selector<>(), "");
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_EQ(popup->getCard(), card.get());
-    card = nullptr;
-    engine::AutoreleasePool::getInstance()->drain();
-    EXPECT_FALSE(popup->getCard());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "Client/CommonUI/ChatView.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/PopupSupport.h"
-#include "Client/GuildScene/GuildFrame.h"
+#include "Client/Guild/GuildFrame.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/WebRequest.h"
 #include "Model/GameRes.h"

@@ -44,7 +44,8 @@ public:
     // The text of the last entry confirmed with OK; the client logic holds
     // no slot for it yet.
     static const std::string& getEnteredText() { return s_enteredText; }
-    // Tests: no text entered.
+    // No text entered: the guild settings clear a text once its answer
+    // came; tests start so.
     static void reset() { s_enteredText.clear(); }
 
     engine::LabelTTF* getMessageLabel() const { return m_message.get(); }

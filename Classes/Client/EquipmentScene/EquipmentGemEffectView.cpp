@@ -6,29 +6,10 @@
 
 #include "Battle/Role.h"
 #include "Client/EquipmentScene/EquipmentGemEffectSingle.h"
-#include "Model/Arithmetic.h"
-#include "Model/Equipment.h"
+#include "Client/EquipmentScene/GemEffectTotals.h"
 #include "Model/GameRes.h"
-#include "Model/Item.h"
 
 namespace {
-
-constexpr int kParts = 3;
-
-// Per effect id, the summed amounts of the gems socketed in parts 0 to 2.
-std::map<int, long long> effectTotals(const Role& role) {
-    std::map<int, long long> totals;
-    for (int part = 0; part < kParts; ++part) {
-        auto piece = role.m_equipment.find(part);
-        if (piece == role.m_equipment.end() || !piece->second) continue;
-        for (int slot = 1; slot <= Equipment::s_gemSlots; ++slot) {
-            std::shared_ptr<Item> gem = piece->second->getGem(slot);
-            if (!gem) continue;
-            for (const auto& effect : gem->m_gemEffects) totals[effect.first] += effect.second;
-        }
-    }
-    return totals;
-}
 
 std::string attribute(const TiXmlElement* element, const char* name) {
     const char* value = element->Attribute(name);
@@ -46,13 +27,13 @@ void EquipmentGemEffectView::setEquipmentGemEffectView(int& height, const std::s
         if (row->getParent()) row->removeFromParentAndCleanup(true);
     }
     m_rows.clear();
-    for (const auto& [id, total] : role ? effectTotals(*role) : std::map<int, long long>()) {
+    for (const auto& [id, total] : role ? GemEffectTotals::of(*role) : std::map<int, int>()) {
         const TiXmlElement* effect = GameRes::resFindGemEffectData(id);
         const TiXmlElement* levels = effect ? effect->FirstChildElement("levels") : nullptr;
         if (!levels) continue;
         std::string name;
         std::string desc;
-        long long next = 0;
+        int next = 0;
         bool inactive = false;
         for (const TiXmlElement* level = levels->FirstChildElement("level"); level;
              level = level->NextSiblingElement("level")) {
@@ -73,7 +54,7 @@ void EquipmentGemEffectView::setEquipmentGemEffectView(int& height, const std::s
         }
         EquipmentGemEffectSingle* row = EquipmentGemEffectSingle::Load();
         if (!row) continue;
-        row->setEquipmentGemEffectSingle(name, desc, clampToInt(total), clampToInt(next), inactive);
+        row->setEquipmentGemEffectSingle(name, desc, total, next, inactive);
         addChild(row);
         m_rows.emplace_back(row);
     }

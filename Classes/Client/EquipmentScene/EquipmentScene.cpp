@@ -18,6 +18,10 @@
 #include "Client/EquipmentScene/EquipmentGemEffect.h"
 #include "Client/EquipmentScene/EquipmentGemEffectSingle.h"
 #include "Client/EquipmentScene/EquipmentGemEffectView.h"
+#include "Client/EquipmentScene/EquipmentGemReplace.h"
+#include "Client/EquipmentScene/EquipmentGemSingle.h"
+#include "Client/EquipmentScene/EquipmentGemTips.h"
+#include "Client/EquipmentScene/EquipmentGems.h"
 #include "Client/EquipmentScene/EquipmentMaterials.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/ScreenScene.h"
@@ -37,9 +41,11 @@
 #include "platform/layout/MemberBinding.h"
 #include "platform/layout/NodeLoaderLibrary.h"
 #include "platform/nodes/Scene.h"
+#include "platform/touch/Touch.h"
 #include "platform/touch/TouchDispatcher.h"
 
 const engine::Point EquipmentScene::kPopupCentre(480, 320);
+int EquipmentScene::s_gemPage = 1;
 
 namespace {
 
@@ -234,6 +240,8 @@ EquipmentScene* EquipmentScene::Load() {
     library->registerNodeLoader("EquipmentMaterials", EquipmentMaterialsLoader::loader());
     library->registerNodeLoader("EquipmentGemEffectView", EquipmentGemEffectViewLoader::loader());
     library->registerNodeLoader("EquipmentGemEffectSingle", EquipmentGemEffectSingleLoader::loader());
+    library->registerNodeLoader("EquipmentGemSingle", EquipmentGemSingleLoader::loader());
+    library->registerNodeLoader("EquipmentGems", EquipmentGemsLoader::loader());
     return engine::LayoutReader::read<EquipmentScene>("Equipment");
 }
 
@@ -312,11 +320,6 @@ void EquipmentScene::onExit() {
     engine::Layer::onExit();
 }
 
-// The gem tab's drag claims touches here; the equipment tab takes none.
-bool EquipmentScene::onTouchBegan(engine::Touch*) {
-    return false;
-}
-
 void EquipmentScene::keyBackClicked() {
     ExitBox::onSetExit(this, true);
 }
@@ -378,11 +381,14 @@ std::vector<engine::Node*> EquipmentScene::gemList() const {
     std::vector<engine::Node*> nodes;
     for (const char* name : {"equipmentGemPageLeft", "equipmentGemPageRight", "equipmentGemPageCount"})
         nodes.push_back(getMember(name));
+    for (const auto& tile : m_gemSingles) nodes.push_back(tile.get());
     return nodes;
 }
 
 std::vector<engine::Node*> EquipmentScene::socketPanel() const {
-    return {getMember("common"), getMember("name2")};
+    std::vector<engine::Node*> nodes{getMember("common"), getMember("name2")};
+    for (const auto& socket : m_sockets) nodes.push_back(socket.get());
+    return nodes;
 }
 
 std::vector<engine::Node*> EquipmentScene::craftingPanel() const {
@@ -466,6 +472,7 @@ void EquipmentScene::updateItemInfo() {
         findAndShowEquipment(part);
         findAndShowNextLevelEquipment(part);
     }
+    findAndShowGems();
     const int step = Tutorial::getTutorialStep();
     if (step == 43) {
         Tutorial::onSetTutorial(this, 44);
@@ -578,10 +585,22 @@ void EquipmentScene::setAllTipsClosed() {
         m_effectPopup = nullptr;
         if (popup->getParent()) popup->removeFromParentAndCleanup(true);
     }
+    if (m_gemTips) {
+        engine::RefPtr<EquipmentGemTips> popup = m_gemTips;
+        m_gemTips = nullptr;
+        if (popup->getParent()) popup->removeFromParentAndCleanup(true);
+    }
+    if (m_replacePopup) {
+        engine::RefPtr<EquipmentGemReplace> popup = m_replacePopup;
+        m_replacePopup = nullptr;
+        if (popup->getParent()) popup->removeFromParentAndCleanup(true);
+    }
+    setEquipmentGemSingleUnselected(0);
 }
 
 bool EquipmentScene::anyPopupVisible() const {
-    return (m_itemTips && m_itemTips->isVisible()) || (m_effectPopup && m_effectPopup->isVisible());
+    return (m_itemTips && m_itemTips->isVisible()) || (m_effectPopup && m_effectPopup->isVisible()) ||
+           (m_gemTips && m_gemTips->isVisible()) || (m_replacePopup && m_replacePopup->isVisible());
 }
 
 void EquipmentScene::setItemTips(ItemTips* tips) {
@@ -644,8 +663,10 @@ void EquipmentScene::onSelectEquipment(engine::Ref* sender) {
     }
     if (tag == 2 && Tutorial::getTutorialStep() == 72) Tutorial::onSetTutorial(this, 73);
     m_shownPart = tag;
+    setSlotGemSelectedState(1, false);
     switchEquipmentOrGem(m_shownTab);
     updateItemInfo();
+    setEquipmentGemEffectViewAndSingle(m_shownTab);
 }
 
 void EquipmentScene::onSelectEffect(engine::Ref* sender) {
@@ -668,10 +689,14 @@ void EquipmentScene::onSelectEffect(engine::Ref* sender) {
     if (engine::LabelBMFont* caption = getCaption("menuItemEffect" + std::to_string(tag)))
         caption->setOpacity(kLitCaption);
     if (tag == kGemTab && Tutorial::getTutorialStep() == 86) Tutorial::onSetTutorial(this, 87);
-    if (tag == kCraftingTab && Tutorial::getTutorialStep() == 83) Tutorial::onSetTutorial(this, 84);
+    if (tag == kCraftingTab) {
+        selectGem(kFirstCraftingGem, "");
+        if (Tutorial::getTutorialStep() == 83) Tutorial::onSetTutorial(this, 84);
+    }
     m_shownTab = tag;
     switchEquipmentOrGem(tag);
     updateItemInfo();
+    setEquipmentGemEffectViewAndSingle(tag);
     if (tag == kCraftingTab && m_menuItems[kFirstCraftingGemTag])
         m_menuItems[kFirstCraftingGemTag]->selected();
 }
@@ -924,6 +949,12 @@ bool EquipmentScene::assignMember(engine::Ref*, const std::string& memberName, e
         ENGINE_BIND_MEMBER(kSource, memberName, node,
                            ("equipmentGemMaterials" + std::to_string(index + 1)).c_str(),
                            m_equipmentGemMaterials[index]);
+    for (int index = 0; index < kGemTiles; ++index)
+        ENGINE_BIND_MEMBER(kSource, memberName, node,
+                           ("equipmentGemSingle" + std::to_string(index + 1)).c_str(), m_gemSingles[index]);
+    for (int index = 0; index < kSockets; ++index)
+        ENGINE_BIND_MEMBER(kSource, memberName, node, ("equipmentGems" + std::to_string(index + 1)).c_str(),
+                           m_sockets[index]);
     return false;
 }
 
@@ -934,6 +965,11 @@ engine::Selector<engine::Ref*> EquipmentScene::resolveControlSelector(engine::Re
     if (selectorName == "onSmithing") return engine::selector(this, &EquipmentScene::onSmithing);
     if (selectorName == "onRemedy") return engine::selector(this, &EquipmentScene::onRemedy);
     if (selectorName == "onShowEffect") return engine::selector(this, &EquipmentScene::onShowEffectButton);
+    if (selectorName == "onEquipmentGemPageLeft")
+        return engine::selector(this, &EquipmentScene::onEquipmentGemPageLeft);
+    if (selectorName == "onEquipmentGemPageRight")
+        return engine::selector(this, &EquipmentScene::onEquipmentGemPageRight);
+    if (selectorName == "onGemCreate") return engine::selector(this, &EquipmentScene::onGemCreate);
     return {};
 }
 
@@ -942,6 +978,7 @@ engine::Selector<engine::Ref*> EquipmentScene::resolveMenuItemSelector(engine::R
     if (selectorName == "onSelectEquipment")
         return engine::selector(this, &EquipmentScene::onSelectEquipment);
     if (selectorName == "onSelectEffect") return engine::selector(this, &EquipmentScene::onSelectEffect);
+    if (selectorName == "onSelectGem") return engine::selector(this, &EquipmentScene::onSelectGem);
     return {};
 }
 
@@ -957,6 +994,7 @@ void EquipmentScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
         if (engine::LabelBMFont* label = getCaption("menuItemEffect" + std::to_string(tab)))
             label->setOpacity(tab == kEquipmentTab ? kLitCaption : kDimCaption);
     }
+    setSlotGemSelectedState(1, false);
     switchEquipmentOrGem(kEquipmentTab);
     updateItemInfo();
     if (m_menuItems[0]) m_menuItems[0]->selected();

@@ -21,6 +21,10 @@
 #include "platform/text/LabelTTF.h"
 
 class EquipmentGemEffect;
+class EquipmentGemReplace;
+class EquipmentGemSingle;
+class EquipmentGems;
+class EquipmentGemTips;
 class TiXmlElement;
 class EquipmentMaterials;
 class Equipment;
@@ -53,12 +57,20 @@ public:
     static constexpr int kCraftingTab = 5;
     static constexpr int kFirstCraftingGemTag = 6;
     static constexpr int kLastCraftingGemTag = 10;
+    static constexpr int kGemTiles = 20;
+    static constexpr int kGemPages = 3;
+    static constexpr int kSockets = 6;
+    static constexpr int kFirstCraftingGem = 1001;
+    static constexpr int kGemLimit = 60;
+    static constexpr float kDragDistance = 15;
     static constexpr int kLitCaption = 255;
     static constexpr int kDimCaption = 120;
     static constexpr const char* kButtonSound = "soundeff/soundeff_0001.mp3";
     static constexpr const char* kTabSound = "soundeff/soundeff_0003.mp3";
     static constexpr const char* kUpgradeSound = "soundeff/soundeff_0008.mp3";
     static constexpr const char* kPurchaseSound = "soundeff/soundeff_0010.mp3";
+    static constexpr const char* kDragSound = "soundeff/soundeff_0021.mp3";
+    static constexpr const char* kCraftSound = "soundeff/soundeff_0016.mp3";
     // Where the screen's popups stand.
     static const engine::Point kPopupCentre;
 
@@ -67,6 +79,10 @@ public:
     static EquipmentScene* Load();
     // A new scene holding the screen, for pushing.
     static engine::Scene* scene();
+    // The gem page, 1 to 3, shared by every equipment screen of the process.
+    static int getGemPage() { return s_gemPage; }
+    // Tests: the page of a fresh start.
+    static void reset() { s_gemPage = 1; }
 
     void switchEquipmentOrGem(int tab);
     // The whole screen again from the hero.
@@ -92,6 +108,28 @@ public:
     void onBuyShopItem(int productId, int num);
     void onMessageGotoDiamond();
 
+    // The gem tab: sockets of the shown piece, the page of the bag's gems,
+    // the drag from one to the other, and what the gem popups call.
+    void findAndShowGems();
+    void setEquipmentGemEffectViewAndSingle(int tab);
+    void setGemSingleDisplay();
+    void setSlotGemSelectedState(int slot, bool switchToGems);
+    void switchEquipmentToGemFromClickGem();
+    int getSlotGem(int n) const;
+    std::string getSlotGemGUID(int n) const;
+    void setEquipmentGemSingleUnselected(int);
+    void resetGemEff();
+    void checkTutorial();
+    // The gem tips popup a tile opened; the one held before is dropped.
+    void setGemTips(EquipmentGemTips* tips);
+    // Cleared when that popup closes itself; a newer one stays.
+    void releaseGemTips(EquipmentGemTips* tips);
+    void releaseReplacePopup(EquipmentGemReplace* popup);
+
+    // The crafting tab.
+    void selectGem(int gemId, const std::string& gemGUID);
+    void onGemCreateResult(WebAnswer& answer);
+
     void onUpdateDiamend(EV_UpdateDiamend* event);
     void onItemTipsClose(EV_ItemTipsClose* event);
 
@@ -106,6 +144,17 @@ public:
     std::int64_t getRemedyGold() const { return m_remedy.gold(); }
     ItemTips* getItemTips() const { return m_itemTips.get(); }
     EquipmentGemEffect* getEffectPopup() const { return m_effectPopup.get(); }
+    EquipmentGemTips* getGemTips() const { return m_gemTips.get(); }
+    EquipmentGemReplace* getReplacePopup() const { return m_replacePopup.get(); }
+    EquipmentGemSingle* getDragPicture() const { return m_dragPicture.get(); }
+    EquipmentGemSingle* getGemTile(int n) const {
+        return n >= 1 && n <= kGemTiles ? m_gemSingles[n - 1].get() : nullptr;
+    }
+    EquipmentGems* getSocket(int n) const {
+        return n >= 1 && n <= kSockets ? m_sockets[n - 1].get() : nullptr;
+    }
+    EquipmentMaterials* getCraftingTile(int index) const { return m_equipmentGemMaterials[index].get(); }
+    int getCraftingGem() const { return m_craftingGem; }
     EquipmentMaterials* getSmithingTile(int index) const { return m_equipmentMaterials[index].get(); }
     engine::MenuItem* getMenuItem(int tag) const;
     engine::LabelBMFont* getCaption(const std::string& member) const;
@@ -124,6 +173,9 @@ public:
     void onExit() override;
     void keyBackClicked() override;
     bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
 
     void onClose(engine::Ref* sender);
     void onUpgrade(engine::Ref* sender);
@@ -132,6 +184,10 @@ public:
     void onSelectEquipment(engine::Ref* sender);
     void onSelectEffect(engine::Ref* sender);
     void onShowEffectButton(engine::Ref* sender);
+    void onEquipmentGemPageLeft(engine::Ref* sender);
+    void onEquipmentGemPageRight(engine::Ref* sender);
+    void onSelectGem(engine::Ref* sender);
+    void onGemCreate(engine::Ref* sender);
 
 protected:
     EquipmentScene() = default;
@@ -157,6 +213,18 @@ private:
     std::vector<engine::Node*> socketPanel() const;
     std::vector<engine::Node*> craftingPanel() const;
     bool anyPopupVisible() const;
+    void turnGemPage(int step);
+    // The gem a drag starting at the point picks up: a shown tile's, else a
+    // shown socket's.
+    bool startDrag(const engine::Point& at);
+    void dropDrag(const engine::Point& at);
+    void removeDragPicture();
+    // The first shown socket of the shown piece holding the GUID; 0 for
+    // none and for an empty GUID, which a stackable gem has.
+    int socketHolding(const std::string& guid) const;
+    void openReplacePopup(int gemId, const std::string& gemGUID, int slot);
+
+    static int s_gemPage;
 
     int m_shownPart = 1;
     int m_shownTab = kEquipmentTab;
@@ -170,6 +238,12 @@ private:
 
     engine::RefPtr<ItemTips> m_itemTips;
     engine::RefPtr<EquipmentGemEffect> m_effectPopup;
+    engine::RefPtr<EquipmentGemTips> m_gemTips;
+    engine::RefPtr<EquipmentGemReplace> m_replacePopup;
+
+    bool m_dragging = false;
+    engine::Point m_touchStart;
+    engine::RefPtr<EquipmentGemSingle> m_dragPicture;
 
     // Members bound by name: labels, sprites, buttons and menu items, each
     // under its layout name.
@@ -180,6 +254,8 @@ private:
     engine::RefPtr<engine::MenuItem> m_menuItems[kLastCraftingGemTag + 1];
     engine::RefPtr<EquipmentMaterials> m_equipmentMaterials[kSmithingTiles];
     engine::RefPtr<EquipmentMaterials> m_equipmentGemMaterials[kCraftingTiles];
+    engine::RefPtr<EquipmentGemSingle> m_gemSingles[kGemTiles];
+    engine::RefPtr<EquipmentGems> m_sockets[kSockets];
 };
 
 // Registered under "EquipmentScene" by Load().

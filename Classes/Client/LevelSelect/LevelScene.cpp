@@ -9,6 +9,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CTexture2DCache.h"
 #include "Client/CardManager.h"
+#include "Client/CardMenu/EquipCardAnswer.h"
 #include "Client/ClientLogic.h"
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/PopupSupport.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr const char* kSource = "Classes/Client/LevelSelect/LevelScene";
 constexpr const char* kService = "velmora.asmx";
 constexpr int kBattleStep = 1;
-constexpr int kTeamSaved = 1;
 constexpr int kEmptySlot = -1;
 // Above everything laid out, while a head follows the finger.
 constexpr int kDragZ = 10;
@@ -252,23 +252,9 @@ void LevelScene::onGoChangeEquipCard() {
 
 void LevelScene::onUpdateEquipCardRecord(WebAnswer& answer) {
     if (!answer.readable()) return;
-    const TiXmlElement* root = answer.root();
     answer.closeOverlay(true);
-    if (WebAnswer::childInt(root, "result") != kTeamSaved) return;
-    std::shared_ptr<ClientLogic> logic = DC();
-    std::shared_ptr<Role> role = logic->getLocalRole();
-    if (!role) return;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const TiXmlElement* named = root->FirstChildElement(("card" + std::to_string(slot + 1)).c_str());
-        // A slot the answer leaves out, or names no owned card in, keeps
-        // its card; a negative one is a slot the player emptied.
-        if (!WebAnswer::hasText(named)) continue;
-        int number = WebAnswer::number(named);
-        std::shared_ptr<CardData> card = logic->GetCardManager()->FindLocalCard(number);
-        if (number >= 0 && !card) continue;
-        role->SetEquipCard(slot, card);
-    }
-    if (isRunning()) logic->startBattleEnegy();
+    if (!EquipCardAnswer::readDeck(answer.root())) return;
+    if (isRunning()) DC()->startBattleEnegy();
 }
 
 void LevelScene::onExitMap(engine::Ref*) {

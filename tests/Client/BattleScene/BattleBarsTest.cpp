@@ -7,7 +7,6 @@
 #include "Client/BattleScene/HpBar.h"
 #include "Client/BattleScene/MpBar.h"
 #include "Client/CardMenu/CardInfo.h"
-#include "Client/StandInLog.h"
 #include "WidgetFixture.h"
 #include "platform/layout/LayoutReader.h"
 
@@ -194,20 +193,21 @@ TEST_F(BattleBarsTest, BuffDescriptionOnlyInsideTheCardDetails) {
     onCard->UpdateEffect(effect);
     EXPECT_FALSE(onCard->getDescButton()->isVisible());
 
-    StandInLog::reset();
-    CardInfo* popup = CardInfo::create();
+    CardInfo* popup = CardInfo::Load();
+    ASSERT_TRUE(popup);
     m_screen->addChild(popup);
     BuffView* inPopup = read<BuffView>("BuffView");
     popup->addChild(inPopup);
     inPopup->onDesc(nullptr);
-    EXPECT_TRUE(StandInLog::calls().empty()) << "no description yet";
+    EXPECT_FALSE(popup->getEffDesc()->isVisible()) << "no description yet";
     inPopup->UpdateEffect(effect);
     EXPECT_TRUE(inPopup->getDescButton()->isVisible());
     EXPECT_TRUE(inPopup->getDescButton()->isEnabled());
     inPopup->onDesc(nullptr);
-    EXPECT_TRUE(StandInLog::contains("CardInfo::setEffDesc Acts in the round it arrives."));
+    EXPECT_EQ(popup->getEffDesc()->getString(), "Acts in the round it arrives.");
+    EXPECT_TRUE(popup->getEffDesc()->isVisible());
     onCard->onDesc(nullptr);
-    EXPECT_EQ(StandInLog::calls().size(), 1u);
+    EXPECT_TRUE(popup->getEffDesc()->isVisible()) << "a card outside the popup shows nothing there";
 }
 
 TEST_F(BattleBarsTest, BuffIconOfARefusedNameShowsNothing) {

@@ -1,6 +1,7 @@
 // Touches on the card menu's list: taps that hand a card to the page,
 // moves that scroll the list or drag a card out of it onto the page.
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,16 +67,11 @@ TEST_F(CardListTouchTest, MovesScrollDragOrTapByTheirDirectionDistanceAndHalf) {
         EXPECT_EQ(m_menu->getDragCard() != nullptr, c.drags) << c.name;
         if (c.drags) EXPECT_EQ(m_menu->getDragCard()->getPosition(), c.to) << c.name << ": under the finger";
         release(c.to);
-        std::vector<std::string> calls = takeCalls();
-        std::vector<std::string> tapped{"CardEquipPage::CardBeTouched 1"};
-        std::vector<std::string> dropped{"CardEquipPage::cardMovedEnded 1"};
-        if (c.taps) {
-            EXPECT_EQ(calls, tapped) << c.name;
-        } else if (c.drags) {
-            EXPECT_EQ(calls, dropped) << c.name << ": dropped on the team slots";
-        } else {
-            EXPECT_TRUE(calls.empty()) << c.name;
-        }
+        CardInfo* popup = m_menu->getCardInfo();
+        EXPECT_EQ(popup->isVisible() && popup->getCard() == entry(0).m_card.get(), c.taps) << c.name;
+        popup->_onHide();
+        // Dropped on the page, away from its slots.
+        EXPECT_FALSE(teamPage()->getTeamCard(0)) << c.name;
         EXPECT_FALSE(m_menu->getDragCard()) << c.name;
         EXPECT_EQ(m_menu->getTouchMode(), 0) << c.name;
     }
@@ -124,14 +120,20 @@ TEST_F(CardListTouchTest, AFateViewDragTakesOnlyFiveStarCardsOutsideTheTeam) {
         std::shared_ptr<CardData> card = entry(c.position).m_card->getCardData();
         m_role->SetEquipCard(0, c.inTeam ? card : nullptr);
         Point from = cardPoint(c.position);
+        std::array<int, CardEquipPage::kFateSlots> before = teamPage()->getFateSlots();
         press(from);
         moveTo(from + Point(0, 100));
         ASSERT_EQ(m_menu->getDragHead() != nullptr, c.drags) << c.name;
         EXPECT_FALSE(m_menu->getDragCard()) << c.name;
-        release(from + Point(0, 100));
-        std::vector<std::string> expected;
-        if (c.drags) expected.push_back("CardEquipPage::cardMovedEndedEx " + std::to_string(card->m_slot));
-        EXPECT_EQ(takeCalls(), expected) << c.name;
+        Sprite* picture = teamPage()->getFatePicture(0);
+        moveTo(picture->getParent()->convertToWorldSpace(picture->getPosition()));
+        release(picture->getParent()->convertToWorldSpace(picture->getPosition()));
+        if (c.drags) {
+            EXPECT_EQ(teamPage()->getFateSlots()[0], card->m_slot)
+                << c.name << ": dropped on the first fate slot";
+        } else {
+            EXPECT_EQ(teamPage()->getFateSlots(), before) << c.name;
+        }
         EXPECT_FALSE(m_menu->getDragHead()) << c.name;
     }
 }
@@ -164,14 +166,18 @@ TEST_F(CardListTouchTest, ATapHandsTheCardToThePageShown) {
         {CardMenuScene::kEvolvePage, "CardEvolvePage::cardBeTouched 2"},
         {CardMenuScene::kTransferPage, "CardTransferPage::cardBeTouched 2"},
         {CardMenuScene::kExtractPage, "CardExtractPage::CardBeTouched 2"},
-        {CardMenuScene::kTeamPage, "CardEquipPage::CardBeTouched 2"},
+        {CardMenuScene::kTeamPage, nullptr},
     };
     for (const auto& c : kCases) {
         tapTab(c.page);
         buildList();
         takeCalls();
         TouchDispatcher::getInstance()->tap(cardPoint(1));
-        EXPECT_EQ(takeCalls(), (std::vector<std::string>{c.call})) << c.page;
+        if (c.call) {
+            EXPECT_EQ(takeCalls(), (std::vector<std::string>{c.call})) << c.page;
+        } else {
+            EXPECT_EQ(m_menu->getCardInfo()->getCard(), entry(1).m_card.get()) << "the team page shows it";
+        }
     }
     m_menu->onSwitchAwakePage();
     TouchDispatcher::getInstance()->tap(cardPoint(1));

@@ -24,6 +24,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/Guild/GBAttend.h"
 #include "Client/Guild/GuildBattleSceneData.h"
+#include "Model/CardData.h"
 #include "Model/Events/Events.h"
 #include "platform/base/WeakRef.h"
 #include "platform/controls/ControlButton.h"
@@ -143,16 +144,26 @@ TEST_F(CardMenuPagesTest, UnsavedChangesOfTheTeamPageAreAskedAboutBeforeLeaving)
         const char* save;
     } kCases[] = {
         {CardEquipPage::kTeamView, "Your team has changes that are not saved. Save them and go on?",
-         "CardEquipPage::updateEquipCard"},
+         "equipCard"},
         {CardEquipPage::kFateView, "Your fate cards have changes that are not saved. Save them and go on?",
-         "CardEquipPage::setFateCard"},
+         "setFateCard"},
+    };
+    std::shared_ptr<CardData> card = addCard(1, 2001, 5);
+    m_web->addAnswer(cardUrl("equipCard"), "<EquipCardResult><result>0</result></EquipCardResult>");
+    m_web->addAnswer(cardUrl("setFateCard"), "<SetFateCardResult>true</SetFateCardResult>");
+    // The saved team or fate slots differ from the page's.
+    auto unsave = [&](int view) {
+        auto* team = dynamic_cast<CardEquipPage*>(m_menu->getPageNode());
+        team->setView(view);
+        if (view == CardEquipPage::kTeamView) {
+            putInTeam(3, team->getTeamCard(3) ? nullptr : card);
+        } else {
+            putOnFate(1, card);
+        }
     };
     for (const auto& c : kCases) {
         openMenu();
-        auto* team = dynamic_cast<CardEquipPage*>(m_menu->getPageNode());
-        team->setView(c.view);
-        team->setUnsaved(true, true);
-        takeCalls();
+        unsave(c.view);
         tapTab(3);
         MessageBox3* box = confirmBox();
         ASSERT_TRUE(box) << c.text;
@@ -162,25 +173,30 @@ TEST_F(CardMenuPagesTest, UnsavedChangesOfTheTeamPageAreAskedAboutBeforeLeaving)
         frames(1);
         EXPECT_FALSE(confirmBox());
         EXPECT_EQ(m_menu->getPage(), CardMenuScene::kTeamPage) << "cancel stays";
-        EXPECT_TRUE(takeCalls().empty());
+        EXPECT_TRUE(bodiesOf(c.save).empty());
 
         tapTab(3);
         tap(confirmBox()->getOkButton());
-        EXPECT_EQ(takeCalls(), (std::vector<std::string>{c.save})) << c.text;
+        EXPECT_EQ(bodiesOf(c.save).size(), 1u) << c.text;
         EXPECT_EQ(m_menu->getPage(), CardMenuScene::kEvolvePage);
+        frames(2);
 
         // The close button asks the same.
         tapTab(1);
-        team = dynamic_cast<CardEquipPage*>(m_menu->getPageNode());
-        team->setView(c.view);
-        team->setUnsaved(true, true);
+        unsave(c.view);
         tap(closeButton(m_menu));
         ASSERT_TRUE(confirmBox());
         EXPECT_EQ(runningMenu(), m_menu);
         tap(confirmBox()->getOkButton());
         frames(1);
-        EXPECT_EQ(takeCalls(), (std::vector<std::string>{c.save}));
+        EXPECT_EQ(bodiesOf(c.save).size(), 2u);
         EXPECT_EQ(runningScene(), m_scene) << "saved, then closed";
+        frames(2);
+        freshWeb();
+        m_web->addAnswer(cardUrl("equipCard"), "<EquipCardResult><result>0</result></EquipCardResult>");
+        m_web->addAnswer(cardUrl("setFateCard"), "<SetFateCardResult>true</SetFateCardResult>");
+        m_role->m_deck.clear();
+        m_role->m_fateCards.clear();
     }
 }
 

@@ -170,6 +170,18 @@ MessageBox3* CardMenuTest::confirmBox() const {
     return nullptr;
 }
 
+std::string CardMenuTest::cardUrl(const std::string& method) {
+    return std::string("http://") + kHost + "/CardService.asmx/" + method;
+}
+
+std::vector<std::string> CardMenuTest::bodiesOf(const std::string& method) const {
+    std::vector<std::string> bodies;
+    for (const auto& sent : m_web->sent()) {
+        if (sent.url == cardUrl(method)) bodies.push_back(sent.body);
+    }
+    return bodies;
+}
+
 std::vector<std::string> CardMenuTest::takeCalls() {
     const std::vector<std::string>& calls = StandInLog::calls();
     if (m_callsSeen > calls.size()) m_callsSeen = 0;

@@ -70,6 +70,11 @@ protected:
     // The two-button box over the menu, or null.
     MessageBox3* confirmBox() const;
 
+    // The card service's URL of a method on the game host, and the bodies
+    // of the requests sent to it so far.
+    static std::string cardUrl(const std::string& method);
+    std::vector<std::string> bodiesOf(const std::string& method) const;
+
     // Stand-in calls recorded since the last call.
     std::vector<std::string> takeCalls();
     engine::Scene* runningScene() const;

@@ -6,7 +6,7 @@
 #include "ChatTest.h"
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Transferring.h"
-#include "Client/GuildScene/GuildFrame.h"
+#include "Client/Guild/GuildFrame.h"
 #include "Client/StandInLog.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/EditBox.h"
@@ -401,8 +401,11 @@ TEST_F(ChatPanelTest, AnAnswerThatIsNoDocumentClosesItsOverlayAsFailed) {
 
 TEST_F(ChatPanelTest, TheGuildTabOpensTheGuildFrameInThePanelAndOtherTabsCloseIt) {
     answer("getChat", "getChat.xml");
+    // The window asks for the guild list under the busy overlay.
+    answer("getGuildList", "getGuildList.xml", "guildService.asmx");
     openPanel();
     tapMenu(3);
+    frames(1);
     GuildFrame* frame = chat()->getGuildFrame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->getParent(), chat());

@@ -352,6 +352,8 @@ TEST_F(LevelSelectSceneTest, ARewardTileOpensTheItemTooltipOrTheCardPopup) {
     EXPECT_EQ(shown->getCardData()->m_star, 2);
     EXPECT_EQ(shown->getCardData()->m_stamina, 2);
     EXPECT_EQ(shown->getCardData()->m_level, 1);
+    tap(popup->getBtnClose());
+    EXPECT_FALSE(popup->isVisible()) << "the popup takes every touch while it is up";
 
     tap(screen->getRewardItem(5));
     ItemTips* tips = nullptr;

@@ -5,6 +5,7 @@
 
 #include "Battle/Role.h"
 #include "Client/ActScene/ActScene.h"
+#include "Client/AvengeScene/Avenge.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardChashaponPage.h"
 #include "Client/CardMenu/CardInfo.h"
@@ -22,7 +23,6 @@
 #include "Client/Dayly/ActivityScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/SpireScene/SpirePreScene.h"
-#include "Client/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
 #include "platform/director/Director.h"
@@ -67,7 +67,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnTaskView", "TaskScene::scene", ClientLogic::Screen::Task},
         {"btnBattleView", "PvPScene::scene", ClientLogic::Screen::Duel},
         {"btnShopView", "ShopScene::scene", ClientLogic::Screen::Shop},
-        {"btnAvenge", "Avenge::scene", ClientLogic::Screen::Revenge},
+        {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
         {"btnSpireView", nullptr, ClientLogic::Screen::SpireEntry},
         {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
@@ -88,7 +88,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         if (!c.call) {
             Node* shown = runningLayer();
             EXPECT_TRUE(dynamic_cast<SkillScene*>(shown) || dynamic_cast<ItemScene*>(shown) ||
-                        dynamic_cast<ActScene*>(shown) || dynamic_cast<SpirePreScene*>(shown));
+                        dynamic_cast<ActScene*>(shown) || dynamic_cast<Avenge*>(shown) ||
+                        dynamic_cast<SpirePreScene*>(shown));
         }
         director->popScene();
         frames(1);
@@ -235,7 +236,6 @@ TEST_F(HubButtonsTest, TheHeadPanelShowsTheHeroInOneDetailPopup) {
     EXPECT_EQ(m_hub->getCardInfo(), detail);
     EXPECT_EQ(childrenOf<CardInfo>(m_hub).size(), 1u);
     EXPECT_TRUE(detail->isVisible());
-    EXPECT_EQ(std::count(StandInLog::calls().begin(), StandInLog::calls().end(), "CardInfo::Load"), 1);
 }
 
 TEST_F(HubButtonsTest, TheChatPanelSlidesInOnTheChatTab) {
