@@ -105,12 +105,7 @@ TEST_F(RewardViewExitTest, TheNextScreenFollowsTheBattleItsOutcomeTheTutorialAnd
     const Case cases[] = {
         {.name = "a won loot battle", .mode = 2, .loot = true, .running = "loot"},
         {.name = "an online duel", .duelFinished = false, .running = "pvp"},
-        {.name = "a spire climb",
-         .win = false,
-         .mode = 4,
-         .spire = true,
-         .standIns = {"SpirePreScene::scene"},
-         .running = "spire"},
+        {.name = "a spire climb", .win = false, .mode = 4, .spire = true, .running = "spire"},
         {.name = "a stored team", .mode = 3, .running = "pvp"},
         {.name = "tutorial step 23", .step = 23, .level = 7, .running = "skill"},
         {.name = "the second level in the tutorial", .step = 31, .level = 2, .running = "skill"},

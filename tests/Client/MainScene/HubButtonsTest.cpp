@@ -24,6 +24,7 @@
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/ShopScene/ShopScene.h"
+#include "Client/SpireScene/SpirePreScene.h"
 #include "Client/TaskScene/TaskScene.h"
 #include "Client/skillScene/SkillScene.h"
 #include "HubTest.h"
@@ -71,7 +72,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnShopView", nullptr, ClientLogic::Screen::Shop},
         {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
         {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
-        {"btnSpireView", "SpirePreScene::scene", ClientLogic::Screen::SpireEntry},
+        {"btnSpireView", nullptr, ClientLogic::Screen::SpireEntry},
         {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
     };
     Director* director = Director::getInstance();
@@ -87,11 +88,13 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         frames(1);
         EXPECT_EQ(director->getSceneCount(), 2u) << "pushed over the hub";
         EXPECT_NE(runningLayer(), m_hub);
-        if (!c.call)
-            EXPECT_TRUE(dynamic_cast<SkillScene*>(runningLayer()) ||
-                        dynamic_cast<ItemScene*>(runningLayer()) || dynamic_cast<ActScene*>(runningLayer()) ||
-                        dynamic_cast<Avenge*>(runningLayer()) || dynamic_cast<PvPScene*>(runningLayer()) ||
-                        dynamic_cast<ShopScene*>(runningLayer()) || dynamic_cast<TaskScene*>(runningLayer()));
+        if (!c.call) {
+            Node* shown = runningLayer();
+            EXPECT_TRUE(dynamic_cast<SkillScene*>(shown) || dynamic_cast<ItemScene*>(shown) ||
+                        dynamic_cast<ActScene*>(shown) || dynamic_cast<Avenge*>(shown) ||
+                        dynamic_cast<PvPScene*>(shown) || dynamic_cast<ShopScene*>(shown) ||
+                        dynamic_cast<TaskScene*>(shown) || dynamic_cast<SpirePreScene*>(shown));
+        }
         director->popScene();
         frames(1);
         EXPECT_EQ(runningLayer(), m_hub);
