@@ -14,6 +14,7 @@
 #include "Client/ActivityScene/ActivityView.h"
 #include "Client/ActivityScene/GameActivity.h"
 #include "Client/CTexture2DCache.h"
+#include "Client/CommonUI/PvP.h"
 #include "Model/GameRes.h"
 #include "platform/controls/ControlButton.h"
 #include "platform/nodes/Scale9Sprite.h"
@@ -47,6 +48,12 @@ protected:
     std::vector<std::unique_ptr<TiXmlDocument>> m_pages;
     std::vector<int> m_addedPages;
 };
+
+// The matchmaking a duel activity opened is modal: close it before the next tap.
+void closeMatchmaking() {
+    if (PvP* popup = PvP::getPvP()) popup->removeFromParent();
+    PvP::reset();
+}
 
 TEST_F(ActivityWindowTest, TheTabsFollowThePageTable) {
     addPage(4, "<activityPage index=\"4\" name=\"Odd\"><SomethingElse/></activityPage>");
@@ -133,11 +140,11 @@ TEST_F(ActivityWindowTest, ATapStartsAnOpenActivityAndClosesTheWindow) {
         const char* name;
         const char* state;
         std::vector<std::string> boxes;
-        std::vector<std::string> calls;
+        bool matchmaking;
     } cases[] = {
-        {"duels", "<PVPActivity id=\"1\"/>", {}, {"PvP::onSetPvP"}},
-        {"a meal out of its hours", "<FoodActivity id=\"2\"/>", {"This activity is not open now."}, {}},
-        {"battles done", "<BattleActivity id=\"4\" isDone=\"3\"/>", {"Done for today"}, {}},
+        {"duels", "<PVPActivity id=\"1\"/>", {}, true},
+        {"a meal out of its hours", "<FoodActivity id=\"2\"/>", {"This activity is not open now."}, false},
+        {"battles done", "<BattleActivity id=\"4\" isDone=\"3\"/>", {"Done for today"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,9 +155,10 @@ TEST_F(ActivityWindowTest, ATapStartsAnOpenActivityAndClosesTheWindow) {
         tap(rows()[0]);
         EXPECT_FALSE(window()) << "closed";
         EXPECT_EQ(boxTexts(), c.boxes);
-        EXPECT_EQ(takeCalls(), c.calls);
+        EXPECT_EQ(PvP::getPvP() != nullptr, c.matchmaking);
         const std::vector<std::string> played = takeEffects();
-        EXPECT_EQ(std::count(played.begin(), played.end(), kButtonSound), c.calls.empty() ? 0 : 1);
+        EXPECT_EQ(std::count(played.begin(), played.end(), kButtonSound), c.matchmaking ? 1 : 0);
+        closeMatchmaking();
         closeBoxes();
         frames(1);
     }
@@ -167,7 +175,8 @@ TEST_F(ActivityWindowTest, ADragOrARowOutsideTheListIsNoTap) {
     EXPECT_TRUE(window()) << "a 60-point drag";
     touch(first, Point(first.x + 20, first.y - 40));
     EXPECT_FALSE(window()) << "40 points is still a tap";
-    takeCalls();
+    EXPECT_TRUE(PvP::getPvP()) << "the duel row opened the matchmaking";
+    closeMatchmaking();
 
     shown = openWindow();
     // The third row lies 186 below the second: out of the 380-high list.
@@ -177,7 +186,7 @@ TEST_F(ActivityWindowTest, ADragOrARowOutsideTheListIsNoTap) {
     ASSERT_LT(below.y, listBottom.y);
     touch(below, below);
     EXPECT_TRUE(window()) << "a scrolled-out row takes no tap";
-    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_FALSE(PvP::getPvP());
 }
 
 }  // namespace

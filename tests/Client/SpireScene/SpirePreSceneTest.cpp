@@ -262,7 +262,7 @@ TEST_F(SpirePreSceneTest, TheTowerGetsTheTeamAndTheShopItsTab) {
     frames(2);
     EXPECT_EQ(bodiesOf("getSpire", "CardService.asmx").size(), 2u) << "asked again when the tower closes";
     tap(screen->getButton("onSpireShop"));
-    EXPECT_TRUE(StandInLog::contains("ShopScene::setDisplayType 3"));
+    EXPECT_EQ(ShopScene::getDisplayType(), 3) << "the shop opens on its third tab";
 }
 
 TEST_F(SpirePreSceneTest, TheClimbTopsTheRivalUpAndRaisesItForTheFloor) {

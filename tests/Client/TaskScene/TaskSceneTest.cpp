@@ -9,6 +9,7 @@
 #include "Client/CTexture2DCache.h"
 #include "Client/CardMenu/CardMenuScene.h"
 #include "Client/CommonUI/ExitBox.h"
+#include "Client/CommonUI/PvP.h"
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/CultivateScene/CultivateScene.h"
 #include "Client/Dayly/DaylyData.h"
@@ -17,7 +18,6 @@
 #include "Client/GameAnimationManager.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/CommonUI/PvP.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/SpireScene/SpirePreScene.h"
@@ -229,10 +229,11 @@ TEST_F(TaskSceneTest, TheGoToOfOtherQuestsOpensTheirScreen) {
 TEST_F(TaskSceneTest, TheDuelAndDrawGoTosOpenOverTheQuestScreen) {
     writeQuests(R"(<quest id="10002" name="b"/><quest id="10003" name="c"/>)");
     openTasks(userQuest(""));
-    takeCalls();
     m_tasks->gotoTask(10002);
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"PvP::onSetPvP"});
+    ASSERT_TRUE(PvP::getPvP()) << "the matchmaking opens";
     EXPECT_EQ(runningLayer(), m_tasks) << "the quest screen stays";
+    PvP::getPvP()->removeFromParent();
+    PvP::reset();
     m_tasks->gotoTask(10003);
     frames(2);
     EXPECT_EQ(CardMenuScene::getInitialPage(), 0) << "the draw page was taken by the menu made";
