@@ -11,10 +11,11 @@
 #include "Client/CTexture2DCache.h"
 #include "Client/CardManager.h"
 #include "Client/ShopScene/ShopScene.h"
+#include "Client/SpireScene/SpireItem.h"
 #include "Client/SpireScene/SpirePreItem.h"
 #include "Client/SpireScene/SpirePreScene.h"
 #include "Client/SpireScene/SpirePreView.h"
-#include "Client/StandInLog.h"
+#include "Client/SpireScene/SpireScene.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
@@ -254,10 +255,14 @@ TEST_F(SpirePreSceneTest, TheAwardSetsTheCouponsUnlessNegative) {
 
 TEST_F(SpirePreSceneTest, TheTowerGetsTheTeamAndTheShopItsTab) {
     SpirePreScene* screen = showTeam(6, 40, {{1, 101}, {4, -1}});
-    StandInLog::reset();
     tap(screen->getButton("onSpireView"));
-    EXPECT_TRUE(StandInLog::contains("SpireScene::setSpire none 1:101 4:-1 r&uid=x  6 40"));
     frames(1);
+    SpireScene* tower = running<SpireScene>();
+    ASSERT_TRUE(tower);
+    EXPECT_EQ(tower->getSlot(1)->getCardSlot(), 101);
+    EXPECT_FALSE(tower->getSlot(4)->holdsCard());
+    EXPECT_EQ(tower->getForceLabel()->getString(),
+              text("SpireForce") + std::to_string(battlePoint(101)) + "/40");
     Director::getInstance()->popScene();
     frames(2);
     EXPECT_EQ(bodiesOf("getSpire", "CardService.asmx").size(), 2u) << "asked again when the tower closes";
