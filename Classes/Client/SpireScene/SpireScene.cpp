@@ -227,6 +227,7 @@ void SpireScene::loadNextCard() {
     if (!widget) return;
     container->addChild(widget);
     if (CardBodyUI* body = widget->GetBody()) body->setColor(card->m_stamina > 0 ? kRested : kExhausted);
+    widget->setAnchorPoint(engine::Point(0, 0));
     widget->setScale(kStripScale);
     widget->setPosition(static_cast<float>(m_nextX), kStripY);
     m_nextX = static_cast<int>(m_nextX + kStripScale * widget->getContentSize().width);

@@ -15,6 +15,7 @@
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
+#include "platform/draw/Canvas.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/TouchDispatcher.h"
 
@@ -232,6 +233,36 @@ TEST_F(SpireSceneTest, ReadySavesTheTeamAndCloses) {
                                        "spireslot5=-1&spireslot6=-1&spireslot7=-1&spireslot8=-1"});
     EXPECT_EQ(takeEffects().front(), "soundeff/soundeff_0001.mp3");
     EXPECT_FALSE(running<SpireScene>()) << "popped";
+}
+
+// An exhausted own card's head is drawn tinted red; a rested one of the
+// same creature as it is.
+TEST_F(SpireSceneTest, AnExhaustedHeadIsDrawnRed) {
+    auto rested = std::make_shared<CardData>(*card(102));
+    rested->m_slot = 104;
+    rested->m_stamina = 1;
+    logic().GetCardManager()->AddLocalCard(rested);
+    card(102)->m_stamina = 0;
+    SpireScene* tower = showTower({{1, 104}, {2, 102}});
+    loadStrip(tower);
+    Director* director = Director::getInstance();
+    ASSERT_TRUE(director->snapshot(launched.writable() + "spire-tower.png"));
+    director->setDrawsFrames(true);
+    frames(1);
+    Canvas* frame = director->getLastFrame();
+    ASSERT_TRUE(frame);
+    // A corner of the head, outside its star frame.
+    auto corner = [&](Sprite* head) {
+        Point at = head->convertToWorldSpace(Point(4, 4));
+        return frame->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    const Color4B plain = corner(tower->getSlot(1)->getHead());
+    const Color4B tinted = corner(tower->getSlot(2)->getHead());
+    EXPECT_NEAR(tinted.r, plain.r * 150 / 255, 2);
+    EXPECT_NEAR(tinted.g, plain.g * 50 / 255, 2);
+    EXPECT_NEAR(tinted.b, plain.b * 50 / 255, 2);
+    EXPECT_GT(plain.g, 60);
+    director->setDrawsFrames(false);
 }
 
 }  // namespace
