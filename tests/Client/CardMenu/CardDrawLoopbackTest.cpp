@@ -147,7 +147,7 @@ protected:
     }
     template <class Condition>
     bool runUntil(Condition condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frames(1);
