@@ -19,6 +19,7 @@
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/GameApp.h"
 #include "Client/ItemScene/ItemSingle.h"
+#include "Client/LootHints.h"
 #include "Client/ScreenScene.h"
 #include "Client/WebAnswer.h"
 #include "Client/WebRequest.h"
@@ -74,26 +75,6 @@ bool readList(const TiXmlElement* root, const char* child, const char* element,
          entry = entry->NextSiblingElement(element))
         list.push_back(std::make_shared<Record>(read(*entry)));
     return true;
-}
-
-// The loot answers' messages by result; 6 and 9 carry the time left.
-const char* lootHintKey(int result) {
-    switch (result) {
-        case 2:
-            return "LootHint3";
-        case 3:
-            return "LootHint4";
-        case 4:
-            return "LootHint5";
-        case 5:
-            return "LootHint6";
-        case 7:
-            return "LootHint8";
-        case 8:
-            return "LootHint9";
-        default:
-            return nullptr;
-    }
 }
 
 }  // namespace
@@ -283,7 +264,7 @@ bool Avenge::startRevenge(WebAnswer& answer) {
 
 void Avenge::showLootHint(const TiXmlElement* root, int result) {
     std::string text;
-    if (const char* key = lootHintKey(result)) {
+    if (const char* key = lootRefusalKey(result)) {
         text = uiText(key);
     } else if (result == 6) {
         text = WebAnswer::childText(root, "timeLeft") + uiText("LootHint7");

@@ -12,6 +12,7 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
+#include "Client/LootHints.h"
 #include "Client/WebAnswer.h"
 #include "Client/WebRequest.h"
 #include "Model/Events/Events.h"
@@ -29,26 +30,6 @@ constexpr int kWaitAndTimeLeft = 9;
 
 std::string text(const char* key) {
     return GameRes::resGetUIMessage(key, true);
-}
-
-// The refusals without a time, by result code 2 to 8.
-const char* refusalKey(int result) {
-    switch (result) {
-        case 2:
-            return "LootHint3";
-        case 3:
-            return "LootHint4";
-        case 4:
-            return "LootHint5";
-        case 5:
-            return "LootHint6";
-        case 7:
-            return "LootHint8";
-        case 8:
-            return "LootHint9";
-        default:
-            return nullptr;
-    }
 }
 
 // Minutes of a training gone by since it started, as a share of its run.
@@ -154,7 +135,7 @@ void LootItem::onLootResult(WebAnswer& answer) {
         message = timeLeft + text("LootHint7");
     } else if (result == kWaitAndTimeLeft) {
         message = text("LootHint10") + timeLeft + text("LootHint11");
-    } else if (const char* key = refusalKey(result)) {
+    } else if (const char* key = lootRefusalKey(result)) {
         message = text(key);
     } else {
         return;

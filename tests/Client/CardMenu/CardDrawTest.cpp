@@ -20,8 +20,8 @@
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"
-#include "platform/controls/ControlButton.h"
 #include "platform/base/Random.h"
+#include "platform/controls/ControlButton.h"
 #include "platform/director/Director.h"
 #include "platform/draw/Canvas.h"
 #include "platform/menus/MenuItem.h"
@@ -220,7 +220,8 @@ TEST_F(CardDrawTest, OneCardIsRevealedAfterTheSpellAndATapDismissesIt) {
     EXPECT_EQ(logic()->getFirstGoldCashapon(), 1);
     EXPECT_EQ(page->getCaption("lbbmFreeG")->getString(), text("CardCashapon12") + "2");
     EXPECT_TRUE(logic()->GetCardManager()->FindLocalCard(301)) << "in the collection";
-    CreatureCard* card = page->getSingleCard();
+    // Held: the dismissal frees the card.
+    RefPtr<CreatureCard> card(page->getSingleCard());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->getPosition(), Point(480, 320));
     EXPECT_EQ(card->getScale(), 0.0f);
@@ -230,7 +231,7 @@ TEST_F(CardDrawTest, OneCardIsRevealedAfterTheSpellAndATapDismissesIt) {
     EXPECT_FALSE(back->isVisible()) << "1.7 s not passed";
     ASSERT_TRUE(page->isSpellRunning());
     tap(page->getAltarButton(2));
-    EXPECT_EQ(page->getSingleCard(), card) << "a tap during the spell does nothing";
+    EXPECT_EQ(page->getSingleCard(), card.get()) << "a tap during the spell does nothing";
     frames(10);
     EXPECT_TRUE(back->isVisible());
     frames(10);

@@ -406,14 +406,15 @@ TEST_F(ChatPanelTest, TheGuildTabOpensTheGuildFrameInThePanelAndOtherTabsCloseIt
     openPanel();
     tapMenu(3);
     frames(1);
-    GuildFrame* frame = chat()->getGuildFrame();
+    // Held: closing the tab frees the window.
+    RefPtr<GuildFrame> frame(chat()->getGuildFrame());
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->getParent(), chat());
     EXPECT_EQ(chat()->convertToWorldSpace(frame->getPosition()), Point(383, 320)) << "the panel's middle";
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(chat()->getChannelCaption(1)->getString(), "");
     tapMenu(3);
-    EXPECT_EQ(chat()->getGuildFrame(), frame) << "one frame";
+    EXPECT_EQ(chat()->getGuildFrame(), frame.get()) << "one frame";
     tapMenu(1);
     EXPECT_FALSE(chat()->getGuildFrame());
     EXPECT_FALSE(frame->getParent());

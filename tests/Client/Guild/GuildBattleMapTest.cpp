@@ -118,10 +118,11 @@ TEST_F(GuildBattleMapTest, CollectingFloatsTheCountAndCreditsItOnceTheServerTook
         EXPECT_EQ(takeEffects(),
                   (std::vector<std::string>{"soundeff/soundeff_0001.mp3", "soundeff/soundeff_0009.mp3"}));
         ASSERT_EQ(shown->getChildrenCount(), children + 1) << c.name;
-        Node* group = shown->getChildren().back();
+        // Held: the group removes itself when its rise ends.
+        RefPtr<Node> group(shown->getChildren().back());
         Point start = group->getPosition();
         EXPECT_EQ(start, shown->getBubble(4)->getPosition());
-        auto labels = childrenOf<LabelBMFont>(group);
+        auto labels = childrenOf<LabelBMFont>(group.get());
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0]->getString(), "+7");
         EXPECT_EQ(role->m_crystal, 3) << "not before the answer: " << c.name;

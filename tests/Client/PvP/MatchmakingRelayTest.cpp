@@ -70,8 +70,9 @@ TEST_F(MatchmakingRelayTest, ARoomWithoutAHostReEntersTheLobby) {
     lobbyAnswers("requestPvP2-join.xml");
     PvP* popup = open();
     ASSERT_TRUE(pumpUntil([&] { return popup->getConnectState() == PvP::kConnecting; }));
-    const size_t entered = sentCount("enterPvP");
-    ASSERT_TRUE(pumpUntil([&] { return sentCount("enterPvP") > entered; })) << "the relay named no host";
+    // The opening sends the first; the relay's answer may already have come
+    // in the frame that began connecting, so the count is not taken there.
+    ASSERT_TRUE(pumpUntil([&] { return sentCount("enterPvP") >= 2; })) << "the relay named no host";
     EXPECT_FALSE(logic().isHostMissing());
     EXPECT_EQ(popup->getConnectState(), PvP::kConnecting);
 }

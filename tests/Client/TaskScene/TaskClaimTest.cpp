@@ -112,9 +112,10 @@ TEST_F(TaskClaimTest, AClaimedRewardIsAppliedPresentedAndTheListRebuilt) {
     EXPECT_TRUE(childrenOf<RewardItem>(m_tasks).empty());
     EXPECT_FALSE(overlayOpen());
 
-    std::vector<LabelBMFont*> done;
+    // Held: the text removes itself when its rise ends.
+    std::vector<RefPtr<LabelBMFont>> done;
     for (LabelBMFont* label : childrenOf<LabelBMFont>(m_tasks))
-        if (label->getString() == "Quest complete!") done.push_back(label);
+        if (label->getString() == "Quest complete!") done.emplace_back(label);
     ASSERT_EQ(done.size(), 1u);
     // From the window's centre, up 50 in 30 frames, then 30 in 18; the
     // answer's frame was the first.
