@@ -7,7 +7,6 @@
 
 #include "Battle/Role.h"
 #include "Client/ActScene/ActPortraits.h"
-#include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardManager.h"
 #include "Client/CardMenu/CardInfo.h"
@@ -17,7 +16,6 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
-#include "Client/GameAnimationManager.h"
 #include "Client/ScreenScene.h"
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/SpireScene/SpireItem.h"
@@ -26,7 +24,6 @@
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "platform/actions/CallFunc.h"
-#include "platform/actions/RepeatForever.h"
 #include "platform/audio/Audio.h"
 #include "platform/director/Director.h"
 #include "platform/layout/LayoutReader.h"
@@ -41,16 +38,9 @@ namespace {
 constexpr const char* kSource = "Classes/Client/SpireScene/SpireScene";
 constexpr const char* kButtonSound = "soundeff/soundeff_0001.mp3";
 constexpr const char* kDragSound = "soundeff/soundeff_0021.mp3";
-constexpr const char* kChosenMark = "n_yixuankapai.png";
-constexpr int kSelectAnimation = 12021;
 constexpr int kBaseCapacity = 50;
 constexpr int kOk = 0;
 constexpr int kNoDiamonds = 1;
-constexpr float kStripScale = 0.9f;
-constexpr float kStripY = 10;
-constexpr float kStripMaxWidth = 886;
-constexpr float kStripX = 38;
-constexpr float kStripBottom = 32;
 constexpr float kDragDistance = 80;
 constexpr float kScrollStep = 8;
 constexpr int kModeUndecided = 0;
@@ -94,9 +84,11 @@ engine::Scene* SpireScene::scene() {
     return screenScene(load());
 }
 
-SpireScene::~SpireScene() {
-    for (MenuCard& entry : m_strip) entry.dropWidget();
-}
+SpireScene::SpireScene()
+    : m_strip([](const CardData& card) { return card.m_stamina > 0 ? kRested : kExhausted; },
+              [this](const CardData& card) { return inTeam(card.m_slot); }) {}
+
+SpireScene::~SpireScene() = default;
 
 bool SpireScene::init() {
     if (!engine::Layer::init()) return false;
@@ -181,103 +173,27 @@ void SpireScene::setForce() {
 
 // ---- The card strip ----
 
+bool SpireScene::inTeam(int cardSlot) const {
+    return std::any_of(m_slots.begin(), m_slots.end(), [&](const engine::RefPtr<SpireItem>& slot) {
+        return slot && !slot->isFriend() && slot->holdsCard() && slot->getCardSlot() == cardSlot;
+    });
+}
+
 void SpireScene::updateCardsScrollView() {
-    m_nextIndex = 0;
-    m_loading = true;
-    m_nextX = 0;
-    m_strip.erase(std::remove_if(m_strip.begin(), m_strip.end(),
-                                 [](MenuCard& entry) {
-                                     if (ownedCard(slotOf(entry.m_card.get()))) return false;
-                                     entry.dropWidget();
-                                     return true;
-                                 }),
-                  m_strip.end());
-    for (MenuCard& entry : m_strip) entry.dropChosenMark();
-    if (m_scrollViewSpire) {
-        m_scrollViewSpire->setAnchorPoint(engine::Point(0, 0));
-        m_scrollViewSpire->setPosition(kStripX, kStripBottom);
-    }
+    m_strip.setView(m_scrollViewSpire.get());
+    m_strip.restart();
 }
 
 void SpireScene::update(float) {
-    if (m_loading) loadNextCard();
-}
-
-void SpireScene::loadNextCard() {
-    std::shared_ptr<ClientLogic> logic = DC();
-    engine::Node* container = m_scrollViewSpire ? m_scrollViewSpire->getContainer() : nullptr;
-    const CardManager::Cards empty;
-    const CardManager::Cards& cards = logic ? logic->GetCardManager()->getCards() : empty;
-    const size_t index = static_cast<size_t>(m_nextIndex);
-    if (index >= cards.size() || !container) {
-        for (size_t i = std::min(index, m_strip.size()); i < m_strip.size(); ++i) m_strip[i].dropWidget();
-        if (m_strip.size() > index) m_strip.resize(index);
-        m_loading = false;
-        return;
-    }
-    const std::shared_ptr<CardData>& card = cards[index];
-    CreatureCard* widget = CardManager::CreateCreCardByData(card, false, true);
-    if (index < m_strip.size()) {
-        m_strip[index].dropWidget();
-        m_strip[index] = MenuCard(widget);
-    } else {
-        m_strip.emplace_back(widget);
-    }
-    ++m_nextIndex;
-    if (!widget) return;
-    container->addChild(widget);
-    if (CardBodyUI* body = widget->GetBody()) body->setColor(card->m_stamina > 0 ? kRested : kExhausted);
-    widget->setAnchorPoint(engine::Point(0, 0));
-    widget->setScale(kStripScale);
-    widget->setPosition(static_cast<float>(m_nextX), kStripY);
-    m_nextX = static_cast<int>(m_nextX + kStripScale * widget->getContentSize().width);
-    const float height = m_scrollViewSpire->getContentSize().height;
-    m_scrollViewSpire->setViewSize(engine::Size(std::min(static_cast<float>(m_nextX), kStripMaxWidth),
-                                                m_scrollViewSpire->getViewSize().height));
-    m_scrollViewSpire->setContentSize(engine::Size(static_cast<float>(m_nextX), height));
-    const bool inTeam =
-        std::any_of(m_slots.begin(), m_slots.end(), [&](const engine::RefPtr<SpireItem>& slot) {
-            return slot && !slot->isFriend() && slot->getCardSlot() == card->m_slot;
-        });
-    if (inTeam) {
-        engine::Sprite* mark = engine::Sprite::create();
-        PopupSupport::showFrame(mark, kChosenMark);
-        m_strip[index].putChosenMark(mark);
-    }
+    m_strip.loadNext();
 }
 
 void SpireScene::setCardSelected() {
-    for (MenuCard& entry : m_strip) entry.dropSelectMark();
+    std::vector<int> team;
     for (const auto& slot : m_slots) {
-        if (!slot || slot->isFriend() || !ownedCard(slot->getCardSlot())) continue;
-        auto found = std::find_if(m_strip.begin(), m_strip.end(), [&](const MenuCard& entry) {
-            return slotOf(entry.m_card.get()) == slot->getCardSlot();
-        });
-        if (found == m_strip.end() || found->m_selectMark) continue;
-        engine::Sprite* mark = engine::Sprite::create();
-        bool loops = false;
-        mark->runAction(engine::RepeatForever::create(
-            GameAnimationManager::getInstance().getAnimation(kSelectAnimation, nullptr, mark, &loops)));
-        found->putSelectMark(mark);
+        if (slot && !slot->isFriend() && ownedCard(slot->getCardSlot())) team.push_back(slot->getCardSlot());
     }
-}
-
-CreatureCard* SpireScene::stripCardAt(const engine::Point& point) const {
-    if (!m_scrollViewSpire) return nullptr;
-    const engine::Point inContent =
-        point - m_scrollViewSpire->getPosition() - m_scrollViewSpire->getContentOffset();
-    for (const MenuCard& entry : m_strip) {
-        if (entry.m_card && entry.m_card->getBoundingBox().containsPoint(inContent))
-            return entry.m_card.get();
-    }
-    return nullptr;
-}
-
-CreatureCard* SpireScene::stripCardOfSlot(int cardSlot) const {
-    for (const MenuCard& entry : m_strip) {
-        if (entry.m_card && slotOf(entry.m_card.get()) == cardSlot) return entry.m_card.get();
-    }
-    return nullptr;
+    m_strip.markSelected(team);
 }
 
 bool SpireScene::isFriendRecord(const CreatureCard* card) const {
@@ -289,7 +205,7 @@ bool SpireScene::isFriendRecord(const CreatureCard* card) const {
 bool SpireScene::onTouchBegan(engine::Touch* touch) {
     m_dragging = false;
     m_beginPoint = touch->getLocation();
-    m_beganOnStrip = stripCardAt(m_beginPoint) != nullptr;
+    m_beganOnStrip = m_strip.cardAt(m_beginPoint) != nullptr;
     return true;
 }
 
@@ -314,11 +230,11 @@ void SpireScene::onTouchMoved(engine::Touch* touch) {
         m_dragSprite->setPosition(point);
         return;
     }
-    CreatureCard* picked = stripCardAt(point);
+    CreatureCard* picked = m_strip.cardAt(point);
     if (!picked) {
         for (const auto& slot : m_slots) {
             if (!slot || !slot->holdsCard() || !slot->getBoundingBox().containsPoint(m_beginPoint)) continue;
-            picked = slot->isFriend() ? m_friendCard : stripCardOfSlot(slot->getCardSlot());
+            picked = slot->isFriend() ? m_friendCard : m_strip.cardOfSlot(slot->getCardSlot());
             break;
         }
     }
@@ -396,7 +312,7 @@ void SpireScene::onTouchEnded(engine::Touch* touch) {
         m_dragging = false;
         setCardSelected();
     } else if (!m_dragging && !m_draggedCard && m_touchMode == kModeUndecided) {
-        if (CreatureCard* card = stripCardAt(point)) cardBeTouched(card);
+        if (CreatureCard* card = m_strip.cardAt(point)) cardBeTouched(card);
         return;
     }
     m_touchMode = kModeUndecided;
@@ -562,5 +478,6 @@ void SpireScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
         info->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         info->setVisible(false);
         info->SetShowType(1);
+        if (engine::ControlButton* ok = info->getBtnOk()) ok->setEnabled(false);
     }
 }

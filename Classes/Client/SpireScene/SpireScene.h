@@ -7,7 +7,7 @@
 
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardInfo.h"
-#include "Client/CardMenu/MenuCard.h"
+#include "Client/SpireScene/CardStrip.h"
 #include "Client/SpireScene/SpireItem.h"
 #include "platform/base/RefPtr.h"
 #include "platform/controls/ControlButton.h"
@@ -66,10 +66,10 @@ public:
     CreatureCard* getFriendCard() const { return m_friendCard; }
     SpireItem* getSlot(int spireSlot) const { return m_slots[spireSlot - 1].get(); }
     SpireItem* getFriendSlot() const { return m_friendSlot.get(); }
-    const std::vector<MenuCard>& getStrip() const { return m_strip; }
+    const std::vector<MenuCard>& getStrip() const { return m_strip.entries(); }
     engine::ScrollView* getStripView() const { return m_scrollViewSpire.get(); }
     CardInfo* getCardInfo() const { return m_cardInfo.get(); }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_strip.isLoading(); }
     engine::ControlButton* getAddStaminaButton() const { return m_btnAddStamina.get(); }
     engine::ControlButton* getReadyButton() const { return m_btnReady.get(); }
     engine::LabelBMFont* getForceLabel() const { return m_lbbmForce.get(); }
@@ -84,7 +84,7 @@ public:
     void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
 protected:
-    SpireScene() = default;
+    SpireScene();
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
@@ -99,16 +99,13 @@ private:
     void onReady(engine::Ref* sender);
     void addStaminaResult(WebAnswer& answer);
     void saveSpireResult(WebAnswer& answer);
-    void loadNextCard();
     int cardCapacity() const;
-    // The strip widget under a point of the screen, or null.
-    CreatureCard* stripCardAt(const engine::Point& point) const;
-    CreatureCard* stripCardOfSlot(int cardSlot) const;
+    bool inTeam(int cardSlot) const;
     bool isFriendRecord(const CreatureCard* card) const;
     void dropCard(const engine::Point& point);
 
     CreatureCard* m_friendCard = nullptr;
-    std::vector<MenuCard> m_strip;
+    CardStrip m_strip;
     engine::RefPtr<engine::LabelTTF> m_labFriend;
     engine::RefPtr<engine::LabelBMFont> m_lbbmCards;
     engine::RefPtr<engine::LabelBMFont> m_lbbmCardsNum;
@@ -129,9 +126,6 @@ private:
     engine::RefPtr<SpireItem> m_friendSlot;
     CreatureCard* m_draggedCard = nullptr;
     engine::RefPtr<CardInfo> m_cardInfo;
-    bool m_loading = false;
-    int m_nextIndex = 0;
-    int m_nextX = 0;
     bool m_dragging = false;
     bool m_unequip = false;
     bool m_beganOnStrip = false;
