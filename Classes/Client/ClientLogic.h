@@ -113,6 +113,14 @@ public:
     const std::map<int, std::shared_ptr<Task>>& getTodaySceneQuests() const { return m_todaySceneQuests; }
     // The slot numbers of the cards in training; -1 for a cleared slot.
     const std::vector<int>& getCultivateSlots() const { return m_cultivateSlots; }
+    // The training record as the training screen reads and writes it:
+    // before the login's answer arrives the record is empty, so it is
+    // padded to one entry per place, -1 for an empty one.
+    std::vector<int>& trainingRecord() {
+        if (m_cultivateSlots.size() < kTrainingPlaces) m_cultivateSlots.resize(kTrainingPlaces, -1);
+        return m_cultivateSlots;
+    }
+    static constexpr size_t kTrainingPlaces = 4;
     // The draw and gift counters of the player data ("refreshGoldCashapon",
     // "firstGoldCashapon", "fstRecharge", "freeCashapon", "freeGift").
     int getRefreshGoldCashapon() const { return m_refreshGoldCashapon; }

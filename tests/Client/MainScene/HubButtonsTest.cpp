@@ -21,6 +21,7 @@
 #include "Client/CommonUI/Present.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/CommonUI/Tutorial.h"
+#include "Client/CultivateScene/CultivateScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/ShopScene/ShopScene.h"
@@ -71,7 +72,7 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
         {"btnBattleView", nullptr, ClientLogic::Screen::Duel},
         {"btnShopView", nullptr, ClientLogic::Screen::Shop},
         {"btnAvenge", nullptr, ClientLogic::Screen::Revenge},
-        {"btnCultivate", "CultivateScene::scene", ClientLogic::Screen::Training},
+        {"btnCultivate", nullptr, ClientLogic::Screen::Training},
         {"btnSpireView", nullptr, ClientLogic::Screen::SpireEntry},
         {"btnSceneAct", nullptr, ClientLogic::Screen::EventMap},
     };
@@ -93,7 +94,8 @@ TEST_F(HubButtonsTest, FeatureButtonsPushTheirScreenOnceUntilItLeaves) {
             EXPECT_TRUE(dynamic_cast<SkillScene*>(shown) || dynamic_cast<ItemScene*>(shown) ||
                         dynamic_cast<ActScene*>(shown) || dynamic_cast<Avenge*>(shown) ||
                         dynamic_cast<PvPScene*>(shown) || dynamic_cast<ShopScene*>(shown) ||
-                        dynamic_cast<TaskScene*>(shown) || dynamic_cast<SpirePreScene*>(shown));
+                        dynamic_cast<TaskScene*>(shown) || dynamic_cast<SpirePreScene*>(shown) ||
+                        dynamic_cast<CultivateScene*>(shown));
         }
         director->popScene();
         frames(1);
