@@ -1,6 +1,6 @@
-// The spire tower over a collection of 300 cards (the sample collection of
-// the client tests): one frame of the tower while its strip loads a card
-// (under 1 ms).
+// The spire tower and the training screen over a collection of 300 cards
+// (the sample collection of the client tests): one frame of either while
+// its card strip loads a card (under 1 ms).
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
@@ -12,6 +12,7 @@
 #include "Battle/Role.h"
 #include "Client/CardManager.h"
 #include "Client/ClientLogic.h"
+#include "Client/CultivateScene/CultivateScene.h"
 #include "Client/GameApp.h"
 #include "Client/GameLauncher.h"
 #include "Client/SpireScene/SpireScene.h"
@@ -80,5 +81,27 @@ void BM_SpireTowerFrameWhileStripLoads(benchmark::State& state) {
     director->step(1);
 }
 BENCHMARK(BM_SpireTowerFrameWhileStripLoads)->Unit(benchmark::kMicrosecond);
+
+// The training screen's state request goes unanswered: the screen stays
+// idle with its strip loading.
+void BM_TrainingFrameWhileStripLoads(benchmark::State& state) {
+    launch();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = CultivateScene::scene();
+    director->pushScene(scene);
+    director->step(1);
+    auto* screen = static_cast<CultivateScene*>(scene->getChildren().front());
+    for (auto _ : state) {
+        if (!screen->isLoading()) {
+            state.PauseTiming();
+            screen->updateCardsScrollView();
+            state.ResumeTiming();
+        }
+        director->mainLoop(1.0f / 60);
+    }
+    director->popScene();
+    director->step(1);
+}
+BENCHMARK(BM_TrainingFrameWhileStripLoads)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

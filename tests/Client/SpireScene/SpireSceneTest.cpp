@@ -53,7 +53,7 @@ protected:
     }
     // Frames until the strip has loaded every owned card.
     void loadStrip(SpireScene* tower) {
-        for (int k = 0; k < 10 && tower->isLoading(); ++k) frames(1);
+        for (int k = 0; k < 1000 && tower->isLoading(); ++k) frames(1);
     }
     static CreatureCard* stripCard(SpireScene* tower, int cardSlot) {
         for (const MenuCard& entry : tower->getStrip())
@@ -176,6 +176,75 @@ TEST_F(SpireSceneTest, TappingAStripCardOffersEquipOrUnequip) {
     tower->cardBeTouched(stripCard(tower, 103));
     tower->cardBeTouchedOK();
     EXPECT_EQ(tower->getSlot(1)->getCardSlot(), 103) << "equipped into the first free slot";
+}
+
+TEST_F(SpireSceneTest, WithEverySlotFullAStripCardOutsideTheTeamShowsDetailsOnly) {
+    std::map<int, int> full;
+    for (int s = 1; s <= SpireScene::kSlots; ++s) {
+        auto copy = std::make_shared<CardData>(*card(101));
+        copy->m_slot = 90 + s;
+        logic().GetCardManager()->AddLocalCard(copy);
+        full[s] = copy->m_slot;
+    }
+    SpireScene* tower = showTower(full);
+    loadStrip(tower);
+    tower->cardBeTouched(stripCard(tower, 103));
+    EXPECT_TRUE(tower->getCardInfo()->isVisible());
+    EXPECT_FALSE(tower->getCardInfo()->getOKAction()) << "no action";
+    EXPECT_FALSE(tower->getCardInfo()->getBtnOk()->isVisible());
+    tower->getCardInfo()->_onHide();
+    tower->cardBeTouched(stripCard(tower, 95));
+    EXPECT_EQ(tower->getCardInfo()->getOkLabel()->getString(), text("UnEquip"));
+}
+
+TEST_F(SpireSceneTest, AMoveLowOnTheStripScrollsItAndAVerticalOneStopsItBothPickUpTheCard) {
+    const struct {
+        const char* name;
+        Point firstStep;
+        bool stripTakesTouches;
+    } cases[] = {
+        {"sideways by more than 8", Point(20, 0), true},
+        {"up by more than 80", Point(0, 90), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpireScene* tower = showTower({});
+        loadStrip(tower);
+        CreatureCard* strip = stripCard(tower, 102);
+        ASSERT_TRUE(strip);
+        const Point corner =
+            strip->getParent()->convertToWorldSpace(strip->getBoundingBox().origin) + Point(8, 8);
+        TouchDispatcher* touches = TouchDispatcher::getInstance();
+        touches->touchBegan(0, corner);
+        for (int k = 1; k <= 10; ++k) touches->touchMoved(0, corner + c.firstStep * (k / 10.0f));
+        EXPECT_EQ(tower->getStripView()->isTouchEnabled(), c.stripTakesTouches);
+        const Point target = middleOf(tower->getSlot(3));
+        const Point from = corner + c.firstStep;
+        for (int k = 1; k <= 10; ++k) touches->touchMoved(0, from + (target - from) * (k / 10.0f));
+        touches->touchEnded(0, target);
+        EXPECT_TRUE(tower->getStripView()->isTouchEnabled()) << "given back at the end";
+        EXPECT_EQ(tower->getSlot(3)->getCardSlot(), 102) << "picked up and dropped";
+    }
+}
+
+TEST_F(SpireSceneTest, FiveHundredCardsLoadOneAFrame) {
+    for (int k = 0; k < 497; ++k) {
+        auto copy = std::make_shared<CardData>(*card(103));
+        copy->m_slot = 1000 + k;
+        logic().GetCardManager()->AddLocalCard(copy);
+    }
+    SpireScene* tower = showTower({{1, 101}});
+    const size_t first = tower->getStrip().size();
+    frames(100);
+    EXPECT_EQ(tower->getStrip().size(), first + 100);
+    EXPECT_TRUE(tower->isLoading());
+    frames(400);
+    EXPECT_EQ(tower->getStrip().size(), 500u);
+    frames(1);
+    EXPECT_FALSE(tower->isLoading());
+    const float width = tower->getStrip().front().m_card->getContentSize().width;
+    EXPECT_EQ(tower->getStripView()->getContentSize().width, 500 * static_cast<int>(0.9f * width));
+    EXPECT_EQ(tower->getStripView()->getViewSize().width, 886) << "the view stops growing";
 }
 
 TEST_F(SpireSceneTest, RefillCostsTwentyDiamondsPerExhaustedCard) {
