@@ -109,7 +109,7 @@ TEST_F(SpireClimbEndToEndTest, ATeamSetInTheTowerClimbsAndTheResultLeadsBackToTh
     EXPECT_EQ(team(tower), (std::vector<int>{102, -1, 9001, -1, -1, -1, -1, -1}));
 
     // The saved team comes back in the entry screen's next state answer.
-    fresh().addAnswer(gameUrl("setSpire", kService), "<R><result>0</result></R>");
+    fresh().addAnswer(gameUrl("setSpire", kService), answer("setSpire.xml"));
     server().addAnswer(gameUrl("getSpire", kService), state({{1, 102}, {3, 9001}}));
     tap(tower->getReadyButton());
     frames(3);

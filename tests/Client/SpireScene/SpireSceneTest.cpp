@@ -256,8 +256,7 @@ TEST_F(SpireSceneTest, RefillCostsTwentyDiamondsPerExhaustedCard) {
     EXPECT_EQ(confirmations().front()->getMessageLabel()->getString(),
               text("SpireAddStamina1") + "40" + text("SpireAddStamina2"));
 
-    server().addAnswer(gameUrl("addStamina", "CardService.asmx"),
-                       "<R><result>0</result><diamond>60</diamond></R>");
+    server().addAnswer(gameUrl("addStamina", "CardService.asmx"), answer("addStamina.xml"));
     tap(confirmations().front()->getOkButton());
     frames(2);
     EXPECT_EQ(bodiesOf("addStamina", "CardService.asmx"),
@@ -293,7 +292,7 @@ TEST_F(SpireSceneTest, TooFewDiamondsOffersTheShop) {
 
 TEST_F(SpireSceneTest, ReadySavesTheTeamAndCloses) {
     SpireScene* tower = showTower({{2, 102}, {3, 9001}});
-    server().addAnswer(gameUrl("setSpire", "CardService.asmx"), "<R><result>0</result></R>");
+    server().addAnswer(gameUrl("setSpire", "CardService.asmx"), answer("setSpire.xml"));
     takeEffects();
     tap(tower->getReadyButton());
     frames(2);
