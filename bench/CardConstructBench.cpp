@@ -76,6 +76,8 @@ BENCHMARK(BM_CardConstructTab)->Unit(benchmark::kMillisecond);
 void BM_CardConstructFirstBuild(benchmark::State& state) {
     launch();
     for (auto _ : state) {
+        // Built from the tab's touch, as the engine runs it.
+        engine::FileUtils::StatScope files;
         engine::RefPtr<CardConstructPage> page = CardConstructPage::Load();
         benchmark::DoNotOptimize(page.get());
     }

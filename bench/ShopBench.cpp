@@ -76,6 +76,9 @@ void BM_ShopListLaidOut(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        // Laid out from a tab's touch or a list answer, as the engine runs
+        // either.
+        engine::FileUtils::StatScope files;
         shop->setShopItemDisplay();
         director->step(1);
     }

@@ -72,7 +72,11 @@ void BM_QuestTabRebuilt(benchmark::State& state) {
     int tab = 1;
     for (auto _ : state) {
         float height = 0;
-        list->resetTaskView(screen.get(), height, tab);
+        {
+            // Rebuilt from the tab's touch, as the engine runs it.
+            engine::FileUtils::StatScope files;
+            list->resetTaskView(screen.get(), height, tab);
+        }
         tab = 3 - tab;
         state.PauseTiming();
         engine::AutoreleasePool::getInstance()->drain();

@@ -7,6 +7,7 @@
 
 #include "Battle/Creature.h"
 #include "Model/Board/CCXYZTO.h"
+#include "Model/ColourValues.h"
 #include "Model/RegisteredObj.h"
 
 class CardData;
@@ -116,8 +117,8 @@ public:
     int m_mag_g = 0;
     int m_mag_r = 0;
     int m_mag_bk = 0;
-    std::map<int, int> m_mana;
-    std::map<int, int> m_manaBonus;
+    ColourValues m_mana;
+    ColourValues m_manaBonus;
     ActionList m_gemActions;
     ActionList m_fateActions;
     std::shared_ptr<SceneData> m_scene;

@@ -9,6 +9,11 @@
 #include "platform/net/HttpResponse.h"
 #include "platform/nodes/Scene.h"
 
+namespace {
+// TinyXML's own default: the columns an error names.
+constexpr int kTabSize = 4;
+}  // namespace
+
 WebAnswer::WebAnswer(engine::HttpResponse* response, int ticket) : m_ticket(ticket) {
     m_failed = !response->isSucceed();
     m_code = response->getResponseCode();
@@ -69,6 +74,12 @@ TiXmlElement* WebAnswer::nested(const TiXmlElement* parent, const char* name, Ti
 }
 
 bool WebAnswer::parse(const std::string& text, TiXmlDocument& doc, std::string& error) {
+    // No answer reader asks where an element stood, and tracking it is a
+    // sixth of a large answer's parse; a malformed answer is read again
+    // with it for the line its error names.
+    doc.SetTabSize(0);
+    if (engine::XmlText::parse(text, doc, error)) return true;
+    doc.SetTabSize(kTabSize);
     return engine::XmlText::parse(text, doc, error);
 }
 

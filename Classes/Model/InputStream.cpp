@@ -1,5 +1,6 @@
 #include "Model/InputStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Model/EventFactory.h"
@@ -112,5 +113,34 @@ InputStream& operator>>(InputStream& in, std::shared_ptr<GameEvent>& event) {
     InputStream::Frame frame(in);
     event = EventFactory::createEvent(in.readEventId());
     if (event) event->readFrom(in);
+    return in;
+}
+
+InputStream& operator>>(InputStream& in, ColourValues& map) {
+    map.clear();
+    int count = in.readCount("InputStream std::map error");
+    ColourValues::sequence_type entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    bool ascending = true;
+    for (int i = 0; i < count; ++i) {
+        int key = 0, value = 0;
+        in >> key >> value;
+        ascending = ascending && (entries.empty() || entries.back().first < key);
+        entries.emplace_back(key, value);
+    }
+    if (!ascending) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Of a key that came twice the later value stays: the last of each run.
+        auto kept = entries.begin();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (kept != entries.begin() && (kept - 1)->first == it->first)
+                *(kept - 1) = *it;
+            else
+                *kept++ = *it;
+        }
+        entries.erase(kept, entries.end());
+    }
+    map.adopt_sequence(boost::container::ordered_unique_range, std::move(entries));
     return in;
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Model/ColourValues.h"
 #include "Model/IO.h"
 #include "Model/IOException.h"
 #include "Model/LentSpan.h"
@@ -98,8 +99,8 @@ InputStream& operator>>(InputStream& in, std::shared_ptr<T>& object) {
 }
 
 // Maps are emptied first; a key that comes twice keeps the later value.
-template <class V>
-InputStream& operator>>(InputStream& in, std::map<int, V>& map) {
+template <class Map>
+InputStream& readIntKeyed(InputStream& in, Map& map) {
     map.clear();
     int count = in.readCount("InputStream std::map error");
     for (int i = 0; i < count; ++i) {
@@ -109,6 +110,15 @@ InputStream& operator>>(InputStream& in, std::map<int, V>& map) {
     }
     return in;
 }
+
+template <class V>
+InputStream& operator>>(InputStream& in, std::map<int, V>& map) {
+    return readIntKeyed(in, map);
+}
+
+// Sorted once after reading, so a long frame of keys out of order costs no
+// more than a sorted one.
+InputStream& operator>>(InputStream& in, ColourValues& map);
 
 template <class T>
 InputStream& operator>>(InputStream& in, std::list<std::shared_ptr<T>>& list) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Model/ColourValues.h"
 #include "Model/IO.h"
 #include "Model/LentSpan.h"
 #include "Model/SerializableObj.h"
@@ -84,14 +85,23 @@ OutputStream& operator<<(OutputStream& out, const std::shared_ptr<T>& object) {
 }
 
 // Maps: count, then the entries in ascending key order.
-template <class V>
-OutputStream& operator<<(OutputStream& out, const std::map<int, V>& map) {
+template <class Map>
+OutputStream& writeIntKeyed(OutputStream& out, const Map& map) {
     out << static_cast<int>(map.size());
     for (const auto& [key, value] : map) {
         out << key;
         out << value;
     }
     return out;
+}
+
+template <class V>
+OutputStream& operator<<(OutputStream& out, const std::map<int, V>& map) {
+    return writeIntKeyed(out, map);
+}
+
+inline OutputStream& operator<<(OutputStream& out, const ColourValues& map) {
+    return writeIntKeyed(out, map);
 }
 
 template <class T>

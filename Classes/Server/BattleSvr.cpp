@@ -456,7 +456,7 @@ void BattleSvr::onChangeStone(EV_ChangeStone* event) {
     auto battle = currentEventBattle();
     if (!battle) return;
     auto notice = NTF_BBAnalysis::create();
-    battle->getBoard().changeBejeweled(notice->waves, event->cells);
+    battle->getBoard().changeBejeweled(notice->waves, CCXYZTOGroup(event->cells.begin(), event->cells.end()));
     // A change that changed nothing is no move: no notice, and the turn stays as it is.
     if (notice->waves.empty()) return;
     battle->broadcast(notice);

@@ -10,12 +10,12 @@
 #include "platform/director/Tickable.h"
 #include "platform/director/TransitionScene.h"
 #include "platform/draw/Canvas.h"
+#include "platform/files/FileUtils.h"
 #include "platform/nodes/Scene.h"
 #include "platform/touch/KeypadDispatcher.h"
 #include "platform/touch/TouchDispatcher.h"
 
 namespace engine {
-
 struct Director::TickableEntry {
     Tickable* tickable = nullptr;
     bool removed = false;
@@ -191,6 +191,7 @@ void Director::shutDown() {
 
 void Director::mainLoop(float dt) {
     if (m_ended) return;
+    FileUtils::StatScope files;
     applyPendingChange();
     MainThreadQueue::getInstance()->drain();
     std::vector<std::shared_ptr<TickableEntry>> tickables = m_tickables;

@@ -33,7 +33,7 @@ public:
 
     std::optional<T> get(const std::string& path) {
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+        if (!FileUtils::getInstance()->statFile(path, info)) return std::nullopt;
         Stamp stamp{info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
         std::unique_lock<std::mutex> lock(m_mutex);
         auto kept = m_kept.find(path);

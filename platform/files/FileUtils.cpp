@@ -15,6 +15,9 @@
 
 namespace engine {
 namespace {
+// The StatScopes open on this thread.
+thread_local int t_statScopes = 0;
+
 std::string asFolder(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     if (!path.empty() && path.back() != '/') path += '/';
@@ -117,7 +120,31 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 bool FileUtils::isFileExist(const std::string& path) const {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return statFile(path, info) && S_ISREG(info.st_mode);
+}
+
+bool FileUtils::statFile(const std::string& path, struct stat& info) const {
+    if (t_statScopes == 0) return ::stat(path.c_str(), &info) == 0;
+    auto kept = m_frameStats.find(path);
+    if (kept == m_frameStats.end()) {
+        KeptStat result{};
+        result.found = ::stat(path.c_str(), &result.info) == 0;
+        kept = m_frameStats.emplace(path, result).first;
+    }
+    info = kept->second.info;
+    return kept->second.found;
+}
+
+FileUtils::StatScope::StatScope() {
+    if (t_statScopes++ == 0) getInstance()->m_frameStats.clear();
+}
+
+FileUtils::StatScope::~StatScope() {
+    if (--t_statScopes == 0) getInstance()->m_frameStats.clear();
+}
+
+void FileUtils::forgetStats() const {
+    if (t_statScopes > 0) m_frameStats.clear();
 }
 
 bool FileUtils::getFileData(const std::string& path, std::string& bytes) const {
@@ -141,7 +168,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     if (fd < 0) return false;
     bool written = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || !renameFile(temporary, path)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -149,7 +176,13 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
 }
 
 bool FileUtils::createDirectory(const std::string& path, int mode) const {
+    forgetStats();
     return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 || errno == EEXIST;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    forgetStats();
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 void FileUtils::reset() {

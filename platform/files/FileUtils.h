@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -49,6 +52,8 @@ public:
     void setWritablePath(const std::string& path);
 
     bool isFileExist(const std::string& path) const;
+    // stat(2), answered from the kept results inside a StatScope.
+    bool statFile(const std::string& path, struct stat& info) const;
     // The whole file; false when it cannot be read.
     bool getFileData(const std::string& path, std::string& bytes) const;
     // Writes through a temporary file and a rename, so a crash never leaves a
@@ -56,6 +61,21 @@ public:
     bool writeFileAtomically(const std::string& path, const std::string& bytes, int mode = 0644) const;
     // mkdir with the given mode; an existing folder counts as success.
     bool createDirectory(const std::string& path, int mode = 0777) const;
+    bool renameFile(const std::string& from, const std::string& to) const;
+
+    // A frame, or a touch's handling, looks the same files up again and
+    // again (every row of a list resolves the same pictures, fonts and
+    // layout), so while a StatScope lives on a thread the results of stat(2)
+    // on that thread are kept, until the outermost scope ends or this
+    // process writes, creates or moves a file. Another process's change
+    // shows from the next scope on.
+    class StatScope {
+    public:
+        StatScope();
+        ~StatScope();
+        StatScope(const StatScope&) = delete;
+        StatScope& operator=(const StatScope&) = delete;
+    };
 
     // Tests: no search paths, writable folder and resource root back to
     // their defaults, missing-file notices off.
@@ -64,12 +84,20 @@ public:
 private:
     FileUtils();
     std::string resolve(const std::string& path) const;
+    void forgetStats() const;
+
+    struct KeptStat {
+        bool found;
+        struct stat info;
+    };
 
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     std::string m_resourceRoot;
     // Read by the texture loader's worker too.
     std::atomic<bool> m_popupNotify{false};
+    // Used only by the thread that runs the frame.
+    mutable std::unordered_map<std::string, KeptStat> m_frameStats;
 };
 
 }  // namespace engine

@@ -95,7 +95,7 @@ void KeyValueFile::keepAside(const std::string& why) {
     for (int n = 1; n <= kAsideNames; ++n) {
         std::string to = from + ".corrupt" + (n > 1 ? "-" + std::to_string(n) : "");
         if (FileUtils::getInstance()->isFileExist(to)) continue;
-        if (std::rename(from.c_str(), to.c_str()) != 0) break;
+        if (!FileUtils::getInstance()->renameFile(from, to)) break;
         log("%s does not read as a store (%s); kept aside as %s", m_fileName.c_str(), why.c_str(),
             to.c_str());
         return;

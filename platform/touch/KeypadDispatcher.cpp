@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/files/FileUtils.h"
 #include "platform/touch/KeypadDelegate.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
 
 template <class Call>
 void KeypadDispatcher::dispatch(Call call) {
+    FileUtils::StatScope files;
     std::vector<std::shared_ptr<Entry>> entries = m_entries;
     for (auto& entry : entries) {
         if (!entry->removed) call(entry->delegate);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/files/FileUtils.h"
 #include "platform/touch/Touch.h"
 #include "platform/touch/TouchDelegate.h"
 
@@ -86,6 +87,7 @@ void TouchDispatcher::setDispatchEvents(bool dispatch) {
 
 void TouchDispatcher::touchBegan(int id, const Point& location) {
     if (!m_dispatchEvents) return;
+    FileUtils::StatScope files;
     RefPtr<Touch> touch(new Touch(id, location));
     touch->release();
     m_touches[id] = touch;
@@ -109,6 +111,7 @@ void TouchDispatcher::follow(int id, const Point& location, Phase phase) {
 }
 
 void TouchDispatcher::deliver(int id, Touch* touch, Phase phase) {
+    FileUtils::StatScope files;
     std::vector<std::shared_ptr<Handler>> handlers = m_handlers;
     for (auto& handler : handlers) {
         if (handler->removed || !handler->claims(id)) continue;

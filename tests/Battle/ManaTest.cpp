@@ -121,7 +121,7 @@ TEST_F(ManaTest, ClearedStonesPayManaUpToTheCap) {
     EXPECT_EQ(eliminate->count, 3);
     auto change = m_recorder.last<EV_ManaChange>();
     ASSERT_TRUE(change);
-    EXPECT_EQ(change->mana, (std::map<int, int>{{0, 0}, {Role::s_blue, 4}}));
+    EXPECT_EQ(change->mana, (IntMap{{0, 0}, {Role::s_blue, 4}}));
     m_hero1->eliminateBall(Role::s_blue, 5, 0);
     EXPECT_EQ(m_hero1->getCurrentMana(Role::s_blue), 6);
     EXPECT_EQ(m_recorder.last<EV_Eliminate>()->mana, 5);

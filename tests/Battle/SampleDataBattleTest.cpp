@@ -41,7 +41,7 @@ TEST_F(SampleDataBattleTest, SmiteCastFromTheSkillTablePaysAndHits) {
     EXPECT_EQ(wolf->m_hp, 320 - (90 + static_cast<int>(m_hero1->getAp() * 0.6)));
     auto mana = m_recorder.last<EV_ManaChange>();
     ASSERT_TRUE(mana);
-    EXPECT_EQ(mana->mana, (std::map<int, int>{{Role::s_white, 1}}));
+    EXPECT_EQ(mana->mana, (IntMap{{Role::s_white, 1}}));
     EXPECT_EQ(m_recorder.last<NTF_UseSkill>()->skillId, 102);
 }
 

@@ -104,7 +104,7 @@ TEST_F(SkillCastTest, HeroPaysEveryCostAndReportsTheNewMana) {
     auto mana = m_recorder.last<EV_ManaChange>();
     ASSERT_TRUE(mana);
     EXPECT_EQ(mana->roleId, m_hero1->m_objectId);
-    EXPECT_EQ(mana->mana, (std::map<int, int>{{0x1, 0}, {0x100, 0}}));
+    EXPECT_EQ(mana->mana, (IntMap{{0x1, 0}, {0x100, 0}}));
     EXPECT_EQ(skill->m_notedAp, m_hero1->getAp());
 }
 

@@ -299,6 +299,17 @@ TEST(WebAnswerReaders, NestedDocumentsAreParsedAgain) {
     }
 }
 
+// Answers parse without element locations; a malformed one still names
+// where it broke, and a document reused after it parses again.
+TEST(WebAnswerReaders, AMalformedAnswerNamesItsLine) {
+    TiXmlDocument doc;
+    std::string error;
+    EXPECT_FALSE(WebAnswer::parse("<r>\n<a>\n</r>", doc, error));
+    EXPECT_EQ(error.rfind("malformed XML at line 3", 0), 0u) << error;
+    ASSERT_TRUE(WebAnswer::parse("<r><a>1</a></r>", doc, error)) << error;
+    EXPECT_EQ(WebAnswer::childText(doc.RootElement(), "a"), "1");
+}
+
 TEST_F(WebRequestTest, ResultRecordsAndTablesAreFoundByName) {
     web().addAnswer(gameUrl("leavePvP"), "<LeavePvPResult><result>0</result></LeavePvPResult>");
     web().addAnswer(gameUrl("getUserData"), "<NewDataSet><Table><lv>12</lv></Table></NewDataSet>");

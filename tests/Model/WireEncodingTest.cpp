@@ -90,13 +90,26 @@ TEST(WireEncoding, ScalarPastTheEndIsAnErrorAndLeavesTheTarget) {
     EXPECT_THROW(in.readEventId(), IOException);
 }
 
-TEST(WireEncoding, IntMapIsWrittenInAscendingKeyOrder) {
-    std::map<int, int> map{{3, 7}, {1, 5}};
+// The role's colour values and the general map share one wire form.
+template <class Map>
+void expectIntKeyedWireForm(const char* name) {
+    SCOPED_TRACE(name);
+    Map map{{3, 7}, {1, 5}};
     Bytes expected = ints({2, 1, 5, 3, 7});
     EXPECT_EQ(expected, written([&](OutputStream& out) { out << map; }));
-    EXPECT_EQ(map, (readBack<std::map<int, int>>(expected)));
-    // A key that comes twice keeps the later value.
-    EXPECT_EQ((std::map<int, int>{{4, 9}}), (readBack<std::map<int, int>>(ints({2, 4, 1, 4, 9}))));
+    EXPECT_EQ(map, readBack<Map>(expected));
+    EXPECT_EQ(map, readBack<Map>(ints({2, 3, 7, 1, 5}))) << "keys out of order";
+    // A key that comes twice keeps the later value, wherever the two stand.
+    EXPECT_EQ((Map{{4, 9}}), readBack<Map>(ints({2, 4, 1, 4, 9})));
+    EXPECT_EQ((Map{{2, 2}, {4, 8}}), readBack<Map>(ints({4, 4, 1, 2, 2, 4, 9, 4, 8})));
+    EXPECT_TRUE(readBack<Map>(ints({0}), Map{{-5, 1}}).empty()) << "an empty map read empties the target";
+    auto failed = readFailing<Map>(ints({100}), "InputStream std::map error", Map{{1, 1}});
+    EXPECT_TRUE(failed.empty()) << "the map reader empties first";
+}
+
+TEST(WireEncoding, IntMapIsWrittenInAscendingKeyOrder) {
+    expectIntKeyedWireForm<std::map<int, int>>("std::map");
+    expectIntKeyedWireForm<ColourValues>("ColourValues");
 }
 
 TEST(WireEncoding, ContainerCountErrors) {

@@ -20,7 +20,7 @@ TEST(AIAdviceTest, ColourAdviceIsTheManaStillNeeded) {
     struct Row {
         const char* name;
         std::vector<std::map<int, int>> costs;
-        std::map<int, int> mana;
+        ColourValues mana;
         ColorAdvice expected;
     };
     const int red = Role::s_red;

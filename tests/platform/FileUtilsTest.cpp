@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -9,7 +12,15 @@
 
 using namespace engine;
 
-class FileUtilsTest : public EngineTest {};
+class FileUtilsTest : public EngineTest {
+protected:
+    // Another process's write: not through the engine.
+    void writeOutside(const std::string& name) {
+        std::filesystem::path path = folder() + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "outside";
+    }
+};
 
 TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderWithWindowsSeparatorsAccepted) {
     writeFile("first/layout/Battle.xml", "1");
@@ -73,4 +84,42 @@ TEST_F(FileUtilsTest, MissingFileNoticeIsLoggedOnlyWhenSwitchedOn) {
     }
     files.reset();
     EXPECT_FALSE(files.isPopupNotify());
+}
+
+TEST_F(FileUtilsTest, AStatScopeKeepsLookupsUntilThisProcessChangesAFile) {
+    writeFile("second/pic.png", "2");
+    std::filesystem::create_directories(folder() + "first");
+    FileUtils& files = *FileUtils::getInstance();
+    files.setSearchPaths({folder() + "first", folder() + "second"});
+    {
+        FileUtils::StatScope scope;
+        EXPECT_EQ(files.fullPathForFilename("pic.png"), folder() + "second/pic.png");
+        writeOutside("first/pic.png");
+        EXPECT_EQ(files.fullPathForFilename("pic.png"), folder() + "second/pic.png") << "kept in the scope";
+        {
+            FileUtils::StatScope inner;
+            EXPECT_FALSE(files.isFileExist(folder() + "first/pic.png"));
+        }
+        EXPECT_FALSE(files.isFileExist(folder() + "first/pic.png"))
+            << "an inner scope's end keeps the outer's";
+
+        writeFile("first/other.png", "1");
+        EXPECT_EQ(files.fullPathForFilename("pic.png"), folder() + "first/pic.png") << "a write forgets";
+        EXPECT_TRUE(files.renameFile(folder() + "first/pic.png", folder() + "first/moved.png"));
+        EXPECT_FALSE(files.isFileExist(folder() + "first/pic.png")) << "a move forgets";
+        EXPECT_TRUE(files.isFileExist(folder() + "first/moved.png"));
+    }
+    writeOutside("first/late.png");
+    EXPECT_TRUE(files.isFileExist(folder() + "first/late.png")) << "outside a scope every lookup is fresh";
+}
+
+// The texture loader's worker looks files up while a frame runs.
+TEST_F(FileUtilsTest, AStatScopeKeepsOnlyItsOwnThreadsLookups) {
+    FileUtils& files = *FileUtils::getInstance();
+    const std::string path = folder() + "worker.png";
+    FileUtils::StatScope scope;
+    EXPECT_FALSE(files.isFileExist(path));
+    writeOutside("worker.png");
+    EXPECT_FALSE(files.isFileExist(path));
+    EXPECT_TRUE(std::async(std::launch::async, [&] { return files.isFileExist(path); }).get());
 }

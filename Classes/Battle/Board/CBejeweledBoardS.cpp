@@ -551,11 +551,11 @@ CCAnalysis CBejeweledBoardS::drop() {
     S8.type = AT_DROP;
     S8.drop.reserve(kBoardSize);
     for (int x = 0; x < kBoardSize; ++x) {
-        CCXYTOMoveOrGroup moves;
+        // Filled in place: a column's moves are held inline.
+        auto& moves = S8.drop.emplace_back();
         int drawn = 0;
         for (int y = kBoardSize - 1; y >= 0; --y) {
             if (cell(x, y)) continue;
-            if (moves.empty()) moves.reserve(kBoardSize);
             int n = y - 1;
             while (n >= 0 && !cell(x, n)) --n;
             if (n >= 0) {
@@ -567,7 +567,7 @@ CCAnalysis CBejeweledBoardS::drop() {
             cell(x, y) = CBejeweledS::bejeweledWithRand(m_demo);
             moves.push_back({x, -++drawn, x, y, cell(x, y).getTID(), cell(x, y).oid, true});
         }
-        if (!moves.empty()) S8.drop.push_back(std::move(moves));
+        if (moves.empty()) S8.drop.pop_back();
     }
     return S8;
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 // One stone moving down in a drop. A new stone refilling its column comes
 // from a negative row (-1 for the column's first new stone, -2 for the
 // second, ...) and carries its type and object id; a stone already on the
@@ -21,5 +23,6 @@ struct CCXYTOMoveOr {
     }
 };
 
-using CCXYTOMoveOrGroup = std::vector<CCXYTOMoveOr>;
+// A column's moves: at most one per row, all in place.
+using CCXYTOMoveOrGroup = boost::container::small_vector<CCXYTOMoveOr, 6>;
 using CCXYTOMoveOrGroups = std::vector<CCXYTOMoveOrGroup>;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 // A cell with a mark z and the stone it concerns (stone type id and object
 // id). The meaning of z depends on the group the record is in: a line's
 // centre, the seat and shape of a combination, the kind of an explosion.
@@ -18,5 +20,7 @@ struct CCXYZTO {
 };
 
 // Groups keep their order and the order of their records: clients play them so.
-using CCXYZTOGroup = std::vector<CCXYZTO>;
+// A group holds a line, a shape or a blast: up to six cells live in place,
+// so building, copying and decoding the usual group touches no heap.
+using CCXYZTOGroup = boost::container::small_vector<CCXYZTO, 6>;
 using CCXYZTOGroups = std::vector<CCXYZTOGroup>;

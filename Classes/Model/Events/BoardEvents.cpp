@@ -58,12 +58,13 @@ CCXYTOMoveOrGroups readDrops(InputStream& in, int groupCount) {
     CCXYTOMoveOrGroups groups;
     groups.reserve(std::min(groupCount, kReservedDrops));
     for (int g = 0; g < groupCount; ++g) {
-        CCXYTOMoveOrGroup group(in.readCount(kNoticeError));
+        // Read in place, as the groups hold their moves inline.
+        auto& group = groups.emplace_back(in.readCount(kNoticeError));
         for (auto& move : group) {
             in >> move.isNew >> move.fromX >> move.fromY >> move.toX >> move.toY;
             if (move.isNew) in >> move.TID >> move.OID;
         }
-        if (!group.empty()) groups.push_back(std::move(group));
+        if (group.empty()) groups.pop_back();
     }
     return groups;
 }

@@ -13,7 +13,9 @@
 #include "Model/Board/CBBInit.h"
 #include "Model/Board/CCAnalysis.h"
 #include "Model/Board/CCXYZTO.h"
+#include "Model/ColourValues.h"
 #include "Model/GameEvent.h"
+#include "Model/PooledAllocator.h"
 
 class Battle;
 class Creature;
@@ -28,7 +30,7 @@ using RolePtr = std::shared_ptr<Role>;
 using SceneDataPtr = std::shared_ptr<SceneData>;
 using RoleList = std::list<std::shared_ptr<Role>>;
 using SkillMap = std::map<int, std::shared_ptr<Skill>>;
-using IntMap = std::map<int, int>;
+using IntMap = ColourValues;
 using CellList = std::vector<CCXYZTO>;
 using CellPtr = std::shared_ptr<CCXYZTO>;
 
@@ -36,18 +38,20 @@ using CellPtr = std::shared_ptr<CCXYZTO>;
 #define NEW_FIELD(type, name) std::shared_ptr<type> name = std::make_shared<type>();
 #define MEMBER(type, name) type name{};
 #define WIRE(name)
-#define EVENT(Class, id, header, members, wire)                                      \
-    class Class : public GameEvent {                                                 \
-    public:                                                                          \
-        static constexpr unsigned short s_eventId = id;                              \
-        Class() : GameEvent(s_eventId) {}                                            \
-        static std::shared_ptr<Class> create() { return std::make_shared<Class>(); } \
-        std::shared_ptr<GameEvent> newEvent() const override { return create(); }    \
-        void writeTo(OutputStream& out) const override;                              \
-        void readFrom(InputStream& in) override;                                     \
-        static bool registerCreator();                                               \
-        static bool m_initCreator_;                                                  \
-        members                                                                      \
+#define EVENT(Class, id, header, members, wire)                                   \
+    class Class : public GameEvent {                                              \
+    public:                                                                       \
+        static constexpr unsigned short s_eventId = id;                           \
+        Class() : GameEvent(s_eventId) {}                                         \
+        static std::shared_ptr<Class> create() {                                  \
+            return std::allocate_shared<Class>(PooledAllocator<Class>());         \
+        }                                                                         \
+        std::shared_ptr<GameEvent> newEvent() const override { return create(); } \
+        void writeTo(OutputStream& out) const override;                           \
+        void readFrom(InputStream& in) override;                                  \
+        static bool registerCreator();                                            \
+        static bool m_initCreator_;                                               \
+        members                                                                   \
     };
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT
