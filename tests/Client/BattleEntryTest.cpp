@@ -27,7 +27,7 @@
 #include "Client/ItemScene/ItemSingle.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/ScreenScene.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/WebSettings.h"
 #include "Model/Board/CBBInit.h"
 #include "Model/Events/Events.h"

@@ -9,7 +9,6 @@
 #include "Client/CardManager.h"
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/StandInLog.h"
 #include "Model/CardData.h"
 #include "Model/RandomCardData.h"
 #include "PlayerRecordsTest.h"

@@ -19,7 +19,7 @@
 #include "Client/LoginScene/LoginScene.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/ScreenScene.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/WebSettings.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"

@@ -21,7 +21,7 @@
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/ShopScene/ShopVipPage.h"
 #include "Client/ShopScene/StorePayment.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Model/EventFactory.h"
 #include "Model/GameRes.h"
 #include "Model/IClientLogic.h"

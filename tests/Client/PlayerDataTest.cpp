@@ -15,7 +15,6 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/ShopScene/ShopVipPage.h"
-#include "Client/StandInLog.h"
 #include "Client/WebAnswer.h"
 #include "Model/CardData.h"
 #include "Model/Equipment.h"

@@ -5,7 +5,6 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/ShopScene/OrderManager.h"
 #include "Client/ShopScene/ShopVipPage.h"
-#include "Client/StandInLog.h"
 #include "Client/WebSettings.h"
 #include "Model/EventCallback.h"
 #include "Model/Events/Events.h"

@@ -15,7 +15,7 @@
 #include "Client/LevelSelect/LevelScene.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/ShopScene/ShopScene.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"

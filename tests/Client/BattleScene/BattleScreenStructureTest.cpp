@@ -17,7 +17,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/CreateRoleScene/CreateRoleScene.h"
 #include "Client/LevelSelect/RewardView.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "Support/BattleScreenFixture.h"
 #include "platform/director/Director.h"

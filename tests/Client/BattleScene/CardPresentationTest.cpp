@@ -11,7 +11,6 @@
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardMenu/CardInfo.h"
-#include "Client/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "WidgetFixture.h"
 #include "platform/audio/Audio.h"

@@ -16,7 +16,6 @@
 #include "Client/BattleScene/HpBar.h"
 #include "Client/CardMenu/CardInfo.h"
 #include "Client/CommonUI/StrokeLabel.h"
-#include "Client/StandInLog.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"

@@ -16,7 +16,7 @@
 #include "Client/CommonUI/SmallHead.h"
 #include "Client/Guild/GBAttend.h"
 #include "Client/Guild/GuildBattleSceneData.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Model/CardData.h"
 #include "platform/nodes/Sprite.h"
 #include "platform/touch/Touch.h"

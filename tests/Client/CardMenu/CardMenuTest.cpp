@@ -9,7 +9,7 @@
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardManager.h"
 #include "Client/CommonUI/MessageBox3.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/WebClientTest.h"
 #include "Model/CardData.h"
 #include "platform/controls/ControlButton.h"

@@ -6,7 +6,6 @@
 #include "Client/CommonUI/ChatFriendMsg.h"
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/ShopScene/ShopScene.h"
-#include "Client/StandInLog.h"
 #include "Model/EventCallback.h"
 #include "Model/Events/Events.h"
 #include "platform/director/Director.h"

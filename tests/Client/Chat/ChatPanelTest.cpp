@@ -7,7 +7,6 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/Guild/GuildFrame.h"
-#include "Client/StandInLog.h"
 #include "platform/base/Clock.h"
 #include "platform/controls/EditBox.h"
 #include "platform/menus/MenuItem.h"

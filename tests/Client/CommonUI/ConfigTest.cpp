@@ -7,7 +7,6 @@
 #include "Client/CommonUI/MessageBox3.h"
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/MainScene/MainScene.h"
-#include "Client/StandInLog.h"
 #include "Client/WebRequest.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"

@@ -11,7 +11,7 @@
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/ShopScene/ShopItemCheck.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Model/Events/Events.h"
 #include "Model/GameRes.h"
 #include "Model/IClientLogic.h"

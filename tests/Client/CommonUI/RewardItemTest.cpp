@@ -9,7 +9,7 @@
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/LevelSelect/RewardView.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/TaskScene/TaskItem.h"
 #include "Model/CardData.h"
 #include "Model/GameRes.h"

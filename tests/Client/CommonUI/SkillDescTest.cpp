@@ -9,7 +9,7 @@
 #include "Client/CommonUI/PopupSupport.h"
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/CommonUI/Tutorial.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "Model/GameRes.h"
 #include "WidgetTest.h"

@@ -20,7 +20,7 @@
 #include "Client/CommonUI/TutorialLoop.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/ScreenScene.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/WebClientTest.h"
 #include "Client/skillScene/SkillScene.h"
 #include "Model/Events/Events.h"

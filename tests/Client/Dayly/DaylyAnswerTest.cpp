@@ -9,7 +9,6 @@
 #include "Client/CommonUI/RewardItem.h"
 #include "Client/CommonUI/RoleInfoView.h"
 #include "Client/ShopScene/ShopScene.h"
-#include "Client/StandInLog.h"
 #include "DaylyTest.h"
 #include "Model/Item.h"
 #include "Model/ItemManager.h"

@@ -11,7 +11,6 @@
 #include "Client/EquipmentScene/EquipmentScene.h"
 #include "Client/ItemScene/ItemScene.h"
 #include "Client/ShopScene/ShopScene.h"
-#include "Client/StandInLog.h"
 #include "EquipmentTest.h"
 #include "Model/Equipment.h"
 #include "Model/GameRes.h"

@@ -17,7 +17,7 @@
 #include "Client/MainScene/MainScene.h"
 #include "Client/PvPScene/PvPScene.h"
 #include "Client/SpireScene/SpirePreScene.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/skillScene/SkillScene.h"
 #include "Model/GameRes.h"
 #include "Model/ItemManager.h"

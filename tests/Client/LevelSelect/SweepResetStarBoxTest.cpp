@@ -14,7 +14,6 @@
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/MainScene/MainScene.h"
 #include "Client/ShopScene/ShopScene.h"
-#include "Client/StandInLog.h"
 #include "Client/WebSettings.h"
 #include "LevelScreensTest.h"
 #include "Model/GameRes.h"

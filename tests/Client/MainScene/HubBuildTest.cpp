@@ -7,7 +7,6 @@
 #include "Client/CommonUI/ExitBox.h"
 #include "Client/CommonUI/OperationNotice.h"
 #include "Client/LoginScene/NewRegisterLogin.h"
-#include "Client/StandInLog.h"
 #include "HubTest.h"
 #include "platform/touch/KeypadDispatcher.h"
 

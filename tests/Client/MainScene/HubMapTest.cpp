@@ -9,7 +9,7 @@
 #include "Client/CTexture2DCache.h"
 #include "Client/GameAnimationManager.h"
 #include "Client/LevelSelect/LevelSelectScene.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "HubTest.h"
 #include "Model/GameRes.h"
 #include "platform/controls/ControlButton.h"

@@ -8,7 +8,7 @@
 #include "Client/CommonUI/MessageBox2.h"
 #include "Client/CommonUI/Transferring.h"
 #include "Client/ServerInfo.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/WebClientTest.h"
 #include "Client/WebRequest.h"
 #include "Model/ItemManager.h"

@@ -13,7 +13,6 @@
 #include "Client/CommonUI/SkillDesc.h"
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/ShopScene/ShopVipPage.h"
-#include "Client/StandInLog.h"
 #include "SkillSceneTest.h"
 #include "platform/director/Director.h"
 #include "platform/menus/Menu.h"

@@ -15,7 +15,7 @@
 #include "Client/CommonUI/Tutorial.h"
 #include "Client/ScreenScene.h"
 #include "Client/ShopScene/ShopVipPage.h"
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 #include "Client/WebClientTest.h"
 #include "Model/ItemManager.h"
 #include "platform/director/Director.h"

@@ -1,4 +1,4 @@
-#include "Client/StandInLog.h"
+#include "Client/Support/StandInLog.h"
 
 #include <algorithm>
 

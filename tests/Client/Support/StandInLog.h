@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-// What the stand-ins of the screens not built yet were asked to do, one
-// line per call ("LevelSelectScene::setReapAmount 3"), so the client core
-// can be checked against the calls its screens will receive.
+// What the tests' doubles of screens and pages were asked to do, one line
+// per call ("putCard 2 601"), in order.
 class StandInLog {
 public:
     static void record(const std::string& call);
