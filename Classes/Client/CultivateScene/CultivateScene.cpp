@@ -55,11 +55,6 @@ constexpr int kNoDiamonds = 1;
 constexpr int kBaseCapacity = 50;
 constexpr int kFree = 1;
 constexpr int kPaid = 2;
-constexpr float kDragDistance = 80;
-constexpr float kScrollStep = 8;
-constexpr int kModeUndecided = 0;
-constexpr int kModeScroll = 1;
-constexpr int kModeVertical = 2;
 constexpr engine::Color3B kPlain{255, 255, 255};
 constexpr engine::Color3B kBusy{50, 50, 50};
 
@@ -484,19 +479,10 @@ bool CultivateScene::onTouchBegan(engine::Touch* touch) {
 
 void CultivateScene::onTouchMoved(engine::Touch* touch) {
     const engine::Point point = touch->getLocation();
-    if (std::abs(point.y - m_beginPoint.y) > kDragDistance) {
-        m_touchMode = kModeVertical;
-        if (m_scrollViewCards) m_scrollViewCards->setTouchEnabled(false);
-    }
-    if (m_touchMode != kModeScroll && m_touchMode != kModeVertical && m_scrollViewCards &&
-        std::abs(point.x - m_beginPoint.x) > kScrollStep &&
-        m_beginPoint.y <
-            m_scrollViewCards->getPosition().y + m_scrollViewCards->getContentSize().height / 2) {
-        m_touchMode = kModeScroll;
-        m_scrollViewCards->setTouchEnabled(true);
+    if (m_strip.followTouch(m_touchMode, m_beginPoint, point)) {
         return;
     }
-    if (m_touchMode != kModeVertical || !starting()) return;
+    if (m_touchMode != CardStrip::kModeVertical || !starting()) return;
     if (m_dragSprite) {
         m_dragSprite->setPosition(point);
         return;
@@ -515,14 +501,7 @@ void CultivateScene::onTouchMoved(engine::Touch* touch) {
     engine::Audio::getInstance()->playEffect(kDragSound);
     m_dragging = true;
     m_draggedCard = picked;
-    const std::string head =
-        ActPortraits::cardHead(picked->getCardData() ? picked->getCardData()->m_cardIndex : 0);
-    if (head.empty()) return;
-    engine::Sprite* sprite = engine::Sprite::create();
-    PopupSupport::showFrame(sprite, head);
-    sprite->setPosition(point);
-    addChild(sprite, 2);
-    m_dragSprite = sprite;
+    m_dragSprite = CardStrip::dragPicture(*picked, this, point);
 }
 
 void CultivateScene::emptyPlacesHolding(int cardSlot) {
@@ -567,7 +546,7 @@ void CultivateScene::onTouchEnded(engine::Touch* touch) {
         m_dragging = false;
         setCardSelected();
     }
-    m_touchMode = kModeUndecided;
+    m_touchMode = CardStrip::kModeUndecided;
     if (m_scrollViewCards) m_scrollViewCards->setTouchEnabled(true);
 }
 
@@ -678,6 +657,7 @@ engine::Selector<engine::Ref*> CultivateScene::resolveControlSelector(engine::Re
 
 void CultivateScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     setKeypadEnabled(true);
+    m_strip.setView(m_scrollViewCards.get());
     setText(m_lbbmCultivate.get(), text("Cultivate6"));
     setText(m_lbbmLoot.get(), text("Cultivate7"));
     setText(m_lbbmCards.get(), text("Cultivate8"));

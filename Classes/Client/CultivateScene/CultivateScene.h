@@ -161,7 +161,7 @@ private:
     bool m_dragging = false;
     bool m_changed = false;
     int m_unlocked = 0;
-    int m_touchMode = 0;
+    CardStrip::TouchMode m_touchMode = CardStrip::kModeUndecided;
     int m_trainingType = 1;
     engine::Point m_beginPoint;
     engine::RefPtr<engine::ProgressTimer> m_roleBar;

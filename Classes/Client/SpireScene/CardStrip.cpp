@@ -1,9 +1,11 @@
 #include "Client/SpireScene/CardStrip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
+#include "Client/ActScene/ActPortraits.h"
 #include "Client/BattleScene/CardBodyUI.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardManager.h"
@@ -122,4 +124,28 @@ CreatureCard* CardStrip::cardOfSlot(int cardSlot) const {
         if (entry.m_card && slotOf(entry.m_card.get()) == cardSlot) return entry.m_card.get();
     }
     return nullptr;
+}
+
+bool CardStrip::followTouch(TouchMode& mode, const engine::Point& from, const engine::Point& point) const {
+    if (std::abs(point.y - from.y) > kDragDistance) {
+        mode = kModeVertical;
+        if (m_view) m_view->setTouchEnabled(false);
+    }
+    if (mode != kModeUndecided || !m_view || std::abs(point.x - from.x) <= kScrollStep ||
+        from.y >= m_view->getPosition().y + m_view->getContentSize().height / 2)
+        return false;
+    mode = kModeScroll;
+    m_view->setTouchEnabled(true);
+    return true;
+}
+
+engine::Sprite* CardStrip::dragPicture(const CreatureCard& card, engine::Node* screen,
+                                       const engine::Point& at) {
+    const std::string head = ActPortraits::cardHead(card.getCardData() ? card.getCardData()->m_cardIndex : 0);
+    if (head.empty()) return nullptr;
+    engine::Sprite* sprite = engine::Sprite::create();
+    PopupSupport::showFrame(sprite, head);
+    sprite->setPosition(at);
+    screen->addChild(sprite, 2);
+    return sprite;
 }

@@ -10,6 +10,10 @@
 
 class CardData;
 class CreatureCard;
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
 
 // The horizontal strip of every owned card under the spire tower and the
 // training screen. A large collection would stall a frame if built at once,
@@ -47,6 +51,20 @@ public:
     // The first entry of each of these card slots gets the looping
     // selection animation; every other selection mark goes.
     void markSelected(const std::vector<int>& cardSlots);
+
+    // How a touch that began at `from` goes on, decided as it moves: a move
+    // of kDragDistance up or down drags a card, and the strip stops
+    // scrolling; before that, a sideways move of kScrollStep that began
+    // below the strip's middle scrolls the strip.
+    enum TouchMode { kModeUndecided, kModeScroll, kModeVertical };
+    static constexpr float kDragDistance = 80;
+    static constexpr float kScrollStep = 8;
+    // True when this move made the touch a scroll.
+    bool followTouch(TouchMode& mode, const engine::Point& from, const engine::Point& point) const;
+    // The dragged card's head under the finger, a child of the screen; null
+    // for a card without a head picture.
+    static engine::Sprite* dragPicture(const CreatureCard& card, engine::Node* screen,
+                                       const engine::Point& at);
 
     // The strip widget under a point of the screen, or null.
     CreatureCard* cardAt(const engine::Point& point) const;

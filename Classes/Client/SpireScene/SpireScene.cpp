@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "Battle/Role.h"
-#include "Client/ActScene/ActPortraits.h"
 #include "Client/BattleScene/CreatureCard.h"
 #include "Client/CardManager.h"
 #include "Client/CardMenu/CardInfo.h"
@@ -41,11 +40,6 @@ constexpr const char* kDragSound = "soundeff/soundeff_0021.mp3";
 constexpr int kBaseCapacity = 50;
 constexpr int kOk = 0;
 constexpr int kNoDiamonds = 1;
-constexpr float kDragDistance = 80;
-constexpr float kScrollStep = 8;
-constexpr int kModeUndecided = 0;
-constexpr int kModeScroll = 1;
-constexpr int kModeVertical = 2;
 constexpr engine::Color3B kRested{255, 255, 255};
 constexpr engine::Color3B kExhausted{150, 50, 50};
 
@@ -212,20 +206,11 @@ bool SpireScene::onTouchBegan(engine::Touch* touch) {
 void SpireScene::onTouchMoved(engine::Touch* touch) {
     if (m_cardInfo && m_cardInfo->isVisible()) return;
     const engine::Point point = touch->getLocation();
-    if (std::abs(point.y - m_beginPoint.y) > kDragDistance) {
-        m_touchMode = kModeVertical;
-        if (m_scrollViewSpire) m_scrollViewSpire->setTouchEnabled(false);
-    }
-    if (m_touchMode != kModeScroll && m_touchMode != kModeVertical && m_scrollViewSpire &&
-        std::abs(point.x - m_beginPoint.x) > kScrollStep &&
-        m_beginPoint.y <
-            m_scrollViewSpire->getPosition().y + m_scrollViewSpire->getContentSize().height / 2) {
-        m_touchMode = kModeScroll;
-        m_scrollViewSpire->setTouchEnabled(true);
+    if (m_strip.followTouch(m_touchMode, m_beginPoint, point)) {
         m_dragging = true;
         return;
     }
-    if (point.distance(m_beginPoint) <= kDragDistance) return;
+    if (point.distance(m_beginPoint) <= CardStrip::kDragDistance) return;
     if (m_dragSprite) {
         m_dragSprite->setPosition(point);
         return;
@@ -245,14 +230,7 @@ void SpireScene::onTouchMoved(engine::Touch* touch) {
     engine::Audio::getInstance()->playEffect(kDragSound);
     m_dragging = true;
     m_draggedCard = picked;
-    const std::string head =
-        ActPortraits::cardHead(picked->getCardData() ? picked->getCardData()->m_cardIndex : 0);
-    if (head.empty()) return;
-    engine::Sprite* sprite = engine::Sprite::create();
-    PopupSupport::showFrame(sprite, head);
-    sprite->setPosition(point);
-    addChild(sprite, 2);
-    m_dragSprite = sprite;
+    m_dragSprite = CardStrip::dragPicture(*picked, this, point);
 }
 
 void SpireScene::dropCard(const engine::Point& point) {
@@ -311,11 +289,11 @@ void SpireScene::onTouchEnded(engine::Touch* touch) {
         m_draggedCard = nullptr;
         m_dragging = false;
         setCardSelected();
-    } else if (!m_dragging && !m_draggedCard && m_touchMode == kModeUndecided) {
+    } else if (!m_dragging && !m_draggedCard && m_touchMode == CardStrip::kModeUndecided) {
         if (CreatureCard* card = m_strip.cardAt(point)) cardBeTouched(card);
         return;
     }
-    m_touchMode = kModeUndecided;
+    m_touchMode = CardStrip::kModeUndecided;
     setForce();
 }
 
@@ -465,6 +443,7 @@ engine::Selector<engine::Ref*> SpireScene::resolveControlSelector(engine::Ref*,
 
 void SpireScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     setKeypadEnabled(true);
+    m_strip.setView(m_scrollViewSpire.get());
     setText(m_lbbmCards.get(), text("SpireCards"));
     setText(m_lbbm1.get(), text("Spire1"));
     setText(m_lbbm2.get(), text("Spire2"));

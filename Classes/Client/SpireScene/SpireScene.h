@@ -129,7 +129,7 @@ private:
     bool m_dragging = false;
     bool m_unequip = false;
     bool m_beganOnStrip = false;
-    int m_touchMode = 0;
+    CardStrip::TouchMode m_touchMode = CardStrip::kModeUndecided;
     int m_forceLimit = 0;
     int m_spireRank = 0;
     std::string m_rivalUid;
