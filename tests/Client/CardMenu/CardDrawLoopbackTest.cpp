@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "Battle/Battle.h"
@@ -34,6 +32,7 @@
 #include "Client/LevelSelect/LevelSelectScene.h"
 #include "Client/LevelSelect/RewardView.h"
 #include "Client/MainScene/MainScene.h"
+#include "Client/Support/HubLoopback.h"
 #include "Client/Support/LoopbackHosts.h"
 #include "Client/WebClientTest.h"
 #include "Model/CardData.h"
@@ -46,7 +45,6 @@
 #include "platform/menus/MenuItem.h"
 #include "platform/net/HttpClient.h"
 #include "platform/nodes/Scene.h"
-#include "platform/textures/TextureCache.h"
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
@@ -114,11 +112,7 @@ protected:
         m_role->m_items->addItem(11, 3);
         m_role->recover(-1);
         DC()->setOwnRole(m_role);
-        for (const char* method : {"getLastChatChannel2Time", "getUserQuest", "GetOperationNotice"})
-            m_hosts->answer(std::string("/velmora.asmx/") + method, WebClientTest::answer("root-only.xml"));
-        for (const char* method : {"getUserCultivateState", "getUserInformState", "getFriendInvitation"})
-            m_hosts->answer(std::string("/velmora.asmx/") + method, WebClientTest::answer("flag-1.xml"));
-        m_hosts->answer("/velmora.asmx/getUserEnegy", WebClientTest::answer("getUserEnegy.xml"));
+        hub_loopback::answerHubPolls(*m_hosts);
         m_hosts->answer("/CardService.asmx/equipCard", WebClientTest::answer("equipCard-drawn.xml"));
         m_hosts->answer("/CardService.asmx/fildCard", WebClientTest::answer("fildCard-drawn.xml"));
         for (const char* method : {"userEnterMap", "userMove", "startBattleEnegy"})
@@ -146,15 +140,8 @@ protected:
         WidgetTest::TearDown();
     }
     template <class Condition>
-    bool runUntil(Condition condition) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frames(1);
-            TextureCache::getInstance()->waitForAsyncLoads();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    static bool runUntil(Condition condition) {
+        return hub_loopback::runUntil(condition);
     }
     bool settled() {
         return runUntil([] { return HttpClient::getInstance()->pendingCount() == 0; });
