@@ -328,6 +328,7 @@ void Role::attack(int add, bool toMaster, int percent) {
     if (!enemy) return;
     int damage = getDamage(add, static_cast<float>(percent / 100.0));
     if (m_tramp > 0) trigerEffect(EF_TRAMPLE);
+    std::shared_ptr<Creature> hit;
     do {
         if (!isDie() && m_lifeDraw > 0) {
             trigerEffect(EF_LIFE_DRAW);
@@ -340,8 +341,11 @@ void Role::attack(int add, bool toMaster, int percent) {
             damage = 0;
         } else {
             damage = first->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);
+            hit = std::move(first);
         }
-    } while (m_tramp > 0 && damage > 0);
+        // The overflow goes on to the next creature: one that outlived its
+        // blow (reborn, or losing less than the blow) is not hit again.
+    } while (m_tramp > 0 && damage > 0 && enemy->getFirstCreature() != hit);
     onAttack();
     if (toMaster && percent >= 100) classAttackEffect();
 }

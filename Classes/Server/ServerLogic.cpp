@@ -83,7 +83,8 @@ void ServerLogic::runDeferredTurns() {
     // Each turn counts as a delivery: the turns it gives rise to wait for
     // this loop.
     Busy busy(*this);
-    while (!m_deferredTurns.empty()) {
+    while (!m_deferredTurns.empty() && m_turnsThisTick < s_computerTurnsPerTick) {
+        ++m_turnsThisTick;
         auto turn = std::move(m_deferredTurns.front());
         m_deferredTurns.pop_front();
         turn();
@@ -152,6 +153,8 @@ void ServerLogic::handelReqSelectRole(REQ_SelectRole* request) {
 }
 
 void ServerLogic::tick(unsigned long t) {
+    m_turnsThisTick = 0;
+    runDeferredTurns();
     for (const auto& [name, subSystem] : m_subSystems) subSystem->tick(t);
 }
 

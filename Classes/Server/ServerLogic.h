@@ -61,7 +61,14 @@ public:
     // progress has returned, or at once outside any delivery. A computer
     // turn started inside the notice that ends another turn would nest the
     // whole battle on the stack; these run one after another instead.
+    // At most s_computerTurnsPerTick of them run between two ticks: an
+    // ordinary battle (under 200 turns) still plays out within the request
+    // that hands it to the computer, and one that the computer would play on
+    // for ever (heroes of billions of HP) goes on at the following ticks
+    // instead of freezing the game inside one request.
     void deferComputerTurn(std::function<void()> turn);
+    static constexpr int s_computerTurnsPerTick = 256;
+    size_t pendingComputerTurns() const { return m_deferredTurns.size(); }
 
     virtual void tick(unsigned long t);
 
@@ -85,4 +92,5 @@ private:
     // Deliveries in progress; deferred turns run when it falls to 0.
     int m_busy = 0;
     std::deque<std::function<void()>> m_deferredTurns;
+    int m_turnsThisTick = 0;
 };

@@ -400,6 +400,35 @@ TEST_F(RoleBattleTest, TrampleWithoutEnemyCreaturesHitsTheMasterOnce) {
     EXPECT_EQ(m_recorder.all<EV_Attack>().size(), 1u);
 }
 
+TEST_F(RoleBattleTest, TrampleStopsAtACreatureThatOutlivesItsBlow) {
+    // Taking no loss, the creature would leave an overflow of the blow minus
+    // its HP after every hit; the overflow is not turned on it again.
+    struct Row {
+        const char* name;
+        int ad, takeRate, reborn;
+    };
+    const Row rows[] = {
+        {"takes no loss", 100, 0, 0},
+        {"comes back to life", 100, 100, 1},
+    };
+    for (const auto& row : rows) {
+        m_hero1->m_ad = row.ad;
+        m_hero1->m_tramp = 1;
+        auto sturdy = place(2, 0, 1, 2);
+        auto behind = place(2, 1, 1, 50);
+        sturdy->m_damage_take_rate = row.takeRate;
+        sturdy->m_reborn = row.reborn;
+        m_hero2->m_hp = 500;
+        m_recorder.clear();
+        m_hero1->attack(0, false, 100);
+        EXPECT_EQ(m_recorder.all<EV_Attack>().size(), 1u) << row.name;
+        EXPECT_FALSE(sturdy->isDie()) << row.name;
+        EXPECT_EQ(behind->m_hp, 50) << row.name;
+        EXPECT_EQ(m_hero2->m_hp, 500) << row.name;
+        m_battle->getTeam(2)->m_creatures.clear();
+    }
+}
+
 TEST_F(RoleBattleTest, LifeDrawHealsBeforeEachBlow) {
     m_hero1->m_ad = 40;
     m_hero1->m_lifeDraw = 50;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "Battle/BattleCmd.h"
+#include "Battle/BattleCodes.h"
 #include "Battle/Board/CBejeweledBoardS.h"
 #include "Battle/UseSkillCmd.h"
 #include "Server/AI.h"
@@ -534,6 +536,40 @@ TEST_F(BattleSvrTest, BackControlWithoutAStandbyIsIgnored) {
     send(toggle, m_a);
     EXPECT_FALSE(m_heroA->m_autoPlay);
     EXPECT_TRUE(m_network.sent.empty());
+}
+
+TEST_F(BattleSvrTest, EndlessAutomaticBattleGoesOnTickByTick) {
+    // Both heroes of the highest HP: played for by computers, the battle
+    // would go on for millions of turns inside the request that starts it.
+    int pid = enter();
+    auto mine = hero(pid);
+    mine->m_baseHp = INT_MAX;
+    mine->recover(-1);
+    create(pid, BM_COMPUTER, 101, INT_MAX);
+    start(pid);
+    enterOk(pid);
+    auto battle = m_svr->findBattleWithPlayer(pid);
+    ASSERT_TRUE(battle);
+    auto toggle = REQ_BackControl::create();
+    toggle->roleId = mine->m_objectId;
+    engine::LogCapture quiet;
+    m_network.sent.clear();
+    send(toggle, pid);
+    auto turns = [&] { return all<NTF_ChangeTurn>(pid).size(); };
+    size_t first = turns();
+    EXPECT_GT(first, 1u);
+    EXPECT_LE(first, size_t{ServerLogic::s_computerTurnsPerTick} + 1);
+    EXPECT_GT(m_server.pendingComputerTurns(), 0u);
+    EXPECT_FALSE(battle->m_ended);
+    m_server.tick(16);
+    EXPECT_GT(turns(), first);
+    EXPECT_LE(turns(), first + ServerLogic::s_computerTurnsPerTick + 1);
+    // Taking the hero back stops the computer at its next turn.
+    send(toggle, pid);
+    m_server.tick(16);
+    size_t stopped = turns();
+    m_server.tick(16);
+    EXPECT_EQ(turns(), stopped);
 }
 
 TEST_F(BattleSvrTest, ComputerAnswersATurnNoticeOnlyOnceEveryRoleHasIt) {

@@ -10,6 +10,7 @@
 
 #include "../../tools/battle-runner/BattleClient.h"
 #include "Model/GameRes.h"
+#include "Server/ServerLogic.h"
 #include "ResTestFolder.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -121,9 +122,16 @@ protected:
 
     // One battle to its end, as the runner plays it; false when it stalled.
     bool play(const std::shared_ptr<Role>& hero, int stage, int npcHp = 0) {
+        start(hero, stage, npcHp);
+        return finish();
+    }
+    // The request that hands the hero to the computer, and what it played.
+    void start(const std::shared_ptr<Role>& hero, int stage, int npcHp = 0) {
         client().startBattle(hero, bossOf(stage), 0, 1, stage, npcHp);
         client().pump();
-        for (unsigned long tick = 0; tick < 4 && !client().ended(); ++tick) client().tick(tick);
+    }
+    bool finish() {
+        for (unsigned long tick = 0; tick < 1000 && !client().ended(); ++tick) client().tick(tick);
         return client().ended();
     }
 
@@ -160,20 +168,26 @@ TEST_F(LongBattleTest, SeededBattlesOverEveryStageKeepTheRules) {
 }
 
 TEST_F(LongBattleTest, DeepAutomaticPlayRunsOnASmallStack) {
-    // Heroes of very large health make a battle of thousands of turns, all
-    // of them played inside the one request that hands the role over.
+    // Heroes of very large health make a battle of thousands of turns: the
+    // computer plays them one after another, a few hundred between ticks,
+    // so neither the stack nor one request holds the whole battle.
     constexpr int kHp = 1500000;
     constexpr long kTurns = 10000;
     engine::Random::seed(11);
     engine::LogCapture log;
     bool ended = false;
+    long turnsInTheRequest = 0;
     onSmallStack(256 * 1024, [&] {
         auto hero = sampleHero(1);
         hero->m_baseHp = kHp;
         hero->recover(-1);
-        ended = play(hero, 10101, kHp);
+        start(hero, 10101, kHp);
+        turnsInTheRequest = client().count(NTF_ChangeTurn::s_eventId);
+        ended = finish();
     });
     EXPECT_TRUE(ended);
+    EXPECT_GT(turnsInTheRequest, ServerLogic::s_computerTurnsPerTick / 2);
+    EXPECT_LE(turnsInTheRequest, ServerLogic::s_computerTurnsPerTick + 1);
     EXPECT_GT(client().count(NTF_ChangeTurn::s_eventId), kTurns);
     EXPECT_TRUE(m_watch.faults().empty()) << ::testing::PrintToString(m_watch.faults());
     EXPECT_EQ(client().movesOutOfStep(), 0);

@@ -31,8 +31,14 @@ inline void decodeAlone(const std::vector<unsigned char>& packet) {
 
 // Packets from the front of the input, each length a 16-bit number taken
 // from its back (the last byte the high one), as libFuzzer's data provider
-// cuts them, so that the seeds read the same either way.
-inline void replay(const uint8_t* data, size_t size) {
+// cuts them, so that the seeds read the same either way. A packet may start
+// a battle that the computer plays on at every tick after it (a few hundred
+// turns a tick), so an input is cut after kMaxPackets to keep its cost
+// bounded; what one packet can do is what the target looks for.
+constexpr int kMaxPackets = 16;
+
+// The peer's script holds what the host sent.
+inline std::shared_ptr<PeerScript> replay(const uint8_t* data, size_t size) {
     // Each input draws the same stones whatever ran before it.
     engine::Random::seed(1);
     ServerLogic::resetPID();
@@ -42,7 +48,7 @@ inline void replay(const uint8_t* data, size_t size) {
     server.serverInit(std::make_shared<DuelClient>(), "Velmora");
     size_t front = 0;
     size_t back = size;
-    while (front < back) {
+    for (int packets = 0; front < back && packets < kMaxPackets; ++packets) {
         size_t length = 0;
         for (int i = 0; i < 2 && back > front; ++i) length = length << 8 | data[--back];
         std::vector<unsigned char> packet(data + front, data + front + std::min(length, back - front));
@@ -53,6 +59,7 @@ inline void replay(const uint8_t* data, size_t size) {
     }
     server.onExit();
     ServerLogic::resetPID();
+    return script;
 }
 
 }  // namespace hostreplay

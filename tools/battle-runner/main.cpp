@@ -91,7 +91,9 @@ bool playOne(BattleClient& client, const Options& options, int boss) {
     if (options.quiet) silence.emplace();
     client.startBattle(makeHero(options), boss, 0, options.level, options.stage);
     client.pump();
-    for (unsigned long tick = 0; tick < 4 && !client.ended(); ++tick) client.tick(tick);
+    // The computer plays a few hundred turns between two ticks; a battle
+    // still going after a thousand ticks has stalled.
+    for (unsigned long tick = 0; tick < 1000 && !client.ended(); ++tick) client.tick(tick);
     if (client.ended()) return true;
     client.send(EV_RequestBattleEnd::create());
     for (unsigned long tick = 0; tick < 4 && !client.ended(); ++tick) client.tick(tick);
