@@ -80,9 +80,8 @@ std::shared_ptr<Creature> Team::getCreatureByIndex(int slot) const {
     return it->second;
 }
 
-std::vector<std::shared_ptr<Creature>> Team::getLivingCreatures() const {
-    std::vector<std::shared_ptr<Creature>> living;
-    living.reserve(m_creatures.size());
+Team::Creatures Team::getLivingCreatures() const {
+    Creatures living;
     for (const auto& [slot, creature] : m_creatures) {
         if (alive(creature)) living.push_back(creature);
     }

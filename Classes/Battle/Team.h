@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "Model/RegisteredObj.h"
 
 class Battle;
@@ -32,8 +34,10 @@ public:
     std::shared_ptr<Creature> getFirstCreature() const;
     std::shared_ptr<Creature> getRandomCreature() const;
     int getCreatureCount() const;
-    // The living creatures in ascending slot order.
-    std::vector<std::shared_ptr<Creature>> getLivingCreatures() const;
+    // The living creatures in ascending slot order; a team's slots fit in
+    // place (lists are taken on every hit and mana spend).
+    using Creatures = boost::container::small_vector<std::shared_ptr<Creature>, s_slots>;
+    Creatures getLivingCreatures() const;
 
     bool sommon(const std::shared_ptr<Creature>& creature, Role* summoner, int slot);
     void removeCreature(int slot);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
+#include "Model/ColourValues.h"
 
 // Colour bit -> weight; steers the best-move search towards colours whose
-// mana is still needed.
-using ColorAdvice = std::map<int, int>;
+// mana is still needed. Made for every computer move, so kept in place.
+using ColorAdvice = ColourValues;
