@@ -49,12 +49,6 @@ int InputStream::read(void* buffer, int length) {
     return lent ? length : m_input->read(buffer, length);
 }
 
-unsigned short InputStream::readEventId() {
-    unsigned char spare[2];
-    const unsigned char* bytes = take(2, spare);
-    return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
-}
-
 int InputStream::readCount(const char* error) {
     int count = 0;
     *this >> count;
@@ -83,6 +77,11 @@ InputStream& operator>>(InputStream& in, std::string& value) {
         value.clear();
         return in;
     }
+    // The value ends at the first zero byte; the whole length is consumed.
+    if (const auto* lent = reinterpret_cast<const char*>(in.readInPlace(length))) {
+        value.assign(lent, strnlen(lent, length));
+        return in;
+    }
     char stackBuffer[kStackString];
     std::string heapBuffer;
     char* bytes = stackBuffer;
@@ -91,7 +90,6 @@ InputStream& operator>>(InputStream& in, std::string& value) {
         bytes = heapBuffer.data();
     }
     if (in.read(bytes, length) != length) throw IOException("InputStream std::string error");
-    // The value ends at the first zero byte; the whole length is consumed.
     value.assign(bytes, strnlen(bytes, length));
     return in;
 }

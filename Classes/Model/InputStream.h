@@ -44,10 +44,19 @@ public:
         value = *(m_lent.inFrame() && m_lent.holds(1) ? m_lent.advance(1) : take(1, &spare)) != 0;
         return *this;
     }
-    unsigned short readEventId();
+    unsigned short readEventId() {
+        unsigned char spare[2];
+        const unsigned char* bytes = m_lent.inFrame() && m_lent.holds(2) ? m_lent.advance(2) : take(2, spare);
+        return static_cast<unsigned short>(bytes[0] | bytes[1] << 8);
+    }
     int available() const { return m_input->available() - m_lent.used(); }
     // Raw bytes; returns what the source gave.
     int read(void* buffer, int length);
+    // Inside a frame, the next length bytes where the lent piece holds them,
+    // the stream moving past them; none when they are not there whole.
+    const unsigned char* readInPlace(int length) {
+        return m_lent.inFrame() && m_lent.holds(length) ? m_lent.advance(length) : nullptr;
+    }
 
     // Reads a container or group count; a negative count or one above the
     // bytes left is malformed.

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "Model/GameEvent.h"
+#include "Model/HopPipe.h"
 
 std::shared_ptr<MyMemory> MemoryFactory::createMemory() {
     return std::make_shared<MyMemory>(MyMemoryStream::createInstance());
 }
 
 namespace {
-std::shared_ptr<GameEvent> copyThrough(const std::shared_ptr<MyMemory>& pipe,
+std::shared_ptr<GameEvent> copyThrough(const std::shared_ptr<IO>& pipe,
                                        const std::shared_ptr<GameEvent>& event) {
     OutputStream out(pipe);
     InputStream in(pipe);
@@ -23,7 +24,8 @@ std::shared_ptr<GameEvent> copyThrough(const std::shared_ptr<MyMemory>& pipe,
 std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEvent>& event) {
     if (!event) return nullptr;
     // One pipe per thread serves the hops one after the other.
-    thread_local std::shared_ptr<MyMemory> t_pipe = createMemory();
+    thread_local std::shared_ptr<HopPipe> t_pipe = std::make_shared<HopPipe>();
+    thread_local std::shared_ptr<IO> t_io = t_pipe;
     thread_local bool t_inUse = false;
     if (t_inUse) return copyThrough(createMemory(), event);
     struct Use {
@@ -31,11 +33,11 @@ std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEv
         // Left empty for the next hop, also after a reader that took less
         // than its writer gave, or threw.
         ~Use() {
-            for (unsigned char rest[256]; t_pipe->available() > 0;) t_pipe->read(rest, sizeof rest);
+            t_pipe->reset();
             t_inUse = false;
         }
     } use;
-    return copyThrough(t_pipe, event);
+    return copyThrough(t_io, event);
 }
 
 OutputStream& operator<<(OutputStream& out, InputStream& in) {

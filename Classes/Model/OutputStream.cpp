@@ -5,12 +5,6 @@
 #include "Model/GameEvent.h"
 #include "Model/IOException.h"
 
-namespace {
-void putLittleEndian(unsigned char* bytes, unsigned int value, int size) {
-    for (int i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-}  // namespace
-
 void OutputStream::settle() {
     if (m_room.used() > 0) m_output->commit(m_room.used());
     m_room.drop();
@@ -41,12 +35,6 @@ int OutputStream::write(const void* data, int length) {
     std::memcpy(m_room.advance(length), data, length);
     if (!m_room.inFrame()) settle();
     return length;
-}
-
-void OutputStream::writeEventId(unsigned short id) {
-    unsigned char bytes[2];
-    putLittleEndian(bytes, id, 2);
-    put(bytes, 2);
 }
 
 OutputStream& operator<<(OutputStream& out, const std::string& value) {

@@ -50,7 +50,14 @@ public:
         }
         return *this;
     }
-    void writeEventId(unsigned short id);
+    void writeEventId(unsigned short id) {
+        unsigned char bytes[2] = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8)};
+        if (m_room.inFrame() && m_room.holds(2)) {
+            std::memcpy(m_room.advance(2), bytes, 2);
+        } else {
+            put(bytes, 2);
+        }
+    }
     // Raw bytes; returns what the sink took.
     int write(const void* data, int length);
 
