@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "Model/EventFactory.h"
 #include "Model/GameEvent.h"
@@ -11,6 +12,12 @@ namespace {
 // Strings are read with a stack buffer up to this size, so short strings cost
 // no allocation beyond the string itself.
 constexpr int kStackString = 256;
+
+int littleEndian(const unsigned char* bytes) {
+    return static_cast<int>(static_cast<unsigned int>(bytes[0]) | static_cast<unsigned int>(bytes[1]) << 8 |
+                            static_cast<unsigned int>(bytes[2]) << 16 |
+                            static_cast<unsigned int>(bytes[3]) << 24);
+}
 }  // namespace
 
 void InputStream::settle() {
@@ -120,11 +127,20 @@ InputStream& operator>>(InputStream& in, ColourValues& map) {
     ColourValues::sequence_type entries;
     entries.reserve(static_cast<std::size_t>(count));
     bool ascending = true;
-    for (int i = 0; i < count; ++i) {
-        int key = 0, value = 0;
-        in >> key >> value;
+    auto add = [&](int key, int value) {
         ascending = ascending && (entries.empty() || entries.back().first < key);
         entries.emplace_back(key, value);
+    };
+    const unsigned char* pairs =
+        count <= std::numeric_limits<int>::max() / 8 ? in.readInPlace(count * 8) : nullptr;
+    if (pairs) {
+        for (int i = 0; i < count; ++i, pairs += 8) add(littleEndian(pairs), littleEndian(pairs + 4));
+    } else {
+        for (int i = 0; i < count; ++i) {
+            int key = 0, value = 0;
+            in >> key >> value;
+            add(key, value);
+        }
     }
     if (!ascending) {
         std::stable_sort(entries.begin(), entries.end(),

@@ -27,7 +27,9 @@ class InputStream {
 public:
     explicit InputStream(std::shared_ptr<Input> input)
         : m_input(std::move(input)), m_lends(m_input && m_input->lendsBytes()) {}
-    ~InputStream() { settle(); }
+    ~InputStream() {
+        if (m_lent.used() > 0) settle();
+    }
     InputStream(const InputStream&) = delete;
     InputStream& operator=(const InputStream&) = delete;
 

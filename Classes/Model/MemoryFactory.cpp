@@ -23,9 +23,10 @@ std::shared_ptr<GameEvent> copyThrough(const std::shared_ptr<IO>& pipe,
 
 std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEvent>& event) {
     if (!event) return nullptr;
-    // One pipe per thread serves the hops one after the other.
-    thread_local std::shared_ptr<HopPipe> t_pipe = std::make_shared<HopPipe>();
-    thread_local std::shared_ptr<IO> t_io = t_pipe;
+    // One pipe per thread serves the hops one after the other. It outlives
+    // every hop's streams, so they hold it without counting references.
+    thread_local HopPipe t_pipe;
+    thread_local std::shared_ptr<IO> t_io(std::shared_ptr<IO>(), &t_pipe);
     thread_local bool t_inUse = false;
     if (t_inUse) return copyThrough(createMemory(), event);
     struct Use {
@@ -33,7 +34,7 @@ std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEv
         // Left empty for the next hop, also after a reader that took less
         // than its writer gave, or threw.
         ~Use() {
-            t_pipe->reset();
+            t_pipe.reset();
             t_inUse = false;
         }
     } use;

@@ -1,9 +1,18 @@
 #include "Model/OutputStream.h"
 
 #include <cstring>
+#include <limits>
 
 #include "Model/GameEvent.h"
 #include "Model/IOException.h"
+
+namespace {
+unsigned char* putLittleEndian(unsigned char* at, int value) {
+    auto v = static_cast<unsigned int>(value);
+    for (int i = 0; i < 4; ++i) *at++ = static_cast<unsigned char>(v >> (8 * i));
+    return at;
+}
+}  // namespace
 
 void OutputStream::settle() {
     if (m_room.used() > 0) m_output->commit(m_room.used());
@@ -59,5 +68,17 @@ OutputStream& operator<<(OutputStream& out, const std::shared_ptr<GameEvent>& ev
     OutputStream::Frame frame(out);
     out.writeEventId(event->getEventId());
     event->writeTo(out);
+    return out;
+}
+
+OutputStream& operator<<(OutputStream& out, const ColourValues& map) {
+    // Count and pairs in one piece when the lent room holds them all.
+    auto size = map.size();
+    unsigned char* at = size <= static_cast<std::size_t>(std::numeric_limits<int>::max() / 8 - 1)
+                            ? out.writeInPlace(static_cast<int>(4 + 8 * size))
+                            : nullptr;
+    if (!at) return writeIntKeyed(out, map);
+    at = putLittleEndian(at, static_cast<int>(size));
+    for (const auto& [key, value] : map) at = putLittleEndian(putLittleEndian(at, key), value);
     return out;
 }

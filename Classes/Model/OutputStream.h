@@ -26,7 +26,9 @@ class OutputStream {
 public:
     explicit OutputStream(std::shared_ptr<Output> output)
         : m_output(std::move(output)), m_lends(m_output && m_output->lendsRoom()) {}
-    ~OutputStream() { settle(); }
+    ~OutputStream() {
+        if (m_room.used() > 0) settle();
+    }
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
 
@@ -60,6 +62,11 @@ public:
     }
     // Raw bytes; returns what the sink took.
     int write(const void* data, int length);
+    // Inside a frame, room for the next length bytes where the lent room
+    // holds them, the stream moving past it; none when it does not.
+    unsigned char* writeInPlace(int length) {
+        return m_room.inFrame() && m_room.holds(length) ? m_room.advance(length) : nullptr;
+    }
 
     // Inside an event or object frame; what it wrote is committed to the sink
     // when the outermost frame ends.
@@ -107,9 +114,7 @@ OutputStream& operator<<(OutputStream& out, const std::map<int, V>& map) {
     return writeIntKeyed(out, map);
 }
 
-inline OutputStream& operator<<(OutputStream& out, const ColourValues& map) {
-    return writeIntKeyed(out, map);
-}
+OutputStream& operator<<(OutputStream& out, const ColourValues& map);
 
 template <class T>
 OutputStream& operator<<(OutputStream& out, const std::list<std::shared_ptr<T>>& list) {

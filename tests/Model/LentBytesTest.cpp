@@ -73,6 +73,56 @@ TEST(LentBytes, FramesOverBlockEdgesDecodeAsFieldByFieldReading) {
     }
 }
 
+// Events of scalars and of a map, for frames that start at every offset
+// before a block's end, so that each run of fields is cut at each byte.
+std::vector<std::shared_ptr<GameEvent>> eventsOfRuns() {
+    auto attack = EV_Attack::create();
+    attack->pid = 2;
+    attack->attackerId = 11;
+    attack->source = -1;
+    attack->skillIndex = 3;
+    attack->damage = 0x12345678;
+    attack->targetId = 21;
+    attack->targetHp = -400;
+    attack->shieldLeft = 9;
+    auto mana = EV_ManaChange::create();
+    mana->roleId = 5;
+    mana->mana = {{1, 10}, {2, -20}, {4, 40}, {7, 70}};
+    auto enter = REQ_EnterBattleOk::create();
+    enter->pid = 6;
+    return {attack, mana, enter};
+}
+
+TEST(LentBytes, RunsOfFieldsCutByABlockEdgeAreWrittenAndReadAsFieldByField) {
+    for (const auto& event : eventsOfRuns()) {
+        const Bytes frame = plainFrameOf(event);
+        for (int pad = 4096 - static_cast<int>(frame.size()) - 1; pad < 4096; ++pad) {
+            const std::string where =
+                "event " + std::to_string(event->getEventId()) + " at " + std::to_string(pad);
+            auto memory = MemoryFactory::createMemory();
+            const Bytes padding(static_cast<size_t>(pad), 0xEE);
+            memory->write(padding.data(), pad);
+            {
+                OutputStream out(memory);
+                out << event;
+            }
+            Bytes written = drain(memory);
+            ASSERT_EQ(Bytes(written.begin() + pad, written.end()), frame) << where;
+
+            memory->write(padding.data(), pad);
+            memory->write(frame.data(), static_cast<int>(frame.size()));
+            Bytes skipped(static_cast<size_t>(pad));
+            memory->read(skipped.data(), pad);
+            InputStream in(memory);
+            std::shared_ptr<GameEvent> read;
+            in >> read;
+            ASSERT_TRUE(read) << where;
+            EXPECT_EQ(plainFrameOf(read), frame) << where;
+            EXPECT_EQ(memory->available(), 0) << where;
+        }
+    }
+}
+
 TEST(LentBytes, PipeHoldsEachFieldAsSoonAsItIsWrittenOutsideAFrame) {
     auto memory = MemoryFactory::createMemory();
     OutputStream out(memory);

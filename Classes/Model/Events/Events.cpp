@@ -2,6 +2,7 @@
 
 #include "Model/EventFactory.h"
 #include "Model/Events/EventCatalogue.h"
+#include "Model/Events/FieldRuns.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 
@@ -14,39 +15,34 @@
 #include "Model/SceneData.h"
 
 // The catalogue is expanded twice, once into the writers and once into the
-// readers; STREAM is the operator of the pass, so both passes walk the same
-// field lists in the same order.
-#define HEADER_PAYLOAD(call) GameEvent::call;
-#define HEADER_ONCE(call) GameEvent::call;
-#define HEADER_TWICE(call) \
-    GameEvent::call;       \
-    GameEvent::call;
-#define HEADER_CUSTOM(call) \
-    GameEvent::call;        \
-    STREAM* this;
+// readers; both passes hand the same list to writeFields and readFields: the
+// header (event id, pid) once or twice, a CUSTOM class's own payload, then
+// the travelling fields in order.
+#define HEADER_PAYLOAD(id) id, pid
+#define HEADER_ONCE(id) id, pid
+#define HEADER_TWICE(id) id, pid, id, pid
+#define HEADER_CUSTOM(id) id, pid, *this
 
-#define FIELD(type, name) STREAM name;
-#define NEW_FIELD(type, name) STREAM name;
+#define FIELD(type, name) , name
+#define NEW_FIELD(type, name) , name
 #define MEMBER(type, name)
-#define WIRE(name) STREAM name;
+#define WIRE(name) , name
 
-#define STREAM out <<
-#define EVENT(Class, id, header, members, wire)    \
-    void Class::writeTo(OutputStream& out) const { \
-        HEADER_##header(writeTo(out)) members wire \
+#define EVENT(Class, id, header, members, wire)                       \
+    void Class::writeTo(OutputStream& out) const {                    \
+        writeFields(out, HEADER_##header(getEventId()) members wire); \
     }
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT
-#undef STREAM
 
-#define STREAM in >>
-#define EVENT(Class, id, header, members, wire)    \
-    void Class::readFrom(InputStream& in) {        \
-        HEADER_##header(readFrom(in)) members wire \
+// The id read is dropped: an event keeps its class's own.
+#define EVENT(Class, id, header, members, wire)               \
+    void Class::readFrom(InputStream& in) {                   \
+        unsigned short wireId = 0;                            \
+        readFields(in, HEADER_##header(wireId) members wire); \
     }
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT
-#undef STREAM
 
 #define EVENT(Class, id, header, members, wire)              \
     bool Class::registerCreator() {                          \
