@@ -20,11 +20,6 @@ int littleEndian(const unsigned char* bytes) {
 }
 }  // namespace
 
-void InputStream::settle() {
-    if (m_lent.used() > 0) m_input->release(m_lent.used());
-    m_lent.drop();
-}
-
 const unsigned char* InputStream::take(int length, unsigned char* spare) {
     if (m_lends && !m_lent.holds(length)) {
         settle();

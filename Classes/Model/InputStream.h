@@ -27,9 +27,7 @@ class InputStream {
 public:
     explicit InputStream(std::shared_ptr<Input> input)
         : m_input(std::move(input)), m_lends(m_input && m_input->lendsBytes()) {}
-    ~InputStream() {
-        if (m_lent.used() > 0) settle();
-    }
+    ~InputStream() { settle(); }
     InputStream(const InputStream&) = delete;
     InputStream& operator=(const InputStream&) = delete;
 
@@ -83,7 +81,10 @@ private:
     const unsigned char* take(int length, unsigned char* spare);
     void readExactly(void* buffer, int length);
     // Tells the source how far the stream read and drops the lent piece.
-    void settle();
+    void settle() {
+        if (m_lent.used() > 0) m_input->release(m_lent.used());
+        m_lent.drop();
+    }
 
     std::shared_ptr<Input> m_input;
     bool m_lends;

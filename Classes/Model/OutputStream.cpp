@@ -14,11 +14,6 @@ unsigned char* putLittleEndian(unsigned char* at, int value) {
 }
 }  // namespace
 
-void OutputStream::settle() {
-    if (m_room.used() > 0) m_output->commit(m_room.used());
-    m_room.drop();
-}
-
 void OutputStream::put(const unsigned char* bytes, int length) {
     if (m_lends && !m_room.holds(length)) {
         settle();
@@ -27,7 +22,20 @@ void OutputStream::put(const unsigned char* bytes, int length) {
         m_room.lend(start, room);
     }
     if (m_room.holds(length)) {
-        std::memcpy(m_room.advance(length), bytes, length);
+        unsigned char* at = m_room.advance(length);
+        switch (length) {
+            case 4:
+                std::memcpy(at, bytes, 4);
+                break;
+            case 2:
+                std::memcpy(at, bytes, 2);
+                break;
+            case 1:
+                *at = *bytes;
+                break;
+            default:
+                std::memcpy(at, bytes, length);
+        }
     } else {
         // The end of a block, or a sink that lends nothing.
         settle();

@@ -26,9 +26,7 @@ class OutputStream {
 public:
     explicit OutputStream(std::shared_ptr<Output> output)
         : m_output(std::move(output)), m_lends(m_output && m_output->lendsRoom()) {}
-    ~OutputStream() {
-        if (m_room.used() > 0) settle();
-    }
+    ~OutputStream() { settle(); }
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
 
@@ -80,7 +78,10 @@ private:
     // Puts length bytes on the wire, in the lent room when they fit.
     void put(const unsigned char* bytes, int length);
     // Commits what the stream wrote and drops the lent room.
-    void settle();
+    void settle() {
+        if (m_room.used() > 0) m_output->commit(m_room.used());
+        m_room.drop();
+    }
 
     std::shared_ptr<Output> m_output;
     bool m_lends;

@@ -58,7 +58,9 @@ inline void put(unsigned char*& at, int value) {
     std::memcpy(at, bytes, 4);
     at += 4;
 }
-inline void put(unsigned char*& at, bool value) { *at++ = value ? 1 : 0; }
+inline void put(unsigned char*& at, bool value) {
+    *at++ = value ? 1 : 0;
+}
 inline void put(unsigned char*& at, unsigned short id) {
     const unsigned char bytes[2] = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8)};
     std::memcpy(at, bytes, 2);
