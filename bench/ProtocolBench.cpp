@@ -111,6 +111,24 @@ std::shared_ptr<GameEvent> smallRequest() {
     return request;
 }
 
+// The notices a battle sends most: a hit, and the mana of a role after a move.
+std::shared_ptr<GameEvent> hit() {
+    auto attack = EV_Attack::create();
+    attack->attackerId = 11;
+    attack->skillIndex = 2;
+    attack->damage = 480;
+    attack->targetId = 21;
+    attack->targetHp = 1520;
+    return attack;
+}
+
+std::shared_ptr<GameEvent> manaChange() {
+    auto change = EV_ManaChange::create();
+    change->roleId = 3;
+    change->mana = {{1, 12}, {2, 4}, {3, 0}, {4, 9}, {5, 30}};
+    return change;
+}
+
 // A swap, an eliminate of two lines, a drop refilling six stones, and a
 // second cascade wave.
 std::shared_ptr<GameEvent> typicalAnalysis() {
@@ -187,6 +205,8 @@ void copyThroughPipe(benchmark::State& state, const std::shared_ptr<GameEvent>& 
 BENCHMARK_CAPTURE(encode, SmallRequest, smallRequest());
 BENCHMARK_CAPTURE(decode, SmallRequest, smallRequest());
 BENCHMARK_CAPTURE(copyThroughPipe, SmallRequest, smallRequest());
+BENCHMARK_CAPTURE(copyThroughPipe, Hit, hit());
+BENCHMARK_CAPTURE(copyThroughPipe, ManaChange, manaChange());
 BENCHMARK_CAPTURE(encode, TypicalAnalysis, typicalAnalysis());
 BENCHMARK_CAPTURE(decode, TypicalAnalysis, typicalAnalysis());
 BENCHMARK_CAPTURE(copyThroughPipe, TypicalAnalysis, typicalAnalysis());

@@ -55,7 +55,7 @@ public:
     // Inside a frame, the next length bytes where the lent piece holds them,
     // the stream moving past them; none when they are not there whole.
     const unsigned char* readInPlace(int length) {
-        return m_lent.inFrame() && m_lent.holds(length) ? m_lent.advance(length) : nullptr;
+        return length >= 0 && m_lent.inFrame() && m_lent.holds(length) ? m_lent.advance(length) : nullptr;
     }
 
     // Reads a container or group count; a negative count or one above the

@@ -63,7 +63,7 @@ public:
     // Inside a frame, room for the next length bytes where the lent room
     // holds them, the stream moving past it; none when it does not.
     unsigned char* writeInPlace(int length) {
-        return m_room.inFrame() && m_room.holds(length) ? m_room.advance(length) : nullptr;
+        return length >= 0 && m_room.inFrame() && m_room.holds(length) ? m_room.advance(length) : nullptr;
     }
 
     // Inside an event or object frame; what it wrote is committed to the sink

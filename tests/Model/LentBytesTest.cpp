@@ -123,6 +123,25 @@ TEST(LentBytes, RunsOfFieldsCutByABlockEdgeAreWrittenAndReadAsFieldByField) {
     }
 }
 
+TEST(LentBytes, InPlaceAccessRefusesNegativeLengths) {
+    auto source = pipeOf(ints({1, 2}));
+    InputStream in(source);
+    auto sink = MemoryFactory::createMemory();
+    OutputStream out(sink);
+    {
+        InputStream::Frame reading(in);
+        OutputStream::Frame writing(out);
+        int value = 0;
+        in >> value;
+        out << value;
+        EXPECT_EQ(in.readInPlace(-4), nullptr);
+        EXPECT_EQ(out.writeInPlace(-4), nullptr);
+        in >> value;
+        out << value;
+    }
+    EXPECT_EQ(drain(sink), ints({1, 2})) << "neither stream stepped back";
+}
+
 TEST(LentBytes, PipeHoldsEachFieldAsSoonAsItIsWrittenOutsideAFrame) {
     auto memory = MemoryFactory::createMemory();
     OutputStream out(memory);
