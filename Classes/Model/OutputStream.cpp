@@ -9,8 +9,10 @@
 namespace {
 unsigned char* putLittleEndian(unsigned char* at, int value) {
     auto v = static_cast<unsigned int>(value);
-    for (int i = 0; i < 4; ++i) *at++ = static_cast<unsigned char>(v >> (8 * i));
-    return at;
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    std::memcpy(at, bytes, 4);
+    return at + 4;
 }
 }  // namespace
 
