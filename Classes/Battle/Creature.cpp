@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
@@ -42,6 +44,10 @@ Property findProperty(const std::string& name) {
     auto it = properties().find(name);
     return it == properties().end() ? nullptr : it->second;
 }
+
+// The held effects as they were, for walks whose steps can change the map.
+// A unit holds a few, so the copy stays off the heap.
+using EffectSnapshot = boost::container::small_vector<std::pair<int, std::shared_ptr<SkillEffect>>, 8>;
 
 }  // namespace
 
@@ -234,12 +240,21 @@ int Creature::getAllCanCastSkill(std::map<int, std::list<std::shared_ptr<Skill>>
 }
 
 std::shared_ptr<Skill> Creature::getCanCastSkillRand() {
-    std::map<int, std::list<std::shared_ptr<Skill>>> groups;
-    if (getAllCanCastSkill(groups) == 0) return nullptr;
-    auto& costliest = groups.rbegin()->second;
-    auto it = costliest.begin();
-    std::advance(it, engine::Random::next() % static_cast<long>(costliest.size()));
-    return *it;
+    // The costliest group of getAllCanCastSkill, in slot order, without
+    // building the groups: one is drawn from it on every computer move.
+    boost::container::small_vector<const std::shared_ptr<Skill>*, 6> costliest;
+    int top = 0;
+    for (const auto& [slot, skill] : m_skills) {
+        if (!skill || !skill->canCast(this)) continue;
+        int cost = skill->getTotalCost();
+        if (costliest.empty() || cost > top) {
+            costliest.clear();
+            top = cost;
+        }
+        if (cost == top) costliest.push_back(&skill);
+    }
+    if (costliest.empty()) return nullptr;
+    return *costliest[engine::Random::next() % static_cast<long>(costliest.size())];
 }
 
 // ---- HP, notices and abilities ----
@@ -266,7 +281,7 @@ void Creature::runAbility(const ActionList& actions) {
     context.kind = CK_ABILITY;
     context.unit = this;
     // A copy: an action may change the list it came from.
-    ActionList running = actions;
+    ActionSnapshot running(actions.begin(), actions.end());
     for (auto& action : running) action->exec(this, context, 0, m_objectId, false);
 }
 
@@ -412,7 +427,7 @@ void Creature::onNextRound() {
 }
 
 void Creature::onNextActionPerRound() {
-    EffectMap snapshot = m_effects;
+    EffectSnapshot snapshot(m_effects.begin(), m_effects.end());
     for (auto& [id, effect] : snapshot) {
         // Effects removed by an earlier effect's actions in this pass are skipped.
         auto held = findEffect(id);
@@ -449,7 +464,7 @@ void Creature::dieAsCreature() {
     ActionList deathActions;
     deathActions.swap(m_deathAbility);
     runAbility(deathActions);
-    EffectMap effects = m_effects;
+    EffectSnapshot effects(m_effects.begin(), m_effects.end());
     for (auto& [id, effect] : effects) {
         if (!effect) continue;
         effect->m_effectRate = m_skillEffectRate;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+
 #include <memory>
 #include <string>
 
@@ -31,6 +33,10 @@ public:
 
     bool m_show = false;
 };
+
+// An action list as it was, for runs whose actions can change the list they
+// came from. Lists hold a few actions, so the copy stays off the heap.
+using ActionSnapshot = boost::container::small_vector<std::shared_ptr<SkillAction>, 8>;
 
 // The name and prototype plumbing of one action kind.
 template <class Derived, class Base = SkillAction>
