@@ -23,7 +23,6 @@
 #include "Model/Events/Events.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
-#include "Model/XmlRead.h"
 #include "platform/base/Random.h"
 
 namespace {
@@ -121,21 +120,25 @@ bool Creature::checkPropertyByRate(const std::string& name) const {
 
 void Creature::import(const TiXmlElement* element) {
     if (!element) return;
-    xml::readInt(element, "id", m_creatureId);
-    xml::readString(element, "m_name", m_name);
-    if (xml::readInt(element, "hp", m_baseHp)) m_hp = m_baseHp;
-    xml::readInt(element, "rank", m_rank);
-    xml::readInt(element, "ad", m_ad);
-    xml::readInt(element, "ap", m_ap);
-    xml::readInt(element, "type", m_type);
-    xml::readInt(element, "special", m_special);
-    xml::readString(element, "pic", m_pic);
-    xml::readInt(element, "m_disattackable", m_attackable);
-    if (const TiXmlElement* skills = element->FirstChildElement("skills")) {
-        for (auto* entry = skills->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-            equipSkillById(xml::intOr(entry, "id", 0), 0);
-        }
+    // Read from the element once: every summon of a card imports it again.
+    const auto& fields = ImportedRecords::creature(element);
+    auto take = [](const auto& value, auto& field) {
+        if (value) field = *value;
+    };
+    take(fields.id, m_creatureId);
+    take(fields.name, m_name);
+    if (fields.hp) {
+        m_baseHp = *fields.hp;
+        m_hp = m_baseHp;
     }
+    take(fields.rank, m_rank);
+    take(fields.ad, m_ad);
+    take(fields.ap, m_ap);
+    take(fields.type, m_type);
+    take(fields.special, m_special);
+    take(fields.pic, m_pic);
+    take(fields.disattackable, m_attackable);
+    for (int skillId : fields.skillIds) equipSkillById(skillId, 0);
     readAbilityList(element->FirstChildElement("ability"), m_ability);
     readAbilityList(element->FirstChildElement("rageAbility"), m_rageAbility);
     readAbilityList(element->FirstChildElement("deathAbility"), m_deathAbility);

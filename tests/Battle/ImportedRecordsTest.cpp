@@ -2,6 +2,7 @@
 #include <tinyxml.h>
 
 #include "Battle/Actions/SkillAction.h"
+#include "Battle/Creature.h"
 #include "Battle/ImportedRecords.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
@@ -91,4 +92,41 @@ TEST_F(ImportedRecordsTest, DecodedSkillTakesItsTableRowAndKeepsItsWireId) {
     ImportedRecords::importSkill(unnamed, &row);
     EXPECT_EQ(unnamed.m_id, 72);
     EXPECT_EQ(unnamed.m_name, "Nameless");
+}
+
+// Each summon of a card imports its element again: every import must read
+// as the first, absent attributes leaving the unit's own values, and every
+// unit getting skills of its own.
+TEST_F(ImportedRecordsTest, CreatureImportsOfOneElementReadAlike) {
+    m_tables->addSkill(R"(<skill id="73" m_name="Claw" cast_type="monster"/>)");
+    m_tables->addCreature(R"(<creature id="400" m_name="Wolf" hp="30" ad="7" type="3" pic="wolf.png">
+        <skills><skill id="73"/><skill/></skills></creature>)");
+    std::vector<std::shared_ptr<Creature>> units;
+    for (int copy = 0; copy < 2; ++copy) {
+        auto unit = std::make_shared<Creature>();
+        unit->m_rank = 4;
+        unit->m_ap = 55;
+        unit->import(m_tables->creature(400));
+        EXPECT_EQ(unit->m_creatureId, 400);
+        EXPECT_EQ(unit->m_name, "Wolf");
+        EXPECT_EQ(unit->m_baseHp, 30);
+        EXPECT_EQ(unit->m_hp, 30);
+        EXPECT_EQ(unit->m_ad, 7);
+        EXPECT_EQ(unit->m_type, 3);
+        EXPECT_EQ(unit->m_pic, "wolf.png");
+        EXPECT_EQ(unit->m_rank, 4) << "absent: kept";
+        EXPECT_EQ(unit->m_ap, 55) << "absent: kept";
+        ASSERT_EQ(unit->m_skills.size(), 1u);
+        EXPECT_EQ(unit->m_skills.at(1)->m_id, 73);
+        units.push_back(unit);
+    }
+    EXPECT_NE(units[0]->m_skills.at(1), units[1]->m_skills.at(1));
+
+    m_tables->addCreature(R"(<creature id="400" m_name="Old Wolf" hp="12"/>)");
+    Creature reloaded;
+    reloaded.import(m_tables->creature(400));
+    EXPECT_EQ(reloaded.m_name, "Old Wolf");
+    EXPECT_EQ(reloaded.m_baseHp, 12);
+    EXPECT_EQ(reloaded.m_ad, 0);
+    EXPECT_TRUE(reloaded.m_skills.empty());
 }
