@@ -36,9 +36,13 @@ Prototypes& prototypesOf(const TiXmlElement* element) {
     return fresh;
 }
 
+// A copy's actions: its own copy of each that keeps state, the prototype's
+// for the rest, which every copy only reads.
 template <class List>
 void cloneActions(List& actions) {
-    for (auto& action : actions) action = action->clone();
+    for (auto& action : actions) {
+        if (action->keepsState()) action = action->clone();
+    }
 }
 
 // Marks a prototype's id until its import sets one.

@@ -12,7 +12,8 @@ class TiXmlElement;
 // Skills, status effects and creature attributes made from their data
 // elements. Each element is read once per process: the skill or effect imported from it is kept as a
 // prototype (the element's user data points to it) and every later request
-// gets a deep copy, equal to what a fresh import would give. A new element,
+// gets a copy equal to what a fresh import would give: actions that keep
+// state are copied, the read-only ones shared with the prototype. A new element,
 // even at a reused address, starts without user data, so a reloaded table
 // is read again.
 class ImportedRecords {

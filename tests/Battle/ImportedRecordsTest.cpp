@@ -35,10 +35,26 @@ TEST_F(ImportedRecordsTest, EffectsFromOneElementKeepTheirActionsApart) {
     EXPECT_EQ(second->m_attackAdd, 0);
 }
 
+// Raising attack up to a value adds a different amount to each holder; the
+// undo must take back the holder's own.
+TEST_F(ImportedRecordsTest, RaisesToAValueAreUndoneByHolder) {
+    m_tables->addPlainEffect(62, 3, 1, 1, R"(<Active><AddAttackTo value="20"/></Active>)");
+    auto weak = place(2, 0, 5);
+    auto strong = place(2, 1, 12);
+    weak->addEffect(62, m_hero1.get(), nullptr);
+    strong->addEffect(62, m_hero1.get(), nullptr);
+    EXPECT_EQ(weak->m_attackAdd, 15);
+    EXPECT_EQ(strong->m_attackAdd, 8);
+    weak->removeEffect(62, true);
+    EXPECT_EQ(weak->m_attackAdd, 0);
+    strong->removeEffect(62, true);
+    EXPECT_EQ(strong->m_attackAdd, 0);
+}
+
 TEST_F(ImportedRecordsTest, ACopyReadsAsAFreshImport) {
     m_tables->addSkill(R"(<skill id="70" m_name="Flare" cast_type="monster" ragion_type="1">
         <Costs><Cost type="red" value="3"/></Costs>
-        <Active><Damage value="9"/><Heal value="2"/></Active></skill>)");
+        <Active><Damage value="9"/><Heal value="2"/><AddProperty name="m_attackAdd" value="1"/></Active></skill>)");
     for (int round = 0; round < 2; ++round) {
         auto copy = ImportedRecords::newSkill(m_tables->skill(70));
         Skill fresh;
@@ -55,7 +71,8 @@ TEST_F(ImportedRecordsTest, ACopyReadsAsAFreshImport) {
     }
     auto a = ImportedRecords::newSkill(m_tables->skill(70));
     auto b = ImportedRecords::newSkill(m_tables->skill(70));
-    EXPECT_NE(a->m_actions[0], b->m_actions[0]) << "each copy holds actions of its own";
+    EXPECT_NE(a->m_actions[2], b->m_actions[2])
+        << "an action that remembers what it added is each copy's own";
 }
 
 TEST_F(ImportedRecordsTest, ARecordGivenAgainIsReadAgain) {

@@ -24,6 +24,10 @@ public:
     // A copy in the state this action is in (a prototype read from the data
     // gives a fresh action as its import would).
     virtual std::shared_ptr<SkillAction> clone() const = 0;
+    // Whether exec changes the action itself (what it added, for its undo).
+    // Such an action is copied for every holder of a record; the others only
+    // read their fields and are shared between the copies.
+    virtual bool keepsState() const { return false; }
     virtual std::string getSkillEffDesc(int row);
     virtual int getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row);
     virtual int getRowCount() { return 1; }
