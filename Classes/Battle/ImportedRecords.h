@@ -10,12 +10,12 @@ class SkillEffect;
 class TiXmlElement;
 
 // Skills, status effects and creature attributes made from their data
-// elements. Each element is read once per process: the skill or effect imported from it is kept as a
-// prototype (the element's user data points to it) and every later request
-// gets a copy equal to what a fresh import would give: actions that keep
-// state are copied, the read-only ones shared with the prototype. A new element,
-// even at a reused address, starts without user data, so a reloaded table
-// is read again.
+// elements. Each element is read once per process: what is imported from it
+// is kept (the element's user data points to it) and every later request
+// gets a copy equal to what a fresh import would give; actions that keep
+// state are copied, the read-only ones shared with the kept prototype. A new
+// element, even at a reused address, starts without user data, so a
+// reloaded table is read again.
 class ImportedRecords {
 public:
     // The attributes of a creature element as its import reads them; an
