@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
@@ -21,7 +23,6 @@
 #include "Model/Events/Events.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
-#include "Model/XmlRead.h"
 #include "platform/base/Random.h"
 
 namespace {
@@ -42,6 +43,10 @@ Property findProperty(const std::string& name) {
     auto it = properties().find(name);
     return it == properties().end() ? nullptr : it->second;
 }
+
+// The held effects as they were, for walks whose steps can change the map.
+// A unit holds a few, so the copy stays off the heap.
+using EffectSnapshot = boost::container::small_vector<std::pair<int, std::shared_ptr<SkillEffect>>, 8>;
 
 }  // namespace
 
@@ -115,21 +120,25 @@ bool Creature::checkPropertyByRate(const std::string& name) const {
 
 void Creature::import(const TiXmlElement* element) {
     if (!element) return;
-    xml::readInt(element, "id", m_creatureId);
-    xml::readString(element, "m_name", m_name);
-    if (xml::readInt(element, "hp", m_baseHp)) m_hp = m_baseHp;
-    xml::readInt(element, "rank", m_rank);
-    xml::readInt(element, "ad", m_ad);
-    xml::readInt(element, "ap", m_ap);
-    xml::readInt(element, "type", m_type);
-    xml::readInt(element, "special", m_special);
-    xml::readString(element, "pic", m_pic);
-    xml::readInt(element, "m_disattackable", m_attackable);
-    if (const TiXmlElement* skills = element->FirstChildElement("skills")) {
-        for (auto* entry = skills->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-            equipSkillById(xml::intOr(entry, "id", 0), 0);
-        }
+    // Read from the element once: every summon of a card imports it again.
+    const auto& fields = ImportedRecords::creature(element);
+    auto take = [](const auto& value, auto& field) {
+        if (value) field = *value;
+    };
+    take(fields.id, m_creatureId);
+    take(fields.name, m_name);
+    if (fields.hp) {
+        m_baseHp = *fields.hp;
+        m_hp = m_baseHp;
     }
+    take(fields.rank, m_rank);
+    take(fields.ad, m_ad);
+    take(fields.ap, m_ap);
+    take(fields.type, m_type);
+    take(fields.special, m_special);
+    take(fields.pic, m_pic);
+    take(fields.disattackable, m_attackable);
+    for (int skillId : fields.skillIds) equipSkillById(skillId, 0);
     readAbilityList(element->FirstChildElement("ability"), m_ability);
     readAbilityList(element->FirstChildElement("rageAbility"), m_rageAbility);
     readAbilityList(element->FirstChildElement("deathAbility"), m_deathAbility);
@@ -234,12 +243,21 @@ int Creature::getAllCanCastSkill(std::map<int, std::list<std::shared_ptr<Skill>>
 }
 
 std::shared_ptr<Skill> Creature::getCanCastSkillRand() {
-    std::map<int, std::list<std::shared_ptr<Skill>>> groups;
-    if (getAllCanCastSkill(groups) == 0) return nullptr;
-    auto& costliest = groups.rbegin()->second;
-    auto it = costliest.begin();
-    std::advance(it, engine::Random::next() % static_cast<long>(costliest.size()));
-    return *it;
+    // The costliest group of getAllCanCastSkill, in slot order, without
+    // building the groups: one is drawn from it on every computer move.
+    boost::container::small_vector<const std::shared_ptr<Skill>*, 6> costliest;
+    int top = 0;
+    for (const auto& [slot, skill] : m_skills) {
+        if (!skill || !skill->canCast(this)) continue;
+        int cost = skill->getTotalCost();
+        if (costliest.empty() || cost > top) {
+            costliest.clear();
+            top = cost;
+        }
+        if (cost == top) costliest.push_back(&skill);
+    }
+    if (costliest.empty()) return nullptr;
+    return *costliest[engine::Random::next() % static_cast<long>(costliest.size())];
 }
 
 // ---- HP, notices and abilities ----
@@ -266,7 +284,7 @@ void Creature::runAbility(const ActionList& actions) {
     context.kind = CK_ABILITY;
     context.unit = this;
     // A copy: an action may change the list it came from.
-    ActionList running = actions;
+    ActionSnapshot running(actions.begin(), actions.end());
     for (auto& action : running) action->exec(this, context, 0, m_objectId, false);
 }
 
@@ -412,7 +430,7 @@ void Creature::onNextRound() {
 }
 
 void Creature::onNextActionPerRound() {
-    EffectMap snapshot = m_effects;
+    EffectSnapshot snapshot(m_effects.begin(), m_effects.end());
     for (auto& [id, effect] : snapshot) {
         // Effects removed by an earlier effect's actions in this pass are skipped.
         auto held = findEffect(id);
@@ -449,7 +467,7 @@ void Creature::dieAsCreature() {
     ActionList deathActions;
     deathActions.swap(m_deathAbility);
     runAbility(deathActions);
-    EffectMap effects = m_effects;
+    EffectSnapshot effects(m_effects.begin(), m_effects.end());
     for (auto& [id, effect] : effects) {
         if (!effect) continue;
         effect->m_effectRate = m_skillEffectRate;

@@ -8,12 +8,14 @@
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
+#include "Model/XmlRead.h"
 
 namespace {
 
 struct Prototypes {
     std::unique_ptr<Skill> skill;
     std::unique_ptr<SkillEffect> effect;
+    std::unique_ptr<ImportedRecords::CreatureFields> creature;
 };
 
 // Never shrinks: an element keeps a pointer into it for as long as it lives.
@@ -34,9 +36,13 @@ Prototypes& prototypesOf(const TiXmlElement* element) {
     return fresh;
 }
 
+// A copy's actions: its own copy of each that keeps state, the prototype's
+// for the rest, which every copy only reads.
 template <class List>
 void cloneActions(List& actions) {
-    for (auto& action : actions) action = action->clone();
+    for (auto& action : actions) {
+        if (action->keepsState()) action = action->clone();
+    }
 }
 
 // Marks a prototype's id until its import sets one.
@@ -50,6 +56,18 @@ const Skill& skillPrototype(const TiXmlElement* element) {
         kept->import(element);
     }
     return *kept;
+}
+
+std::optional<int> intAttribute(const TiXmlElement* element, const char* name) {
+    int value = 0;
+    if (!xml::readInt(element, name, value)) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> textAttribute(const TiXmlElement* element, const char* name) {
+    const char* value = element->Attribute(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
 }
 
 }  // namespace
@@ -86,4 +104,27 @@ std::shared_ptr<SkillEffect> ImportedRecords::newEffect(const TiXmlElement* elem
     cloneActions(effect->m_activePerRound);
     cloneActions(effect->m_deathActive);
     return effect;
+}
+
+const ImportedRecords::CreatureFields& ImportedRecords::creature(const TiXmlElement* element) {
+    auto& kept = prototypesOf(element).creature;
+    if (kept) return *kept;
+    kept = std::make_unique<CreatureFields>();
+    CreatureFields& fields = *kept;
+    fields.id = intAttribute(element, "id");
+    fields.name = textAttribute(element, "m_name");
+    fields.hp = intAttribute(element, "hp");
+    fields.rank = intAttribute(element, "rank");
+    fields.ad = intAttribute(element, "ad");
+    fields.ap = intAttribute(element, "ap");
+    fields.type = intAttribute(element, "type");
+    fields.special = intAttribute(element, "special");
+    fields.pic = textAttribute(element, "pic");
+    fields.disattackable = intAttribute(element, "m_disattackable");
+    if (const TiXmlElement* skills = element->FirstChildElement("skills")) {
+        for (auto* entry = skills->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+            fields.skillIds.push_back(xml::intOr(entry, "id", 0));
+        }
+    }
+    return fields;
 }

@@ -1,19 +1,40 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class Skill;
 class SkillEffect;
 class TiXmlElement;
 
-// Skills and status effects made from their data elements. Each element is
-// read once per process: the skill or effect imported from it is kept as a
-// prototype (the element's user data points to it) and every later request
-// gets a deep copy, equal to what a fresh import would give. A new element,
-// even at a reused address, starts without user data, so a reloaded table
-// is read again.
+// Skills, status effects and creature attributes made from their data
+// elements. Each element is read once per process: what is imported from it
+// is kept (the element's user data points to it) and every later request
+// gets a copy equal to what a fresh import would give; actions that keep
+// state are copied, the read-only ones shared with the kept prototype. A new
+// element, even at a reused address, starts without user data, so a
+// reloaded table is read again.
 class ImportedRecords {
 public:
+    // The attributes of a creature element as its import reads them; an
+    // absent one is empty and leaves the unit's field as it was.
+    struct CreatureFields {
+        std::optional<int> id;
+        std::optional<std::string> name;
+        std::optional<int> hp;
+        std::optional<int> rank;
+        std::optional<int> ad;
+        std::optional<int> ap;
+        std::optional<int> type;
+        std::optional<int> special;
+        std::optional<std::string> pic;
+        std::optional<int> disattackable;
+        // The ids of the "skills" entries in order, 0 for an entry without one.
+        std::vector<int> skillIds;
+    };
+
     // A new skill imported from the element; empty without one.
     static std::shared_ptr<Skill> newSkill(const TiXmlElement* element);
     // Fills a skill as an import from the element would (the element must exist).
@@ -22,4 +43,6 @@ public:
     static std::shared_ptr<SkillEffect> newEffect(const TiXmlElement* element);
     // The kept effect of the element, for reading only (the element must exist).
     static const SkillEffect& effect(const TiXmlElement* element);
+    // The creature attributes of the element (the element must exist).
+    static const CreatureFields& creature(const TiXmlElement* element);
 };

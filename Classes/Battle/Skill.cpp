@@ -104,7 +104,7 @@ void Skill::cast(const std::shared_ptr<Creature>& caster, int targetKind, int ta
     SkillActionContex context;
     context.kind = CK_SKILL;
     context.skill = this;
-    auto actions = m_actions;
+    ActionSnapshot actions(m_actions.begin(), m_actions.end());
     for (auto& action : actions) action->exec(caster.get(), context, targetKind, target, false);
 
     auto mana = EV_ManaChange::create();

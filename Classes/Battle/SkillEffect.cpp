@@ -54,7 +54,7 @@ void SkillEffect::run(const ActionList& actions, Creature* unit, bool undo) {
     context.kind = CK_EFFECT;
     context.effect = this;
     // A copy: an action may remove this effect and empty its lists.
-    ActionList running = actions;
+    ActionSnapshot running(actions.begin(), actions.end());
     for (auto& action : running) action->exec(unit, context, 0, 0, undo);
 }
 
@@ -129,7 +129,7 @@ void SkillEffect::onRemove(Creature* holder) {
 }
 
 void SkillEffect::setActionPerRound() {
-    ActionList running = m_activePerRound;
+    ActionSnapshot running(m_activePerRound.begin(), m_activePerRound.end());
     SkillActionContex context;
     context.kind = CK_EFFECT;
     context.effect = this;

@@ -21,6 +21,8 @@ namespace {
 // The roles as they were, for walks whose steps can change the team. A side
 // holds a role or two, so the copy stays off the heap.
 using RoleSnapshot = boost::container::small_vector<std::shared_ptr<Role>, 4>;
+// The creatures in slot order, dead ones too, as they were before a walk.
+using CreatureSnapshot = boost::container::small_vector<std::shared_ptr<Creature>, Team::s_slots>;
 
 bool alive(const std::shared_ptr<Creature>& creature) {
     return creature && !creature->isDie();
@@ -143,7 +145,7 @@ void Team::addTeamEffect(int effectId, Creature* caster, bool creatureOnly, int 
 
     bool required = requirements && !requirements->empty();
     if (!creatureOnly && !required) {
-        auto roles = m_roles;
+        RoleSnapshot roles(m_roles.begin(), m_roles.end());
         for (auto& role : roles) {
             if (role) role->addEffect(effectId, caster, nullptr);
         }
@@ -246,11 +248,12 @@ void Team::resetRound() {
     }
     effectNextRound();
     // The dead take no part in the round; they leave at the clean-up.
-    auto creatures = m_creatures;
-    for (auto& [slot, creature] : creatures) {
+    CreatureSnapshot creatures;
+    for (const auto& [slot, creature] : m_creatures) creatures.push_back(creature);
+    for (auto& creature : creatures) {
         if (alive(creature)) creature->onNextActionPerRound();
     }
-    for (auto& [slot, creature] : creatures) {
+    for (auto& creature : creatures) {
         if (alive(creature)) creature->onNextRound();
     }
     cleanupDieCreature();

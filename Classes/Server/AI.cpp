@@ -56,9 +56,7 @@ void AI::onEventS2CChangeTurn(NTF_ChangeTurn* notice) {
     if (!role || notice->roleId != role->m_objectId || role->isDie() || !m_server) return;
     // Played once the notice has reached everybody, from the server's loop:
     // the turn that follows this one must not nest inside it.
-    m_server->deferComputerTurn([self = weak_from_this(), roleId = notice->roleId] {
-        if (auto ai = self.lock()) ai->takeTurn(roleId);
-    });
+    m_server->deferComputerTurn(weak_from_this(), notice->roleId);
 }
 
 void AI::takeTurn(int roleId) {

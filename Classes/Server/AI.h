@@ -34,6 +34,9 @@ public:
 
     void onEventS2CChangeTurn(NTF_ChangeTurn* notice);
     void onEventS2CSelectTarget(NTF_SelectTarget* question);
+    // The turn a notice announced, when it is still the role's to play (the
+    // server runs it once the notice has reached everybody).
+    void takeTurn(int roleId);
     // One computer turn of the role: at most one skill, then a swap,
     // repeated while the swaps earn extra moves.
     virtual void run(std::shared_ptr<Battle>& battle, std::shared_ptr<Team>& team,
@@ -62,8 +65,6 @@ protected:
 
 private:
     BattleSvr* battleSvr();
-    // The turn a notice announced, when it is still the role's to play.
-    void takeTurn(int roleId);
     std::shared_ptr<Skill> chooseSkill(const Battle& battle, Role& role);
     void castSkill(const Battle& battle, const Role& role, const Skill& skill);
     // The best swap on the board, resolved and applied; false when the

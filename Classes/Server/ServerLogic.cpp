@@ -72,9 +72,8 @@ void ServerLogic::receiveClientEvent(GameEvent* event) {
     runDeferredTurns();
 }
 
-void ServerLogic::deferComputerTurn(std::function<void()> turn) {
-    if (!turn) return;
-    m_deferredTurns.push_back(std::move(turn));
+void ServerLogic::deferComputerTurn(const std::weak_ptr<AI>& computer, int roleId) {
+    m_deferredTurns.push_back({computer, roleId});
     runDeferredTurns();
 }
 
@@ -85,9 +84,9 @@ void ServerLogic::runDeferredTurns() {
     Busy busy(*this);
     while (!m_deferredTurns.empty() && m_turnsThisTick < s_computerTurnsPerTick) {
         ++m_turnsThisTick;
-        auto turn = std::move(m_deferredTurns.front());
+        DeferredTurn turn = std::move(m_deferredTurns.front());
         m_deferredTurns.pop_front();
-        turn();
+        if (auto computer = turn.computer.lock()) computer->takeTurn(turn.roleId);
     }
 }
 

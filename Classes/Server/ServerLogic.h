@@ -9,6 +9,7 @@
 
 #include "Model/EventOperator.h"
 
+class AI;
 class GameEvent;
 class INetWork;
 class ISubSystem;
@@ -66,7 +67,7 @@ public:
     // that hands it to the computer, and one that the computer would play on
     // for ever (heroes of billions of HP) goes on at the following ticks
     // instead of freezing the game inside one request.
-    void deferComputerTurn(std::function<void()> turn);
+    void deferComputerTurn(const std::weak_ptr<AI>& computer, int roleId);
     static constexpr int s_computerTurnsPerTick = 256;
     size_t pendingComputerTurns() const { return m_deferredTurns.size(); }
 
@@ -91,6 +92,12 @@ private:
     std::map<std::string, std::shared_ptr<ISubSystem>> m_subSystems;
     // Deliveries in progress; deferred turns run when it falls to 0.
     int m_busy = 0;
-    std::deque<std::function<void()>> m_deferredTurns;
+    // The computer and the role whose turn was announced; a computer gone
+    // by then plays nothing.
+    struct DeferredTurn {
+        std::weak_ptr<AI> computer;
+        int roleId = 0;
+    };
+    std::deque<DeferredTurn> m_deferredTurns;
     int m_turnsThisTick = 0;
 };

@@ -2,6 +2,7 @@
 #include <tinyxml.h>
 
 #include "Battle/Actions/SkillAction.h"
+#include "Battle/Creature.h"
 #include "Battle/ImportedRecords.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
@@ -34,10 +35,26 @@ TEST_F(ImportedRecordsTest, EffectsFromOneElementKeepTheirActionsApart) {
     EXPECT_EQ(second->m_attackAdd, 0);
 }
 
+// Raising attack up to a value adds a different amount to each holder; the
+// undo must take back the holder's own.
+TEST_F(ImportedRecordsTest, RaisesToAValueAreUndoneByHolder) {
+    m_tables->addPlainEffect(62, 3, 1, 1, R"(<Active><AddAttackTo value="20"/></Active>)");
+    auto weak = place(2, 0, 5);
+    auto strong = place(2, 1, 12);
+    weak->addEffect(62, m_hero1.get(), nullptr);
+    strong->addEffect(62, m_hero1.get(), nullptr);
+    EXPECT_EQ(weak->m_attackAdd, 15);
+    EXPECT_EQ(strong->m_attackAdd, 8);
+    weak->removeEffect(62, true);
+    EXPECT_EQ(weak->m_attackAdd, 0);
+    strong->removeEffect(62, true);
+    EXPECT_EQ(strong->m_attackAdd, 0);
+}
+
 TEST_F(ImportedRecordsTest, ACopyReadsAsAFreshImport) {
     m_tables->addSkill(R"(<skill id="70" m_name="Flare" cast_type="monster" ragion_type="1">
         <Costs><Cost type="red" value="3"/></Costs>
-        <Active><Damage value="9"/><Heal value="2"/></Active></skill>)");
+        <Active><Damage value="9"/><Heal value="2"/><AddProperty name="m_attackAdd" value="1"/></Active></skill>)");
     for (int round = 0; round < 2; ++round) {
         auto copy = ImportedRecords::newSkill(m_tables->skill(70));
         Skill fresh;
@@ -54,7 +71,8 @@ TEST_F(ImportedRecordsTest, ACopyReadsAsAFreshImport) {
     }
     auto a = ImportedRecords::newSkill(m_tables->skill(70));
     auto b = ImportedRecords::newSkill(m_tables->skill(70));
-    EXPECT_NE(a->m_actions[0], b->m_actions[0]) << "each copy holds actions of its own";
+    EXPECT_NE(a->m_actions[2], b->m_actions[2])
+        << "an action that remembers what it added is each copy's own";
 }
 
 TEST_F(ImportedRecordsTest, ARecordGivenAgainIsReadAgain) {
@@ -91,4 +109,41 @@ TEST_F(ImportedRecordsTest, DecodedSkillTakesItsTableRowAndKeepsItsWireId) {
     ImportedRecords::importSkill(unnamed, &row);
     EXPECT_EQ(unnamed.m_id, 72);
     EXPECT_EQ(unnamed.m_name, "Nameless");
+}
+
+// Each summon of a card imports its element again: every import must read
+// as the first, absent attributes leaving the unit's own values, and every
+// unit getting skills of its own.
+TEST_F(ImportedRecordsTest, CreatureImportsOfOneElementReadAlike) {
+    m_tables->addSkill(R"(<skill id="73" m_name="Claw" cast_type="monster"/>)");
+    m_tables->addCreature(R"(<creature id="400" m_name="Wolf" hp="30" ad="7" type="3" pic="wolf.png">
+        <skills><skill id="73"/><skill/></skills></creature>)");
+    std::vector<std::shared_ptr<Creature>> units;
+    for (int copy = 0; copy < 2; ++copy) {
+        auto unit = std::make_shared<Creature>();
+        unit->m_rank = 4;
+        unit->m_ap = 55;
+        unit->import(m_tables->creature(400));
+        EXPECT_EQ(unit->m_creatureId, 400);
+        EXPECT_EQ(unit->m_name, "Wolf");
+        EXPECT_EQ(unit->m_baseHp, 30);
+        EXPECT_EQ(unit->m_hp, 30);
+        EXPECT_EQ(unit->m_ad, 7);
+        EXPECT_EQ(unit->m_type, 3);
+        EXPECT_EQ(unit->m_pic, "wolf.png");
+        EXPECT_EQ(unit->m_rank, 4) << "absent: kept";
+        EXPECT_EQ(unit->m_ap, 55) << "absent: kept";
+        ASSERT_EQ(unit->m_skills.size(), 1u);
+        EXPECT_EQ(unit->m_skills.at(1)->m_id, 73);
+        units.push_back(unit);
+    }
+    EXPECT_NE(units[0]->m_skills.at(1), units[1]->m_skills.at(1));
+
+    m_tables->addCreature(R"(<creature id="400" m_name="Old Wolf" hp="12"/>)");
+    Creature reloaded;
+    reloaded.import(m_tables->creature(400));
+    EXPECT_EQ(reloaded.m_name, "Old Wolf");
+    EXPECT_EQ(reloaded.m_baseHp, 12);
+    EXPECT_EQ(reloaded.m_ad, 0);
+    EXPECT_TRUE(reloaded.m_skills.empty());
 }

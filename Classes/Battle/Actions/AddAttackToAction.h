@@ -9,6 +9,7 @@ public:
 
     void exec(Creature* unit, SkillActionContex& ctx, int targetType, int targetId, bool undo) override;
     int import(const TiXmlElement* element) override;
+    bool keepsState() const override { return true; }
 
     int m_value = 0;
     double m_apRate = 0;

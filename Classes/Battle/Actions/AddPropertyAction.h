@@ -15,6 +15,7 @@ public:
     std::string getSkillEffDesc(int row) override;
     int getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row) override;
     std::string getTrigerKey() override { return m_property; }
+    bool keepsState() const override { return true; }
 
     std::string m_property;
     std::string m_value;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,10 @@ public:
     // A copy in the state this action is in (a prototype read from the data
     // gives a fresh action as its import would).
     virtual std::shared_ptr<SkillAction> clone() const = 0;
+    // Whether exec changes the action itself (what it added, for its undo).
+    // Such an action is copied for every holder of a record; the others only
+    // read their fields and are shared between the copies.
+    virtual bool keepsState() const { return false; }
     virtual std::string getSkillEffDesc(int row);
     virtual int getSkillEffValue(Creature* unit, SkillActionContex& ctx, int row);
     virtual int getRowCount() { return 1; }
@@ -31,6 +37,10 @@ public:
 
     bool m_show = false;
 };
+
+// An action list as it was, for runs whose actions can change the list they
+// came from. Lists hold a few actions, so the copy stays off the heap.
+using ActionSnapshot = boost::container::small_vector<std::shared_ptr<SkillAction>, 8>;
 
 // The name and prototype plumbing of one action kind.
 template <class Derived, class Base = SkillAction>
