@@ -41,12 +41,9 @@ bool onBoard(const CCXY& c) {
     return CLogicBejeweledBoard::onBoard(c.x, c.y);
 }
 
-// A wave of one step; moved in, as a braced list would copy it.
+// A wave of one step, moved into its place in W.
 void appendWave(CCWaves& W, CCAnalysis&& step) {
-    CCWave wave;
-    wave.reserve(1);
-    wave.push_back(std::move(step));
-    W.push_back(std::move(wave));
+    W.emplace_back().push_back(std::move(step));
 }
 
 void appendSwapWave(CCWaves& W, const CCXY& a, const CCXY& b) {
@@ -393,12 +390,14 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
     // Only seats are left in S5 among the exploded cells: their new stone stays.
     setZ(S6.explode, S5.combine, 4);
     CCAnalysis S8 = drop();
-    CCWave wave;
-    wave.reserve(3);
-    if (!S4.eliminate.empty()) wave.push_back(std::move(S4));
-    if (!S5.combine.empty()) wave.push_back(std::move(S5));
-    if (!S6.explode.empty()) wave.push_back(std::move(S6));
-    if (!wave.empty()) W.push_back(std::move(wave));
+    int steps = !S4.eliminate.empty() + !S5.combine.empty() + !S6.explode.empty();
+    if (steps) {
+        CCWave& wave = W.emplace_back();
+        wave.reserve(steps);
+        if (!S4.eliminate.empty()) wave.push_back(std::move(S4));
+        if (!S5.combine.empty()) wave.push_back(std::move(S5));
+        if (!S6.explode.empty()) wave.push_back(std::move(S6));
+    }
     if (!S8.drop.empty()) appendWave(W, std::move(S8));
 }
 
