@@ -41,12 +41,9 @@ bool onBoard(const CCXY& c) {
     return CLogicBejeweledBoard::onBoard(c.x, c.y);
 }
 
-// A wave of one step; moved in, as a braced list would copy it.
+// A wave of one step, moved into its place in W.
 void appendWave(CCWaves& W, CCAnalysis&& step) {
-    CCWave wave;
-    wave.reserve(1);
-    wave.push_back(std::move(step));
-    W.push_back(std::move(wave));
+    W.emplace_back().push_back(std::move(step));
 }
 
 void appendSwapWave(CCWaves& W, const CCXY& a, const CCXY& b) {
@@ -267,18 +264,20 @@ void CBejeweledBoardS::explodeBejeweled(CCWaves& W, const CCXYZTO& record) {
     analysisBejeweled(W);
 }
 
+// Each pass reads the board once: the line search and the quiet board's
+// move check share its grid and colour planes.
 void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
     for (;;) {
-        Matrix colour;
-        getColourMatrix(colour);
+        PaddedGrid grid = colourGrid();
+        ColourPlanes planes(grid);
         CCAnalysis S4;
         S4.type = AT_ELIMINATE;
-        CLogicBejeweledBoard::seekEliminate(colour, S4.eliminate);
+        CLogicBejeweledBoard::seekEliminate(grid, planes, S4.eliminate);
         if (!S4.eliminate.empty()) {
             doAnalysisBejeweled(S4, W);
             continue;
         }
-        if (CBejeweledSearch::hasEliminateMove(colour)) return;
+        if (CBejeweledSearch::hasEliminateMove(grid, planes)) return;
         randInit();
         CCAnalysis reshuffle;
         reshuffle.type = AT_RESHUFFLE;
@@ -290,9 +289,16 @@ void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
 }
 
 bool CBejeweledBoardS::hasMove() const {
-    Matrix colour;
-    getColourMatrix(colour);
-    return CBejeweledSearch::hasEliminateMove(colour);
+    PaddedGrid grid = colourGrid();
+    return CBejeweledSearch::hasEliminateMove(grid, ColourPlanes(grid));
+}
+
+PaddedGrid CBejeweledBoardS::colourGrid() const {
+    PaddedGrid grid;
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) grid.set(x, y, m_cells[index(x, y)].getColour());
+    }
+    return grid;
 }
 
 std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateBest(int colour, const ColorAdvice* advice) const {
@@ -384,12 +390,14 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
     // Only seats are left in S5 among the exploded cells: their new stone stays.
     setZ(S6.explode, S5.combine, 4);
     CCAnalysis S8 = drop();
-    CCWave wave;
-    wave.reserve(3);
-    if (!S4.eliminate.empty()) wave.push_back(std::move(S4));
-    if (!S5.combine.empty()) wave.push_back(std::move(S5));
-    if (!S6.explode.empty()) wave.push_back(std::move(S6));
-    if (!wave.empty()) W.push_back(std::move(wave));
+    int steps = !S4.eliminate.empty() + !S5.combine.empty() + !S6.explode.empty();
+    if (steps) {
+        CCWave& wave = W.emplace_back();
+        wave.reserve(steps);
+        if (!S4.eliminate.empty()) wave.push_back(std::move(S4));
+        if (!S5.combine.empty()) wave.push_back(std::move(S5));
+        if (!S6.explode.empty()) wave.push_back(std::move(S6));
+    }
     if (!S8.drop.empty()) appendWave(W, std::move(S8));
 }
 
@@ -549,8 +557,18 @@ void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
 CCAnalysis CBejeweledBoardS::drop() {
     CCAnalysis S8;
     S8.type = AT_DROP;
-    S8.drop.reserve(kBoardSize);
+    // Only columns with a gap get a group; room for just those keeps the
+    // allocation small.
+    bool gap[kBoardSize] = {};
+    int columns = 0;
     for (int x = 0; x < kBoardSize; ++x) {
+        for (int y = 0; y < kBoardSize && !gap[x]; ++y) gap[x] = !cell(x, y);
+        columns += gap[x];
+    }
+    if (!columns) return S8;
+    S8.drop.reserve(columns);
+    for (int x = 0; x < kBoardSize; ++x) {
+        if (!gap[x]) continue;
         // Filled in place: a column's moves are held inline.
         auto& moves = S8.drop.emplace_back();
         int drawn = 0;
@@ -567,7 +585,6 @@ CCAnalysis CBejeweledBoardS::drop() {
             cell(x, y) = CBejeweledS::bejeweledWithRand(m_demo);
             moves.push_back({x, -++drawn, x, y, cell(x, y).getTID(), cell(x, y).oid, true});
         }
-        if (moves.empty()) S8.drop.pop_back();
     }
     return S8;
 }

@@ -95,6 +95,7 @@ private:
     static int index(int x, int y) { return kBoardSize * y + x; }
     CBejeweledS& cell(int x, int y) { return m_cells[index(x, y)]; }
     bool hasMove() const;
+    PaddedGrid colourGrid() const;
     void drawBoard();
     bool drawsPair(int x, int y) const;
     // One cascade pass over the matched cells of S4.

@@ -15,8 +15,8 @@ constexpr int kGrayLine = 3;
 // may make a line, in the search order: rows 0 to 5, columns 0 to 5, the
 // right neighbour before the one below. Stops early when visit returns true.
 template <typename Visit>
-bool forEachSwap(const PaddedGrid& grid, Visit visit) {
-    SwapFilter filter{ColourPlanes(grid)};
+bool forEachSwap(const ColourPlanes& planes, Visit visit) {
+    SwapFilter filter{planes};
     uint64_t right = filter.rightSwaps(), down = filter.downSwaps();
     for (uint64_t cells = right | down; cells; cells &= cells - 1) {
         int bit = __builtin_ctzll(cells);
@@ -40,7 +40,7 @@ public:
     }
 
     std::optional<CCXYZ2> run() {
-        forEachSwap(m_grid, [this](int x1, int y1, int x2, int y2) {
+        forEachSwap(ColourPlanes(m_grid), [this](int x1, int y1, int x2, int y2) {
             trySwap(x1, y1, x2, y2);
             return false;
         });
@@ -94,7 +94,12 @@ std::optional<CCXYZ2> CBejeweledSearch::seekEliminateBest(const Matrix& colour, 
 
 bool CBejeweledSearch::hasEliminateMove(const Matrix& colour) {
     PaddedGrid grid(colour);
-    return forEachSwap(grid, [&grid](int x1, int y1, int x2, int y2) {
+    return hasEliminateMove(grid, ColourPlanes(grid));
+}
+
+bool CBejeweledSearch::hasEliminateMove(const PaddedGrid& colour, const ColourPlanes& planes) {
+    PaddedGrid grid = colour;
+    return forEachSwap(planes, [&grid](int x1, int y1, int x2, int y2) {
         grid.exchange(x1, y1, x2, y2);
         bool line = CLogicBejeweledBoard::isEliminateCount(grid, x1, y1) > 0 ||
                     CLogicBejeweledBoard::isEliminateCount(grid, x2, y2) > 0;

@@ -5,6 +5,8 @@
 #include "Battle/Board/BejeweledBits.h"
 #include "Battle/Board/CEliminateInfo.h"
 #include "Battle/Board/ColorAdvice.h"
+#include "Battle/Board/ColourPlanes.h"
+#include "Battle/Board/PaddedGrid.h"
 #include "Model/Board/CCXYZ2.h"
 
 // The best-move search over a board's colour and use matrices (m[y][x], 0
@@ -21,6 +23,8 @@ public:
                                                    const ColorAdvice* advice);
     // Whether any swap of two neighbouring cells makes a line. Draws nothing.
     static bool hasEliminateMove(const Matrix& colour);
+    // The same on a padded colour grid and its colour planes.
+    static bool hasEliminateMove(const PaddedGrid& colour, const ColourPlanes& planes);
 
     // Whether some line of the candidate has at least count stones (its
     // centre and its cells, read from the use matrix) sharing a use bit with bits.

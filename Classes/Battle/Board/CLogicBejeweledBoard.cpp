@@ -108,7 +108,12 @@ void CLogicBejeweledBoard::seekEliminate(const Matrix& m, CCXYZTOGroups& groups)
 // Only cells through which a line may pass can start a flood; a quiet
 // board has none.
 void CLogicBejeweledBoard::seekEliminate(const PaddedGrid& m, CCXYZTOGroups& groups) {
-    uint64_t starts = ColourPlanes(m).lineCells();
+    seekEliminate(m, ColourPlanes(m), groups);
+}
+
+void CLogicBejeweledBoard::seekEliminate(const PaddedGrid& m, const ColourPlanes& planes,
+                                         CCXYZTOGroups& groups) {
+    uint64_t starts = planes.lineCells();
     if (!starts) return;
     Flood flood(m, groups);
     for (; starts; starts &= starts - 1) {

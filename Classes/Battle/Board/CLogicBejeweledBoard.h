@@ -4,6 +4,7 @@
 
 #include "Battle/Board/BejeweledBits.h"
 #include "Battle/Board/CEliminateInfo.h"
+#include "Battle/Board/ColourPlanes.h"
 #include "Battle/Board/PaddedGrid.h"
 #include "Model/Board/CCXY.h"
 #include "Model/Board/CCXYZTO.h"
@@ -31,6 +32,8 @@ public:
     // The same from every cell not yet in a group, rows 0 to 5, columns 0 to 5.
     static void seekEliminate(const Matrix& m, CCXYZTOGroups& groups);
     static void seekEliminate(const PaddedGrid& m, CCXYZTOGroups& groups);
+    // The same with the grid's colour planes already built.
+    static void seekEliminate(const PaddedGrid& m, const ColourPlanes& planes, CCXYZTOGroups& groups);
     // The same from each cell of the list whose z is 0.
     static void seekEliminate(const Matrix& m, CCXYZTOGroups& groups, const CCXYZTOGroup& cells);
     // The same from each listed cell not yet in a group.

@@ -1,12 +1,19 @@
 #include "Battle/Board/ColourPlanes.h"
 
+// Most stones carry one colour bit and go straight to their plane; only
+// wildcards walk their bits.
 ColourPlanes::ColourPlanes(const PaddedGrid& m) {
     for (int y = 0; y < kBoardSize; ++y) {
+        const int* row = &m.v[y + PaddedGrid::kBorder][PaddedGrid::kBorder];
         for (int x = 0; x < kBoardSize; ++x) {
-            unsigned c = static_cast<unsigned>(m.at(x, y));
+            unsigned c = static_cast<unsigned>(row[x]);
             uint64_t cell = uint64_t{1} << bitOf(x, y);
             m_present |= c;
-            if (c & (c - 1)) m_several |= cell;
+            if (!(c & (c - 1))) {
+                if (c) m_planes[__builtin_ctz(c)] |= cell;
+                continue;
+            }
+            m_several |= cell;
             for (; c; c &= c - 1) m_planes[__builtin_ctz(c)] |= cell;
         }
     }

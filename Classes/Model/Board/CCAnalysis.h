@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "Model/Board/CBBInit.h"
 #include "Model/Board/CCXY.h"
 #include "Model/Board/CCXYTOMoveOr.h"
@@ -43,6 +45,7 @@ struct CCAnalysis {
     }
 };
 
-// A move's result: waves shown one after the other, each a list of steps shown together.
-using CCWave = std::vector<CCAnalysis>;
+// A move's result: waves shown one after the other, each a list of steps
+// shown together. Most waves hold one step, kept in place.
+using CCWave = boost::container::small_vector<CCAnalysis, 1>;
 using CCWaves = std::vector<CCWave>;

@@ -179,14 +179,14 @@ InputStream& operator>>(InputStream& in, NTF_BBAnalysis& notice) {
     int waveCount = in.readCount(kNoticeError);
     notice.waves.reserve(std::min(waveCount, kReservedWaves));
     for (int w = 0; w < waveCount; ++w) {
-        CCWave wave;
+        // Read in place; a step or wave the screen has no use for is dropped again.
+        CCWave& wave = notice.waves.emplace_back();
         int stepCount = in.readCount(kNoticeError);
         wave.reserve(std::min(stepCount, kReservedSteps));
         for (int s = 0; s < stepCount; ++s) {
-            // Read in place; a step the screen has no use for is dropped again.
             if (!readStep(in, wave.emplace_back())) wave.pop_back();
         }
-        if (!wave.empty()) notice.waves.push_back(std::move(wave));
+        if (wave.empty()) notice.waves.pop_back();
     }
     return in;
 }
