@@ -18,6 +18,7 @@
 #include "Client/CultivateScene/CultivateScene.h"
 #include "Client/CultivateScene/LootScene.h"
 #include "Client/ShopScene/ShopScene.h"
+#include "Client/Support/StripTouches.h"
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
@@ -26,6 +27,8 @@
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
+using striptouches::press;
+using striptouches::stripCard;
 
 namespace {
 
@@ -61,24 +64,8 @@ protected:
     void loadStrip(CultivateScene* screen) {
         for (int k = 0; k < 10 && screen->isLoading(); ++k) frames(1);
     }
-    static CreatureCard* stripCard(CultivateScene* screen, int cardSlot) {
-        for (const MenuCard& entry : screen->getStrip())
-            if (entry.m_card && entry.m_card->getCardData()->m_slot == cardSlot) return entry.m_card.get();
-        return nullptr;
-    }
     std::vector<int> record() { return logic().trainingRecord(); }
 
-    // Finger down, moved in small steps through each point, lifted at the last.
-    static void press(const Point& start, const std::vector<Point>& through) {
-        TouchDispatcher* touches = TouchDispatcher::getInstance();
-        touches->touchBegan(0, start);
-        Point at = start;
-        for (const Point& next : through) {
-            for (int k = 1; k <= 10; ++k) touches->touchMoved(0, at + (next - at) * (k / 10.0f));
-            at = next;
-        }
-        touches->touchEnded(0, at);
-    }
     // A strip card is picked up by a move straight up off it.
     static void pressFromStrip(CreatureCard* card, const Point& to) {
         ASSERT_TRUE(card);

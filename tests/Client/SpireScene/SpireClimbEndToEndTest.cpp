@@ -18,6 +18,7 @@
 #include "Client/SpireScene/SpireItem.h"
 #include "Client/SpireScene/SpirePreScene.h"
 #include "Client/SpireScene/SpireScene.h"
+#include "Client/Support/StripTouches.h"
 #include "Model/CardData.h"
 #include "Model/Events/Events.h"
 #include "platform/base/Random.h"
@@ -26,6 +27,8 @@
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
+using striptouches::press;
+using striptouches::stripCard;
 
 namespace {
 
@@ -58,25 +61,10 @@ protected:
         }
         return true;
     }
-    static CreatureCard* stripCard(SpireScene* tower, int cardSlot) {
-        for (const MenuCard& entry : tower->getStrip())
-            if (entry.m_card && entry.m_card->getCardData()->m_slot == cardSlot) return entry.m_card.get();
-        return nullptr;
-    }
     static std::vector<int> team(SpireScene* tower) {
         std::vector<int> slots;
         for (int s = 1; s <= SpireScene::kSlots; ++s) slots.push_back(tower->getSlot(s)->getCardSlot());
         return slots;
-    }
-    static void press(const Point& start, const std::vector<Point>& through) {
-        TouchDispatcher* touches = TouchDispatcher::getInstance();
-        touches->touchBegan(0, start);
-        Point at = start;
-        for (const Point& next : through) {
-            for (int k = 1; k <= 10; ++k) touches->touchMoved(0, at + (next - at) * (k / 10.0f));
-            at = next;
-        }
-        touches->touchEnded(0, at);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "Client/ShopScene/ShopScene.h"
 #include "Client/SpireScene/SpireItem.h"
 #include "Client/SpireScene/SpireScene.h"
+#include "Client/Support/StripTouches.h"
 #include "Model/CardData.h"
 #include "Model/GameRes.h"
 #include "platform/director/Director.h"
@@ -20,6 +21,7 @@
 #include "platform/touch/TouchDispatcher.h"
 
 using namespace engine;
+using striptouches::stripCard;
 
 namespace {
 
@@ -55,26 +57,13 @@ protected:
     void loadStrip(SpireScene* tower) {
         for (int k = 0; k < 1000 && tower->isLoading(); ++k) frames(1);
     }
-    static CreatureCard* stripCard(SpireScene* tower, int cardSlot) {
-        for (const MenuCard& entry : tower->getStrip())
-            if (entry.m_card && entry.m_card->getCardData()->m_slot == cardSlot) return entry.m_card.get();
-        return nullptr;
-    }
     static std::vector<int> team(SpireScene* tower) {
         std::vector<int> slots;
         for (int s = 1; s <= SpireScene::kSlots; ++s) slots.push_back(tower->getSlot(s)->getCardSlot());
         return slots;
     }
-    // Finger down, moved in small steps through each point, lifted at the last.
     static void press(const Point& start, const std::vector<Point>& through) {
-        TouchDispatcher* touches = TouchDispatcher::getInstance();
-        touches->touchBegan(0, start);
-        Point at = start;
-        for (const Point& next : through) {
-            for (int k = 1; k <= 10; ++k) touches->touchMoved(0, at + (next - at) * (k / 10.0f));
-            at = next;
-        }
-        touches->touchEnded(0, at);
+        striptouches::press(start, through);
     }
     static void press(Node* from, const Point& to) { press(middleOf(from), {to}); }
     // A strip card is picked up while the finger is still on it: from near
