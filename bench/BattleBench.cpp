@@ -11,6 +11,7 @@
 #include "../tools/battle-runner/BattleClient.h"
 #include "../tools/battle-runner/RunnerSetup.h"
 #include "Model/GameRes.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/files/FileUtils.h"
 
@@ -37,6 +38,9 @@ public:
     }
 
     void play() {
+        // The engine's log lines of the battle (one per round action) are
+        // caught and dropped, as the runner's quiet mode does.
+        engine::LogCapture silence;
         auto hero = std::make_shared<Role>();
         hero->import(GameRes::resFindRoleData(2));
         hero->recover(-1);
