@@ -278,7 +278,12 @@ void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
             doAnalysisBejeweled(S4, W);
             continue;
         }
-        if (CBejeweledSearch::hasEliminateMove(grid, planes)) return;
+        SwapFilter swaps(planes);
+        if (CBejeweledSearch::hasEliminateMove(grid, swaps)) {
+            m_quietGrid = grid;
+            m_quietSwaps = swaps;
+            return;
+        }
         randInit();
         CCAnalysis reshuffle;
         reshuffle.type = AT_RESHUFFLE;
@@ -291,7 +296,7 @@ void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
 
 bool CBejeweledBoardS::hasMove() const {
     PaddedGrid grid = colourGrid();
-    return CBejeweledSearch::hasEliminateMove(grid, ColourPlanes(grid));
+    return CBejeweledSearch::hasEliminateMove(grid, SwapFilter(ColourPlanes(grid)));
 }
 
 PaddedGrid CBejeweledBoardS::colourGrid() const {
@@ -303,15 +308,18 @@ PaddedGrid CBejeweledBoardS::colourGrid() const {
 }
 
 std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateBest(int colour, const ColorAdvice* advice) const {
-    Matrix colours, uses;
+    PaddedGrid grid;
+    Matrix uses;
     for (int y = 0; y < kBoardSize; ++y) {
         for (int x = 0; x < kBoardSize; ++x) {
             const CBejeweledTable* type = m_cells[index(x, y)].type;
-            colours[y][x] = type ? type->colour : 0;
+            grid.set(x, y, type ? type->colour : 0);
             uses[y][x] = type ? type->use : 0;
         }
     }
-    return CBejeweledSearch::seekEliminateBest(colours, uses, colour, advice);
+    if (grid == m_quietGrid)
+        return CBejeweledSearch::seekEliminateBest(grid, m_quietSwaps, uses, colour, advice);
+    return CBejeweledSearch::seekEliminateBest(grid, SwapFilter(ColourPlanes(grid)), uses, colour, advice);
 }
 
 void CBejeweledBoardS::seekEliminateAllXY(std::vector<CCXYZ2>& list) const {
