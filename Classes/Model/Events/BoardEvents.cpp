@@ -1,5 +1,6 @@
 // Payloads of the two board events, REQ_BBAnalysis and NTF_BBAnalysis.
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "Model/Events/Events.h"
@@ -18,6 +19,11 @@ constexpr int kReservedWaves = 8;
 constexpr int kReservedSteps = 3;
 
 enum Fields { XY = 2, XYZ = 3, XYTO = 4, XYZTO = 5 };
+
+// Lists too long for one piece (-1 is refused) go field by field.
+int inPlaceLength(int64_t bytes) {
+    return bytes <= std::numeric_limits<int>::max() ? static_cast<int>(bytes) : -1;
+}
 
 template <Fields F>
 void putCell(unsigned char*& at, const CCXYZTO& cell) {
@@ -45,9 +51,9 @@ void getCell(const unsigned char*& at, CCXYZTO& cell) {
 // else field by field; the bytes are the same.
 template <Fields F>
 void writeGroups(OutputStream& out, const CCXYZTOGroups& groups) {
-    int bytes = 4;
-    for (const auto& group : groups) bytes += 4 + 4 * F * static_cast<int>(group.size());
-    if (unsigned char* at = out.writeInPlace(bytes)) {
+    int64_t bytes = 4;
+    for (const auto& group : groups) bytes += 4 + int64_t{4} * F * static_cast<int64_t>(group.size());
+    if (unsigned char* at = out.writeInPlace(inPlaceLength(bytes))) {
         fieldRuns::put(at, static_cast<int>(groups.size()));
         for (const auto& group : groups) {
             fieldRuns::put(at, static_cast<int>(group.size()));
@@ -73,10 +79,8 @@ CCXYZTOGroups readGroups(InputStream& in) {
     CCXYZTOGroups groups(in.readCount(kNoticeError));
     for (auto& group : groups) {
         group.resize(in.readCount(kNoticeError));
-        const int n = static_cast<int>(group.size());
-        const unsigned char* at =
-            n <= std::numeric_limits<int>::max() / (4 * F) ? in.readInPlace(4 * F * n) : nullptr;
-        if (at) {
+        if (const unsigned char* at =
+                in.readInPlace(inPlaceLength(int64_t{4} * F * static_cast<int64_t>(group.size())))) {
             for (auto& cell : group) getCell<F>(at, cell);
             continue;
         }
@@ -97,12 +101,12 @@ int dropBytes(const CCXYTOMoveOr& move) {
 }
 
 void writeDrops(OutputStream& out, const CCXYTOMoveOrGroups& groups) {
-    int bytes = 4;
+    int64_t bytes = 4;
     for (const auto& group : groups) {
         bytes += 4;
         for (const auto& move : group) bytes += dropBytes(move);
     }
-    if (unsigned char* at = out.writeInPlace(bytes)) {
+    if (unsigned char* at = out.writeInPlace(inPlaceLength(bytes))) {
         fieldRuns::put(at, static_cast<int>(groups.size()));
         for (const auto& group : groups) {
             fieldRuns::put(at, static_cast<int>(group.size()));
