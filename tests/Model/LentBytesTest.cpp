@@ -73,6 +73,31 @@ TEST(LentBytes, FramesOverBlockEdgesDecodeAsFieldByFieldReading) {
     }
 }
 
+// A move's notice with a step of each kind whose groups travel as runs:
+// lines, a combination, a blast, a drop of old and new stones, a change.
+std::shared_ptr<GameEvent> boardNotice() {
+    CCAnalysis eliminate;
+    eliminate.type = AT_ELIMINATE;
+    eliminate.eliminate = {{{1, 2, 0, 0, 0}, {2, 2, 1, 0, 0}, {3, 2, 0, 0, 0}}, {{5, 0, 0, 0, 0}}};
+    CCAnalysis combine;
+    combine.type = AT_COMBINE;
+    combine.combine = {{{2, 2, 2, 1, 0}, {1, 2, 0, 0, 0}, {3, 2, 0, 0, 0}}};
+    CCAnalysis explode;
+    explode.type = AT_EXPLODE;
+    explode.explode = {{{4, 4, 2, 0, 0}, {3, 3, 0, 0, 0}}};
+    CCAnalysis drop;
+    drop.type = AT_DROP;
+    drop.drop = {{{1, 1, 1, 2, 0, 0, false}, {1, -1, 1, 1, 9, 4001, true}, {1, -2, 1, 0, 12, 4002, true}},
+                 {{3, -1, 3, 2, 8, 4003, true}}};
+    CCAnalysis change;
+    change.type = AT_CHANGE;
+    change.change = {{{0, 5, 0, 14, 77}, {5, 5, 0, 1, 78}}};
+    auto notice = NTF_BBAnalysis::create();
+    notice->pid = 4;
+    notice->waves = {{eliminate, combine, explode}, {drop}, {change}};
+    return notice;
+}
+
 // Events of scalars and of a map, for frames that start at every offset
 // before a block's end, so that each run of fields is cut at each byte.
 std::vector<std::shared_ptr<GameEvent>> eventsOfRuns() {
@@ -90,7 +115,7 @@ std::vector<std::shared_ptr<GameEvent>> eventsOfRuns() {
     mana->mana = {{1, 10}, {2, -20}, {4, 40}, {7, 70}};
     auto enter = REQ_EnterBattleOk::create();
     enter->pid = 6;
-    return {attack, mana, enter};
+    return {attack, mana, enter, boardNotice()};
 }
 
 TEST(LentBytes, RunsOfFieldsCutByABlockEdgeAreWrittenAndReadAsFieldByField) {
@@ -182,6 +207,18 @@ TEST(LentBytes, TruncatedFrameThrowsAndTakesWhatItRead) {
         EXPECT_THROW(in >> event, IOException);
     }
     EXPECT_EQ(memory->available(), 0) << "the reader took the bytes up to the failure";
+}
+
+// Each cut of a board notice fails as a short frame, wherever the cut
+// falls in a run of records read in one piece.
+TEST(LentBytes, CutBoardNoticesThrow) {
+    const Bytes frame = frameOf(boardNotice());
+    for (size_t length = 4; length < frame.size(); ++length) {
+        auto memory = pipeOf(Bytes(frame.begin(), frame.begin() + static_cast<long>(length)));
+        InputStream in(memory);
+        std::shared_ptr<GameEvent> event;
+        EXPECT_THROW(in >> event, IOException) << "cut at " << length;
+    }
 }
 
 TEST(LentBytes, CountsAreCheckedAgainstTheBytesLeftInsideAFrame) {

@@ -37,7 +37,8 @@ const Matrix kBoardB = {
 };
 // clang-format on
 
-bool onBoard(const CCXY& c) {
+template <typename Cell>
+bool onBoard(const Cell& c) {
     return CLogicBejeweledBoard::onBoard(c.x, c.y);
 }
 
@@ -277,7 +278,12 @@ void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
             doAnalysisBejeweled(S4, W);
             continue;
         }
-        if (CBejeweledSearch::hasEliminateMove(grid, planes)) return;
+        SwapFilter swaps(planes);
+        if (CBejeweledSearch::hasEliminateMove(grid, swaps)) {
+            m_quietGrid = grid;
+            m_quietSwaps = swaps;
+            return;
+        }
         randInit();
         CCAnalysis reshuffle;
         reshuffle.type = AT_RESHUFFLE;
@@ -290,7 +296,7 @@ void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
 
 bool CBejeweledBoardS::hasMove() const {
     PaddedGrid grid = colourGrid();
-    return CBejeweledSearch::hasEliminateMove(grid, ColourPlanes(grid));
+    return CBejeweledSearch::hasEliminateMove(grid, SwapFilter(ColourPlanes(grid)));
 }
 
 PaddedGrid CBejeweledBoardS::colourGrid() const {
@@ -302,15 +308,18 @@ PaddedGrid CBejeweledBoardS::colourGrid() const {
 }
 
 std::optional<CCXYZ2> CBejeweledBoardS::seekEliminateBest(int colour, const ColorAdvice* advice) const {
-    Matrix colours, uses;
+    PaddedGrid grid;
+    Matrix uses;
     for (int y = 0; y < kBoardSize; ++y) {
         for (int x = 0; x < kBoardSize; ++x) {
             const CBejeweledTable* type = m_cells[index(x, y)].type;
-            colours[y][x] = type ? type->colour : 0;
+            grid.set(x, y, type ? type->colour : 0);
             uses[y][x] = type ? type->use : 0;
         }
     }
-    return CBejeweledSearch::seekEliminateBest(colours, uses, colour, advice);
+    if (grid == m_quietGrid)
+        return CBejeweledSearch::seekEliminateBest(grid, m_quietSwaps, uses, colour, advice);
+    return CBejeweledSearch::seekEliminateBest(grid, SwapFilter(ColourPlanes(grid)), uses, colour, advice);
 }
 
 void CBejeweledBoardS::seekEliminateAllXY(std::vector<CCXYZ2>& list) const {
@@ -406,9 +415,12 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
 CCAnalysis CBejeweledBoardS::combine(const CCAnalysis& S4, const CCWaves& W) const {
     CCAnalysis S5;
     S5.type = AT_COMBINE;
-    Matrix matchedColours = {};
-    getColourMatrix(S4.eliminate, matchedColours);
-    PaddedGrid matched(matchedColours);
+    PaddedGrid matched;
+    for (const auto& group : S4.eliminate) {
+        for (const auto& record : group) {
+            if (onBoard(record)) matched.set(record.x, record.y, getStone(record.x, record.y).getColour());
+        }
+    }
     const CCAnalysis* swap = nullptr;
     for (const auto& wave : W) {
         for (const auto& step : wave) {
@@ -553,7 +565,8 @@ void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
 }
 
 // Column by column: each empty cell, from the bottom up, takes the nearest
-// stone above it, or a new stone entering from above the board.
+// stone above it, or a new stone entering from above the board. One walk up
+// the column does it: the stones close up in order under the lowest gap.
 CCAnalysis CBejeweledBoardS::drop() {
     CCAnalysis S8;
     S8.type = AT_DROP;
@@ -571,19 +584,21 @@ CCAnalysis CBejeweledBoardS::drop() {
         if (!gap[x]) continue;
         // Filled in place: a column's moves are held inline.
         auto& moves = S8.drop.emplace_back();
-        int drawn = 0;
-        for (int y = kBoardSize - 1; y >= 0; --y) {
-            if (cell(x, y)) continue;
-            int n = y - 1;
-            while (n >= 0 && !cell(x, n)) --n;
-            if (n >= 0) {
-                cell(x, y) = cell(x, n);
-                cell(x, n) = {};
-                moves.push_back({x, n, x, y, 0, 0, false});
-                continue;
+        int to = kBoardSize - 1;
+        for (int from = kBoardSize - 1; from >= 0; --from) {
+            CBejeweledS& stone = cell(x, from);
+            if (!stone) continue;
+            if (from != to) {
+                cell(x, to) = stone;
+                stone = {};
+                moves.push_back({x, from, x, to, 0, 0, false});
             }
-            cell(x, y) = CBejeweledS::bejeweledWithRand(m_demo);
-            moves.push_back({x, -++drawn, x, y, cell(x, y).getTID(), cell(x, y).oid, true});
+            --to;
+        }
+        for (int drawn = 1; to >= 0; --to, ++drawn) {
+            CBejeweledS& stone = cell(x, to);
+            stone = CBejeweledS::bejeweledWithRand(m_demo);
+            moves.push_back({x, -drawn, x, to, stone.getTID(), stone.oid, true});
         }
     }
     return S8;

@@ -6,7 +6,9 @@
 #include "Battle/Board/BejeweledBits.h"
 #include "Battle/Board/CBejeweledS.h"
 #include "Battle/Board/ColorAdvice.h"
+#include "Battle/Board/ColourPlanes.h"
 #include "Battle/Board/PaddedGrid.h"
+#include "Battle/Board/SwapFilter.h"
 #include "Model/Board/CBBInit.h"
 #include "Model/Board/CCAnalysis.h"
 #include "Model/Board/CCXY.h"
@@ -108,4 +110,9 @@ private:
 
     CBejeweledS m_cells[kBoardSize * kBoardSize];
     int m_demo = 0;
+    // The colours a cascade last left quiet and their swap filter, which
+    // depends on the colours alone: the next search on the same colours
+    // (mostly the next move's) starts from it. Always a matching pair.
+    PaddedGrid m_quietGrid;
+    SwapFilter m_quietSwaps{ColourPlanes(m_quietGrid)};
 };

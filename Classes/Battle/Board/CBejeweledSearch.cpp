@@ -15,8 +15,7 @@ constexpr int kGrayLine = 3;
 // may make a line, in the search order: rows 0 to 5, columns 0 to 5, the
 // right neighbour before the one below. Stops early when visit returns true.
 template <typename Visit>
-bool forEachSwap(const ColourPlanes& planes, Visit visit) {
-    SwapFilter filter{planes};
+bool forEachSwap(const SwapFilter& filter, Visit visit) {
     uint64_t right = filter.rightSwaps(), down = filter.downSwaps();
     for (uint64_t cells = right | down; cells; cells &= cells - 1) {
         int bit = __builtin_ctzll(cells);
@@ -31,7 +30,7 @@ bool forEachSwap(const ColourPlanes& planes, Visit visit) {
 // candidate slots, the best so far and the one being measured.
 class Search {
 public:
-    Search(const CBejeweledSearch::Matrix& colour, const CBejeweledSearch::Matrix& use, int advisedColour,
+    Search(const PaddedGrid& colour, const CBejeweledSearch::Matrix& use, int advisedColour,
            const ColorAdvice* advice)
         : m_grid(colour), m_advisedColour(advisedColour), m_advice(advice) {
         for (int y = 0; y < kBoardSize; ++y) {
@@ -39,8 +38,8 @@ public:
         }
     }
 
-    std::optional<CCXYZ2> run() {
-        forEachSwap(ColourPlanes(m_grid), [this](int x1, int y1, int x2, int y2) {
+    std::optional<CCXYZ2> run(const SwapFilter& swaps) {
+        forEachSwap(swaps, [this](int x1, int y1, int x2, int y2) {
             trySwap(x1, y1, x2, y2);
             return false;
         });
@@ -89,17 +88,24 @@ private:
 
 std::optional<CCXYZ2> CBejeweledSearch::seekEliminateBest(const Matrix& colour, const Matrix& use,
                                                           int advisedColour, const ColorAdvice* advice) {
-    return Search(colour, use, advisedColour, advice).run();
+    PaddedGrid grid(colour);
+    return seekEliminateBest(grid, SwapFilter(ColourPlanes(grid)), use, advisedColour, advice);
+}
+
+std::optional<CCXYZ2> CBejeweledSearch::seekEliminateBest(const PaddedGrid& colour, const SwapFilter& swaps,
+                                                          const Matrix& use, int advisedColour,
+                                                          const ColorAdvice* advice) {
+    return Search(colour, use, advisedColour, advice).run(swaps);
 }
 
 bool CBejeweledSearch::hasEliminateMove(const Matrix& colour) {
     PaddedGrid grid(colour);
-    return hasEliminateMove(grid, ColourPlanes(grid));
+    return hasEliminateMove(grid, SwapFilter(ColourPlanes(grid)));
 }
 
-bool CBejeweledSearch::hasEliminateMove(const PaddedGrid& colour, const ColourPlanes& planes) {
+bool CBejeweledSearch::hasEliminateMove(const PaddedGrid& colour, const SwapFilter& swaps) {
     PaddedGrid grid = colour;
-    return forEachSwap(planes, [&grid](int x1, int y1, int x2, int y2) {
+    return forEachSwap(swaps, [&grid](int x1, int y1, int x2, int y2) {
         grid.exchange(x1, y1, x2, y2);
         bool line = CLogicBejeweledBoard::isEliminateCount(grid, x1, y1) > 0 ||
                     CLogicBejeweledBoard::isEliminateCount(grid, x2, y2) > 0;

@@ -7,6 +7,7 @@
 #include "Battle/Board/ColorAdvice.h"
 #include "Battle/Board/ColourPlanes.h"
 #include "Battle/Board/PaddedGrid.h"
+#include "Battle/Board/SwapFilter.h"
 #include "Model/Board/CCXYZ2.h"
 
 // The best-move search over a board's colour and use matrices (m[y][x], 0
@@ -21,10 +22,14 @@ public:
     // no swap makes a line.
     static std::optional<CCXYZ2> seekEliminateBest(const Matrix& colour, const Matrix& use, int advisedColour,
                                                    const ColorAdvice* advice);
+    // The same on a padded colour grid and the swap filter of its planes.
+    static std::optional<CCXYZ2> seekEliminateBest(const PaddedGrid& colour, const SwapFilter& swaps,
+                                                   const Matrix& use, int advisedColour,
+                                                   const ColorAdvice* advice);
     // Whether any swap of two neighbouring cells makes a line. Draws nothing.
     static bool hasEliminateMove(const Matrix& colour);
-    // The same on a padded colour grid and its colour planes.
-    static bool hasEliminateMove(const PaddedGrid& colour, const ColourPlanes& planes);
+    // The same on a padded colour grid and the swap filter of its planes.
+    static bool hasEliminateMove(const PaddedGrid& colour, const SwapFilter& swaps);
 
     // Whether some line of the candidate has at least count stones (its
     // centre and its cells, read from the use matrix) sharing a use bit with bits.

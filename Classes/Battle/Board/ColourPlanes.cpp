@@ -1,20 +1,34 @@
 #include "Battle/Board/ColourPlanes.h"
 
-// Most stones carry one colour bit and go straight to their plane; only
-// wildcards walk their bits.
+// Most stones carry one colour bit: each cell goes straight to the plane of
+// its lowest bit without a branch (an empty cell to the spare plane past the
+// colour bits), the loops unrolled so each cell's bit is a constant. Only
+// when wildcards are present does a second pass add their other bits.
 ColourPlanes::ColourPlanes(const PaddedGrid& m) {
+    unsigned present = 0, several = 0;
+#pragma GCC unroll 6
     for (int y = 0; y < kBoardSize; ++y) {
         const int* row = &m.v[y + PaddedGrid::kBorder][PaddedGrid::kBorder];
+#pragma GCC unroll 6
         for (int x = 0; x < kBoardSize; ++x) {
             unsigned c = static_cast<unsigned>(row[x]);
+            present |= c;
+            several |= c & (c - 1);
+            m_planes[__builtin_ctzll(c | uint64_t{1} << kBits)] |= uint64_t{1} << bitOf(x, y);
+        }
+    }
+    m_present = present;
+    if (several) addSeveral(m);
+}
+
+void ColourPlanes::addSeveral(const PaddedGrid& m) {
+    for (int y = 0; y < kBoardSize; ++y) {
+        for (int x = 0; x < kBoardSize; ++x) {
+            unsigned c = static_cast<unsigned>(m.at(x, y));
+            if (!(c & (c - 1))) continue;
             uint64_t cell = uint64_t{1} << bitOf(x, y);
-            m_present |= c;
-            if (!(c & (c - 1))) {
-                if (c) m_planes[__builtin_ctz(c)] |= cell;
-                continue;
-            }
             m_several |= cell;
-            for (; c; c &= c - 1) m_planes[__builtin_ctz(c)] |= cell;
+            for (c &= c - 1; c; c &= c - 1) m_planes[__builtin_ctz(c)] |= cell;
         }
     }
 }

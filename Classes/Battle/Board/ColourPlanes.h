@@ -31,7 +31,11 @@ public:
     uint64_t lineCells() const;
 
 private:
-    uint64_t m_planes[kBits] = {};
+    // Cells of several bits: listed apart, their bits above the lowest added.
+    void addSeveral(const PaddedGrid& m);
+
+    // One more than the colour bits: the spare plane gathers the empty cells.
+    uint64_t m_planes[kBits + 1] = {};
     uint64_t m_several = 0;
     unsigned m_present = 0;
 };

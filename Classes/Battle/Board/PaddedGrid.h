@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "Battle/Board/BejeweledBits.h"
 
 // A 6x6 matrix of masks inside a border of zeros two cells wide: a walk
@@ -20,6 +22,7 @@ struct PaddedGrid {
     // x and y from -2 to 7.
     int at(int x, int y) const { return v[y + kBorder][x + kBorder]; }
     void set(int x, int y, int value) { v[y + kBorder][x + kBorder] = value; }
+    bool operator==(const PaddedGrid& other) const { return std::memcmp(v, other.v, sizeof v) == 0; }
     void exchange(int x1, int y1, int x2, int y2) {
         int t = at(x1, y1);
         set(x1, y1, at(x2, y2));

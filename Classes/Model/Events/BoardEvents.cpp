@@ -1,7 +1,10 @@
 // Payloads of the two board events, REQ_BBAnalysis and NTF_BBAnalysis.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "Model/Events/Events.h"
+#include "Model/Events/FieldRuns.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 
@@ -17,32 +20,109 @@ constexpr int kReservedSteps = 3;
 
 enum Fields { XY = 2, XYZ = 3, XYTO = 4, XYZTO = 5 };
 
-void writeGroups(OutputStream& out, const CCXYZTOGroups& groups, Fields fields) {
+// Lists too long for one piece (-1 is refused) go field by field.
+int inPlaceLength(int64_t bytes) {
+    return bytes <= std::numeric_limits<int>::max() ? static_cast<int>(bytes) : -1;
+}
+
+template <Fields F>
+void putCell(unsigned char*& at, const CCXYZTO& cell) {
+    fieldRuns::put(at, cell.x);
+    fieldRuns::put(at, cell.y);
+    if constexpr (F == XYZ || F == XYZTO) fieldRuns::put(at, cell.z);
+    if constexpr (F == XYTO || F == XYZTO) {
+        fieldRuns::put(at, cell.TID);
+        fieldRuns::put(at, cell.OID);
+    }
+}
+
+template <Fields F>
+void getCell(const unsigned char*& at, CCXYZTO& cell) {
+    fieldRuns::get(at, cell.x);
+    fieldRuns::get(at, cell.y);
+    if constexpr (F == XYZ || F == XYZTO) fieldRuns::get(at, cell.z);
+    if constexpr (F == XYTO || F == XYZTO) {
+        fieldRuns::get(at, cell.TID);
+        fieldRuns::get(at, cell.OID);
+    }
+}
+
+// A step's groups go into the lent room in one piece where it holds them,
+// else field by field; the bytes are the same.
+template <Fields F>
+void writeGroups(OutputStream& out, const CCXYZTOGroups& groups) {
+    int64_t bytes = 4;
+    for (const auto& group : groups) bytes += 4 + int64_t{4} * F * static_cast<int64_t>(group.size());
+    if (unsigned char* at = out.writeInPlace(inPlaceLength(bytes))) {
+        fieldRuns::put(at, static_cast<int>(groups.size()));
+        for (const auto& group : groups) {
+            fieldRuns::put(at, static_cast<int>(group.size()));
+            for (const auto& cell : group) putCell<F>(at, cell);
+        }
+        return;
+    }
     out << static_cast<int>(groups.size());
     for (const auto& group : groups) {
         out << static_cast<int>(group.size());
         for (const auto& cell : group) {
             out << cell.x << cell.y;
-            if (fields == XYZ || fields == XYZTO) out << cell.z;
-            if (fields == XYTO || fields == XYZTO) out << cell.TID << cell.OID;
+            if constexpr (F == XYZ || F == XYZTO) out << cell.z;
+            if constexpr (F == XYTO || F == XYZTO) out << cell.TID << cell.OID;
         }
     }
 }
 
-CCXYZTOGroups readGroups(InputStream& in, Fields fields) {
+// Each group's records are read from the lent piece in one go where it
+// holds them all, else field by field, so a short frame fails where it did.
+template <Fields F>
+CCXYZTOGroups readGroups(InputStream& in) {
     CCXYZTOGroups groups(in.readCount(kNoticeError));
     for (auto& group : groups) {
         group.resize(in.readCount(kNoticeError));
+        if (const unsigned char* at =
+                in.readInPlace(inPlaceLength(int64_t{4} * F * static_cast<int64_t>(group.size())))) {
+            for (auto& cell : group) getCell<F>(at, cell);
+            continue;
+        }
         for (auto& cell : group) {
             in >> cell.x >> cell.y;
-            if (fields == XYZ || fields == XYZTO) in >> cell.z;
-            if (fields == XYTO || fields == XYZTO) in >> cell.TID >> cell.OID;
+            if constexpr (F == XYZ || F == XYZTO) in >> cell.z;
+            if constexpr (F == XYTO || F == XYZTO) in >> cell.TID >> cell.OID;
         }
     }
     return groups;
 }
 
+constexpr int kDropFixedBytes = 1 + 4 * 4;
+constexpr int kDropNewBytes = 2 * 4;
+
+int dropBytes(const CCXYTOMoveOr& move) {
+    return kDropFixedBytes + (move.isNew ? kDropNewBytes : 0);
+}
+
 void writeDrops(OutputStream& out, const CCXYTOMoveOrGroups& groups) {
+    int64_t bytes = 4;
+    for (const auto& group : groups) {
+        bytes += 4;
+        for (const auto& move : group) bytes += dropBytes(move);
+    }
+    if (unsigned char* at = out.writeInPlace(inPlaceLength(bytes))) {
+        fieldRuns::put(at, static_cast<int>(groups.size()));
+        for (const auto& group : groups) {
+            fieldRuns::put(at, static_cast<int>(group.size()));
+            for (const auto& move : group) {
+                fieldRuns::put(at, move.isNew);
+                fieldRuns::put(at, move.fromX);
+                fieldRuns::put(at, move.fromY);
+                fieldRuns::put(at, move.toX);
+                fieldRuns::put(at, move.toY);
+                if (!move.isNew) continue;
+                fieldRuns::put(at, move.TID);
+                fieldRuns::put(at, move.OID);
+            }
+        }
+        return;
+    }
     out << static_cast<int>(groups.size());
     for (const auto& group : groups) {
         out << static_cast<int>(group.size());
@@ -61,8 +141,22 @@ CCXYTOMoveOrGroups readDrops(InputStream& in, int groupCount) {
         // Read in place, as the groups hold their moves inline.
         auto& group = groups.emplace_back(in.readCount(kNoticeError));
         for (auto& move : group) {
-            in >> move.isNew >> move.fromX >> move.fromY >> move.toX >> move.toY;
-            if (move.isNew) in >> move.TID >> move.OID;
+            if (const unsigned char* at = in.readInPlace(kDropFixedBytes)) {
+                fieldRuns::get(at, move.isNew);
+                fieldRuns::get(at, move.fromX);
+                fieldRuns::get(at, move.fromY);
+                fieldRuns::get(at, move.toX);
+                fieldRuns::get(at, move.toY);
+            } else {
+                in >> move.isNew >> move.fromX >> move.fromY >> move.toX >> move.toY;
+            }
+            if (!move.isNew) continue;
+            if (const unsigned char* at = in.readInPlace(kDropNewBytes)) {
+                fieldRuns::get(at, move.TID);
+                fieldRuns::get(at, move.OID);
+            } else {
+                in >> move.TID >> move.OID;
+            }
         }
         if (group.empty()) groups.pop_back();
     }
@@ -76,23 +170,23 @@ void writeStep(OutputStream& out, const CCAnalysis& step) {
             out << step.a.x << step.a.y << step.b.x << step.b.y;
             break;
         case AT_ELIMINATE:
-            writeGroups(out, step.eliminate, XYZ);
+            writeGroups<XYZ>(out, step.eliminate);
             break;
         case AT_COMBINE:
-            writeGroups(out, step.combine, XYTO);
+            writeGroups<XYTO>(out, step.combine);
             break;
         case AT_EXPLODE:
-            writeGroups(out, step.explode, XYZ);
+            writeGroups<XYZ>(out, step.explode);
             break;
         case AT_ELIMINATE_EXPLODE:
-            writeGroups(out, step.eliminate, XY);
-            writeGroups(out, step.explode, XYZ);
+            writeGroups<XY>(out, step.eliminate);
+            writeGroups<XYZ>(out, step.explode);
             break;
         case AT_DROP:
             writeDrops(out, step.drop);
             break;
         case AT_CHANGE:
-            writeGroups(out, step.change, XYZTO);
+            writeGroups<XYZTO>(out, step.change);
             break;
         case AT_RESHUFFLE:
             out << std::static_pointer_cast<SerializableObj>(step.board);
@@ -111,17 +205,17 @@ bool readStep(InputStream& in, CCAnalysis& step) {
             in >> step.a.x >> step.a.y >> step.b.x >> step.b.y;
             return true;
         case AT_ELIMINATE:
-            step.eliminate = readGroups(in, XYZ);
+            step.eliminate = readGroups<XYZ>(in);
             return true;
         case AT_COMBINE:
-            step.combine = readGroups(in, XYTO);
+            step.combine = readGroups<XYTO>(in);
             return true;
         case AT_EXPLODE:
-            step.explode = readGroups(in, XYZ);
+            step.explode = readGroups<XYZ>(in);
             return true;
         case AT_ELIMINATE_EXPLODE:
-            step.eliminate = readGroups(in, XY);
-            step.explode = readGroups(in, XYZ);
+            step.eliminate = readGroups<XY>(in);
+            step.explode = readGroups<XYZ>(in);
             return true;
         case AT_DROP: {
             int groupCount = in.readCount(kNoticeError);
@@ -130,7 +224,7 @@ bool readStep(InputStream& in, CCAnalysis& step) {
             return true;
         }
         case AT_CHANGE:
-            step.change = readGroups(in, XYZTO);
+            step.change = readGroups<XYZTO>(in);
             return true;
         case AT_RESHUFFLE:
             in >> step.board;

@@ -74,6 +74,32 @@ TEST(BestMoveSearch, NoneWithoutAnyLine) {
     EXPECT_TRUE(CBejeweledSearch::hasEliminateMove(colour));
 }
 
+// The board starts its next search from what the last cascade left quiet;
+// single-cell edits made since (a skill's change, a removal, a new stone)
+// must still be seen.
+TEST(BestMoveSearch, SearchSeesCellsEditedAfterTheLastCascade) {
+    CBejeweledBoardS board;
+    boardtest::board(board, {"rr.r..", "......", "......", "......", "......", "......"});
+    CCWaves W;
+    board.analysisBejeweled(W);
+    ASSERT_TRUE(W.empty()) << "quiet with a move";
+    EXPECT_EQ(board.seekEliminateBest(0, nullptr), (CCXYZ2{2, 0, 2, 3, 0, 0}));
+
+    board.changeBejeweled(CCXYZTO{3, 0, 0, boardtest::tidOf('b'), 0});
+    EXPECT_FALSE(board.seekEliminateBest(0, nullptr)) << "the changed stone breaks the only move";
+    for (int x : {0, 1, 3}) {
+        CCXYZTO stone{x, 4, 0, boardtest::tidOf('b'), 0};
+        board.createBejeweledT(stone);
+    }
+    EXPECT_EQ(board.seekEliminateBest(0, nullptr), (CCXYZ2{2, 4, 2, 3, 4, 0}));
+
+    board.analysisBejeweled(W);
+    ASSERT_TRUE(W.empty());
+    CCXYZTO removed{1, 4, 0, 0, 0};
+    board.removeBejeweled(removed);
+    EXPECT_FALSE(board.seekEliminateBest(0, nullptr)) << "the removed stone breaks the only move";
+}
+
 TEST(BestMoveSearch, ComparesCandidatesByTheirLargestLine) {
     CEliminateInfo small, large;
     small.groups.grow().cells.push_back({0, 0});
