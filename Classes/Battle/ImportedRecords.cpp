@@ -5,6 +5,7 @@
 #include <climits>
 #include <deque>
 
+#include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
@@ -70,6 +71,21 @@ std::optional<std::string> textAttribute(const TiXmlElement* element, const char
     return std::string(value);
 }
 
+// Reads an ability list as a unit's import does, noting the trigger key of
+// each shown action.
+void readAbilityList(const TiXmlElement* list, std::vector<std::shared_ptr<SkillAction>>& into,
+                     std::optional<std::string>& awakeKey) {
+    if (!list) return;
+    for (auto* entry = list->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        auto action = ActionFactory::createIns(entry->ValueStr());
+        if (!action) continue;
+        action->import(entry);
+        action->checkNeedShow(entry, nullptr);
+        if (action->m_show) awakeKey = action->getTrigerKey();
+        into.push_back(action);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Skill> ImportedRecords::newSkill(const TiXmlElement* element) {
@@ -126,5 +142,19 @@ const ImportedRecords::CreatureFields& ImportedRecords::creature(const TiXmlElem
             fields.skillIds.push_back(xml::intOr(entry, "id", 0));
         }
     }
+    readAbilityList(element->FirstChildElement("ability"), fields.ability, fields.awakeKey);
+    readAbilityList(element->FirstChildElement("rageAbility"), fields.rageAbility, fields.awakeKey);
+    readAbilityList(element->FirstChildElement("deathAbility"), fields.deathAbility, fields.awakeKey);
+    fields.demo = intAttribute(element, "demo");
+    if (const TiXmlElement* cards = element->FirstChildElement("EquipCards")) {
+        for (auto* entry = cards->FirstChildElement(); entry && fields.equipCardIds.size() < 4;
+             entry = entry->NextSiblingElement()) {
+            fields.equipCardIds.push_back(xml::intOr(entry, "id", 0));
+        }
+    }
     return fields;
+}
+
+void ImportedRecords::appendCopies(const std::vector<std::shared_ptr<SkillAction>>& kept, ActionList& into) {
+    for (const auto& action : kept) into.push_back(action->keepsState() ? action->clone() : action);
 }
