@@ -59,6 +59,13 @@ const Skill& skillPrototype(const TiXmlElement* element) {
     return *kept;
 }
 
+// A copy's own actions; the copy keeps the id it had when the element gives none.
+void finishSkillCopy(Skill& skill, int id) {
+    cloneActions(skill.m_equipActions);
+    cloneActions(skill.m_actions);
+    if (skill.m_id == kNoId) skill.m_id = id;
+}
+
 std::optional<int> intAttribute(const TiXmlElement* element, const char* name) {
     int value = 0;
     if (!xml::readInt(element, name, value)) return std::nullopt;
@@ -90,18 +97,16 @@ void readAbilityList(const TiXmlElement* list, std::vector<std::shared_ptr<Skill
 
 std::shared_ptr<Skill> ImportedRecords::newSkill(const TiXmlElement* element) {
     if (!element) return nullptr;
-    auto skill = std::make_shared<Skill>();
-    importSkill(*skill, element);
+    // Made as a copy rather than filled in: the texts and lists are built once.
+    auto skill = std::make_shared<Skill>(skillPrototype(element));
+    finishSkillCopy(*skill, 0);
     return skill;
 }
 
 void ImportedRecords::importSkill(Skill& skill, const TiXmlElement* element) {
     int id = skill.m_id;
     skill = skillPrototype(element);
-    cloneActions(skill.m_equipActions);
-    cloneActions(skill.m_actions);
-    // An import keeps the id it had when the element gives none.
-    if (skill.m_id == kNoId) skill.m_id = id;
+    finishSkillCopy(skill, id);
 }
 
 const SkillEffect& ImportedRecords::effect(const TiXmlElement* element) {
