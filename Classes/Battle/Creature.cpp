@@ -139,9 +139,10 @@ void Creature::import(const TiXmlElement* element) {
     take(fields.pic, m_pic);
     take(fields.disattackable, m_attackable);
     for (int skillId : fields.skillIds) equipSkillById(skillId, 0);
-    readAbilityList(element->FirstChildElement("ability"), m_ability);
-    readAbilityList(element->FirstChildElement("rageAbility"), m_rageAbility);
-    readAbilityList(element->FirstChildElement("deathAbility"), m_deathAbility);
+    ImportedRecords::appendCopies(fields.ability, m_ability);
+    ImportedRecords::appendCopies(fields.rageAbility, m_rageAbility);
+    ImportedRecords::appendCopies(fields.deathAbility, m_deathAbility);
+    take(fields.awakeKey, m_awakeKey);
 }
 
 void Creature::readAbilityList(const TiXmlElement* list, ActionList& into) {

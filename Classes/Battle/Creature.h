@@ -24,7 +24,7 @@ class TiXmlElement;
 // key as its name. Effects and round hooks are in Creature.cpp, damage
 // (attack, attackOne, beAttack and the stages of the victim's pipeline) in
 // CreatureDamage.cpp.
-class Creature : public RegisteredObj<Creature> {
+class Creature : public RegisteredObj<Creature>, public std::enable_shared_from_this<Creature> {
 public:
     static constexpr const char* s_objName = "Creature";
 

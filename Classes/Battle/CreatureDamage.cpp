@@ -33,6 +33,13 @@ bool isReaction(int source, int skillIndex) {
            (skillIndex == RI_GUARD_SHARE || skillIndex == RI_SOUL_SHARE || skillIndex == RI_PAIN_REFLEX);
 }
 
+// Whether the unit holds the effect, as findEffect tells, without taking a
+// reference to it.
+bool holds(const Creature& unit, int effectId) {
+    auto it = unit.m_effects.find(effectId);
+    return it != unit.m_effects.end() && it->second;
+}
+
 // Rolls a unit's on-attack or on-kill table against the current target.
 void rollTable(Creature& attacker, const std::map<int, Creature::EffectChance>& table,
                const std::shared_ptr<Creature>& target, const char* awakeKey) {
@@ -156,14 +163,23 @@ void Creature::stealBuffs(Creature& target, const std::shared_ptr<Role>& ownMast
 
 std::shared_ptr<Creature> Creature::deliverBlow(const std::shared_ptr<Creature>& target, bool deferDeath,
                                                 int damage) {
-    auto targetTeam = m_battle ? m_battle->getTeam(target->m_side) : nullptr;
-    std::shared_ptr<Creature> targetMaster = targetTeam ? targetTeam->getRoleByIndex(0) : nullptr;
-    bool shivered = findEffect(EF_PIERCE) && m_shiver > 0;
-    if (m_mutipleAttack > 0 && targetTeam) {
-        splashBlow(target, *targetTeam, targetMaster, deferDeath, damage);
-        return target;
+    // The target's side and master, looked up only by the blows that need them.
+    auto targetSide = [&]() -> std::shared_ptr<Team> {
+        return m_battle ? m_battle->getTeam(target->m_side) : nullptr;
+    };
+    auto masterOf = [](const std::shared_ptr<Team>& team) -> std::shared_ptr<Creature> {
+        return team ? team->getRoleByIndex(0) : nullptr;
+    };
+    if (m_mutipleAttack > 0 || m_deviousAttack > 0) {
+        if (auto targetTeam = targetSide()) {
+            std::shared_ptr<Creature> targetMaster = masterOf(targetTeam);
+            if (m_mutipleAttack > 0) {
+                splashBlow(target, *targetTeam, targetMaster, deferDeath, damage);
+                return target;
+            }
+            return deviousBlow(target, *targetTeam, targetMaster, damage);
+        }
     }
-    if (m_deviousAttack > 0 && targetTeam) return deviousBlow(target, *targetTeam, targetMaster, damage);
     if (m_overkill > 0) {
         trigerEffect(EF_OVERKILL);
         int blow = damage;
@@ -171,10 +187,14 @@ std::shared_ptr<Creature> Creature::deliverBlow(const std::shared_ptr<Creature>&
         target->beAttack(m_objectId, blow, HS_ATTACK, 0, DT_PHYSICAL, deferDeath);
         return target;
     }
-    if (m_unBreakAble > 0 && m_attackable <= 0 && m_isStun <= 0 && !shivered && targetMaster) {
-        trigerEffect(EF_PIERCE);
-        targetMaster->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);
-        return targetMaster;
+    if (m_unBreakAble > 0 && m_attackable <= 0 && m_isStun <= 0) {
+        bool shivered = findEffect(EF_PIERCE) && m_shiver > 0;
+        std::shared_ptr<Creature> targetMaster = masterOf(targetSide());
+        if (!shivered && targetMaster) {
+            trigerEffect(EF_PIERCE);
+            targetMaster->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, false);
+            return targetMaster;
+        }
     }
     target->beAttack(m_objectId, damage, HS_ATTACK, 0, DT_PHYSICAL, deferDeath);
     return target;
@@ -231,7 +251,7 @@ int Creature::beAttack(int attackerId, int damage, int source, int skillIndex, i
     }
     NestingGuard depth(s_hitDepth);
     // Held for the whole hit: reactions may take the unit out of its slot.
-    std::shared_ptr<Creature> self = m_battle ? m_battle->findCreature(m_objectId, true) : nullptr;
+    std::shared_ptr<Creature> self = weak_from_this().lock();
     Hit hit{attackerId,
             damage,
             source,
@@ -311,6 +331,8 @@ bool Creature::answerPlainAttack(Hit& hit) {
 
 void Creature::addMaxHpBonus(Hit& hit) {
     Creature& attacker = *hit.attacker;
+    // No rate, no bonus: the max HP is not worked out for nothing.
+    if (attacker.m_damageAddMaxHp == 0) return;
     int bonus = percentOf(getMaxHp(), attacker.m_damageAddMaxHp);
     if (bonus <= 0 || !attacker.checkPropertyByRate("m_damageAddMaxHp")) return;
     attacker.trigerAwakeByKey("m_damageAddMaxHp");
@@ -328,10 +350,11 @@ void Creature::blockDamage(Hit& hit) {
 }
 
 void Creature::applyTypeRate(Hit& hit) {
-    auto ownTeam = getOwnTeam();
     float aloneFactor = 1.0f;
-    if (m_aloneDamageRate > 0 && ownTeam && !ownTeam->getFirstCreature()) {
-        aloneFactor = static_cast<float>(1.0 + m_aloneDamageRate / 100.0);
+    if (m_aloneDamageRate > 0) {
+        auto ownTeam = getOwnTeam();
+        if (ownTeam && !ownTeam->getFirstCreature())
+            aloneFactor = static_cast<float>(1.0 + m_aloneDamageRate / 100.0);
     }
     float typeRate = 1.0f;
     if (hit.damageType == DT_PHYSICAL) typeRate = static_cast<float>(m_physicalDamageRate / 100.0);
@@ -377,10 +400,14 @@ int Creature::overflowOf(const Hit& hit) {
 }
 
 void Creature::shareWithGuard(Hit& hit) {
+    if (hit.reaction || hit.loss <= 0 || holds(*this, EF_GUARD)) return;
     auto ownTeam = getOwnTeam();
-    if (hit.reaction || hit.loss <= 0 || findEffect(EF_GUARD) || !ownTeam) return;
-    for (auto& guard : ownTeam->getLivingCreatures()) {
-        if (!guard->findEffect(EF_GUARD)) continue;
+    if (!ownTeam) return;
+    // The first living guard in slot order takes the share; the search
+    // changes nothing, so it walks the slots themselves.
+    for (const auto& [slot, unit] : ownTeam->m_creatures) {
+        if (!unit || unit->isDie() || !holds(*unit, EF_GUARD)) continue;
+        std::shared_ptr<Creature> guard = unit;
         guard->trigerEffect(EF_GUARD);
         guard->beAttack(hit.attackerId, std::min(hit.loss, getMaxHp()) / 2, HS_EFFECT, RI_GUARD_SHARE,
                         DT_PHYSICAL, false);
@@ -390,10 +417,11 @@ void Creature::shareWithGuard(Hit& hit) {
 }
 
 void Creature::shareBySoulLink(Hit& hit) {
-    auto ownTeam = getOwnTeam();
     if (hit.reaction || hit.loss <= 0 || hit.skillIndex == RI_GUARD_SHARE ||
-        hit.skillIndex == RI_SOUL_SHARE || m_soulLink <= 0 || !ownTeam)
+        hit.skillIndex == RI_SOUL_SHARE || m_soulLink <= 0)
         return;
+    auto ownTeam = getOwnTeam();
+    if (!ownTeam) return;
     int share = std::min(hit.loss, getMaxHp());
     auto mates = ownTeam->getLivingCreatures();
     int parts = static_cast<int>(mates.size()) + 1;
@@ -408,9 +436,10 @@ void Creature::shareBySoulLink(Hit& hit) {
 }
 
 void Creature::reflectPain(const Hit& hit) {
+    if (hit.reaction || hit.skillIndex == RI_PAIN_REFLEX || m_painReflex <= 0) return;
     // From the damage the shield let through.
     int reflected = std::min(hit.damage, getMaxHp());
-    if (hit.reaction || reflected <= 0 || hit.skillIndex == RI_PAIN_REFLEX || m_painReflex <= 0) return;
+    if (reflected <= 0) return;
     trigerEffect(EF_PAIN_REFLEX);
     int amount = truncated(static_cast<float>(reflected) * static_cast<float>(m_painReflex) / 100.0);
     auto enemy = m_battle ? m_battle->getEnemyTeam(m_objectId) : nullptr;

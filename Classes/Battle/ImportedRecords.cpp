@@ -5,6 +5,7 @@
 #include <climits>
 #include <deque>
 
+#include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Skill.h"
 #include "Battle/SkillEffect.h"
@@ -58,6 +59,13 @@ const Skill& skillPrototype(const TiXmlElement* element) {
     return *kept;
 }
 
+// A copy's own actions; the copy keeps the id it had when the element gives none.
+void finishSkillCopy(Skill& skill, int id) {
+    cloneActions(skill.m_equipActions);
+    cloneActions(skill.m_actions);
+    if (skill.m_id == kNoId) skill.m_id = id;
+}
+
 std::optional<int> intAttribute(const TiXmlElement* element, const char* name) {
     int value = 0;
     if (!xml::readInt(element, name, value)) return std::nullopt;
@@ -70,22 +78,35 @@ std::optional<std::string> textAttribute(const TiXmlElement* element, const char
     return std::string(value);
 }
 
+// Reads an ability list as a unit's import does, noting the trigger key of
+// each shown action.
+void readAbilityList(const TiXmlElement* list, std::vector<std::shared_ptr<SkillAction>>& into,
+                     std::optional<std::string>& awakeKey) {
+    if (!list) return;
+    for (auto* entry = list->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        auto action = ActionFactory::createIns(entry->ValueStr());
+        if (!action) continue;
+        action->import(entry);
+        action->checkNeedShow(entry, nullptr);
+        if (action->m_show) awakeKey = action->getTrigerKey();
+        into.push_back(action);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Skill> ImportedRecords::newSkill(const TiXmlElement* element) {
     if (!element) return nullptr;
-    auto skill = std::make_shared<Skill>();
-    importSkill(*skill, element);
+    // Made as a copy rather than filled in: the texts and lists are built once.
+    auto skill = std::make_shared<Skill>(skillPrototype(element));
+    finishSkillCopy(*skill, 0);
     return skill;
 }
 
 void ImportedRecords::importSkill(Skill& skill, const TiXmlElement* element) {
     int id = skill.m_id;
     skill = skillPrototype(element);
-    cloneActions(skill.m_equipActions);
-    cloneActions(skill.m_actions);
-    // An import keeps the id it had when the element gives none.
-    if (skill.m_id == kNoId) skill.m_id = id;
+    finishSkillCopy(skill, id);
 }
 
 const SkillEffect& ImportedRecords::effect(const TiXmlElement* element) {
@@ -126,5 +147,19 @@ const ImportedRecords::CreatureFields& ImportedRecords::creature(const TiXmlElem
             fields.skillIds.push_back(xml::intOr(entry, "id", 0));
         }
     }
+    readAbilityList(element->FirstChildElement("ability"), fields.ability, fields.awakeKey);
+    readAbilityList(element->FirstChildElement("rageAbility"), fields.rageAbility, fields.awakeKey);
+    readAbilityList(element->FirstChildElement("deathAbility"), fields.deathAbility, fields.awakeKey);
+    fields.demo = intAttribute(element, "demo");
+    if (const TiXmlElement* cards = element->FirstChildElement("EquipCards")) {
+        for (auto* entry = cards->FirstChildElement(); entry && fields.equipCardIds.size() < 4;
+             entry = entry->NextSiblingElement()) {
+            fields.equipCardIds.push_back(xml::intOr(entry, "id", 0));
+        }
+    }
     return fields;
+}
+
+void ImportedRecords::appendCopies(const std::vector<std::shared_ptr<SkillAction>>& kept, ActionList& into) {
+    for (const auto& action : kept) into.push_back(action->keepsState() ? action->clone() : action);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class Skill;
+class SkillAction;
 class SkillEffect;
 class TiXmlElement;
 
@@ -33,7 +35,18 @@ public:
         std::optional<int> disattackable;
         // The ids of the "skills" entries in order, 0 for an entry without one.
         std::vector<int> skillIds;
+        // The "ability", "rageAbility" and "deathAbility" lists as read.
+        std::vector<std::shared_ptr<SkillAction>> ability;
+        std::vector<std::shared_ptr<SkillAction>> rageAbility;
+        std::vector<std::shared_ptr<SkillAction>> deathAbility;
+        // The trigger key of the last shown action of those lists, which
+        // becomes the unit's awake key; empty when none is shown.
+        std::optional<std::string> awakeKey;
+        // A role's "demo" and the card ids of its first four "EquipCards" entries.
+        std::optional<int> demo;
+        std::vector<int> equipCardIds;
     };
+    using ActionList = std::list<std::shared_ptr<SkillAction>>;
 
     // A new skill imported from the element; empty without one.
     static std::shared_ptr<Skill> newSkill(const TiXmlElement* element);
@@ -45,4 +58,7 @@ public:
     static const SkillEffect& effect(const TiXmlElement* element);
     // The creature attributes of the element (the element must exist).
     static const CreatureFields& creature(const TiXmlElement* element);
+    // Appends a holder's copies of kept actions: its own copy of each that
+    // keeps state, the kept one for the rest.
+    static void appendCopies(const std::vector<std::shared_ptr<SkillAction>>& kept, ActionList& into);
 };

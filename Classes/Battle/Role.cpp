@@ -9,6 +9,7 @@
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
+#include "Battle/ImportedRecords.h"
 #include "Battle/Team.h"
 #include "Model/Arithmetic.h"
 #include "Model/CardData.h"
@@ -429,15 +430,15 @@ void Role::import(const TiXmlElement* element) {
     if (!element) return;
     Creature::import(element);
     m_rank = 0;
-    xml::readInt(element, "demo", m_demo);
-    const TiXmlElement* cards = element->FirstChildElement("EquipCards");
+    // Read from the element once, as the unit's own attributes are.
+    const auto& fields = ImportedRecords::creature(element);
+    if (fields.demo) m_demo = *fields.demo;
     int slot = 0;
-    for (auto* entry = cards ? cards->FirstChildElement() : nullptr; entry && slot < 4;
-         entry = entry->NextSiblingElement(), ++slot) {
+    for (int cardIndex : fields.equipCardIds) {
         auto card = std::make_shared<CardData>();
         card->m_slot = -1;
-        card->m_cardIndex = xml::intOr(entry, "id", 0);
-        m_deck[slot] = card;
+        card->m_cardIndex = cardIndex;
+        m_deck[slot++] = card;
     }
 }
 

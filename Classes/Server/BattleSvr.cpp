@@ -1,5 +1,7 @@
 #include "Server/BattleSvr.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstdlib>
 
 #include "Battle/Battle.h"
@@ -241,6 +243,8 @@ void BattleSvr::startSequence(const std::shared_ptr<Battle>& battle, int stageId
     battle->eventCacheOn();
     battle->initBattle();
     std::vector<std::shared_ptr<Creature>> summoned;
+    // Room for both sides' usual opening, in one allocation.
+    summoned.reserve(8);
     BattleBeginSommon(battle, 1, summoned);
     BattleBeginSommon(battle, 2, summoned);
     for (auto& creature : summoned) creature->onSommonExec();
@@ -268,7 +272,11 @@ void BattleSvr::BattleBeginSommon(const std::shared_ptr<Battle>& battle, int sid
     auto master = team ? team->getRoleByIndex(0) : nullptr;
     if (!master) return;
     bool spire = master->m_levelOverride >= 0;
-    auto cards = spire ? master->m_spireCards : master->m_deck;
+    const auto& deck = spire ? master->m_spireCards : master->m_deck;
+    // The cards as they were: the summons' notices reach code that may
+    // change the deck. A deck holds a few, so the copy stays off the heap.
+    boost::container::small_vector<std::pair<int, std::shared_ptr<CardData>>, 8> cards(deck.begin(),
+                                                                                       deck.end());
     for (const auto& [key, card] : cards) {
         if (!card) continue;
         int front = key;
@@ -509,7 +517,10 @@ void BattleSvr::endBatttle(int battleId) {
     end->winner = battle->m_winner;
     battle->broadcast(end);
     for (int side = 1; side <= 2; ++side) {
-        auto roles = battle->getTeam(side)->m_roles;
+        auto team = battle->getTeam(side);
+        // Releasing a role can change the team's list.
+        boost::container::small_vector<std::shared_ptr<Role>, 4> roles(team->m_roles.begin(),
+                                                                       team->m_roles.end());
         for (auto& role : roles) {
             if (role) releaseRole(role);
         }

@@ -169,6 +169,19 @@ TEST_F(DamageTest, GuardTakesHalfAndTheVictimLosesHalf) {
     EXPECT_EQ(m_victim->m_hp, 40);
 }
 
+TEST_F(DamageTest, TheFirstLivingGuardInSlotOrderTakesTheShare) {
+    auto fallen = place(2, 1, 10, 100);
+    auto first = place(2, 2, 10, 100);
+    auto second = place(2, 3, 10, 100);
+    for (const auto& guard : {fallen, first, second}) hold(guard, 11);
+    fallen->m_hp = 0;
+    hit(40);
+    EXPECT_EQ(m_victim->m_hp, 80);
+    EXPECT_EQ(first->m_hp, 80);
+    EXPECT_EQ(second->m_hp, 100);
+    EXPECT_EQ(fallen->m_hp, 0);
+}
+
 TEST_F(DamageTest, SoulLinkSharesWithTheTeam) {
     auto mate = place(2, 1, 10, 100);
     m_victim->m_soulLink = 1;

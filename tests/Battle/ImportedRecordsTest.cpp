@@ -147,3 +147,38 @@ TEST_F(ImportedRecordsTest, CreatureImportsOfOneElementReadAlike) {
     EXPECT_EQ(reloaded.m_ad, 0);
     EXPECT_TRUE(reloaded.m_skills.empty());
 }
+
+// The ability lists are read once too: every import gets them as the first
+// did, the shown action's key as its awake key, and an action that keeps
+// state of its own; an element showing nothing leaves the unit's key.
+TEST_F(ImportedRecordsTest, AbilitiesOfOneElementReadAlike) {
+    m_tables->addCreature(R"(<creature id="401" m_name="Lynx">
+        <ability><AddProperty name="m_dodgeChance" value="10" bShow="1"/><Damage value="3"/></ability>
+        <rageAbility><AddProperty name="m_attackAdd" value="2"/></rageAbility>
+        <deathAbility><Heal value="1"/></deathAbility></creature>)");
+    m_tables->addCreature(R"(<creature id="402"><ability><Damage value="3"/></ability></creature>)");
+    std::vector<std::shared_ptr<Creature>> units;
+    for (int copy = 0; copy < 2; ++copy) {
+        auto unit = std::make_shared<Creature>();
+        unit->import(m_tables->creature(401));
+        ASSERT_EQ(unit->m_ability.size(), 2u);
+        EXPECT_EQ(unit->m_ability.front()->getName(), "AddProperty");
+        EXPECT_TRUE(unit->m_ability.front()->m_show);
+        EXPECT_EQ(unit->m_ability.back()->getName(), "Damage");
+        ASSERT_EQ(unit->m_rageAbility.size(), 1u);
+        ASSERT_EQ(unit->m_deathAbility.size(), 1u);
+        EXPECT_EQ(unit->m_deathAbility.front()->getName(), "Heal");
+        EXPECT_EQ(unit->m_awakeKey, "m_dodgeChance");
+        units.push_back(unit);
+    }
+    EXPECT_NE(units[0]->m_ability.front(), units[1]->m_ability.front());
+    EXPECT_NE(units[0]->m_rageAbility.front(), units[1]->m_rageAbility.front());
+
+    for (int copy = 0; copy < 2; ++copy) {
+        Creature plain;
+        plain.m_awakeKey = "own";
+        plain.import(m_tables->creature(402));
+        EXPECT_EQ(plain.m_ability.size(), 1u);
+        EXPECT_EQ(plain.m_awakeKey, "own");
+    }
+}

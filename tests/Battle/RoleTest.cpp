@@ -153,15 +153,23 @@ TEST(RoleImportTest, ReadsDemoAndUpToFourDeckCards) {
     ScopedTables tables;
     auto doc = FakeTables::parse(R"(<role id="101" m_name="Boss" hp="900" rank="5" ad="70" demo="1">
         <EquipCards><c id="1"/><c id="2"/><c id="3"/><c id="4"/><c id="5"/></EquipCards></role>)");
-    Role role;
-    role.import(doc->RootElement());
-    EXPECT_EQ(role.m_creatureId, 101);
-    EXPECT_EQ(role.m_baseHp, 900);
-    EXPECT_EQ(role.m_rank, 0);
-    EXPECT_EQ(role.m_demo, 1);
-    ASSERT_EQ(role.m_deck.size(), 4u);
-    EXPECT_EQ(role.m_deck.at(3)->m_cardIndex, 4);
-    EXPECT_EQ(role.m_deck.at(0)->m_slot, -1);
+    // The second import reads what the element gave the first.
+    std::vector<std::shared_ptr<CardData>> firstCards;
+    for (int copy = 0; copy < 2; ++copy) {
+        Role role;
+        role.import(doc->RootElement());
+        EXPECT_EQ(role.m_creatureId, 101);
+        EXPECT_EQ(role.m_baseHp, 900);
+        EXPECT_EQ(role.m_rank, 0);
+        EXPECT_EQ(role.m_demo, 1);
+        ASSERT_EQ(role.m_deck.size(), 4u);
+        EXPECT_EQ(role.m_deck.at(3)->m_cardIndex, 4);
+        EXPECT_EQ(role.m_deck.at(0)->m_slot, -1);
+        for (const auto& [slot, card] : role.m_deck) {
+            for (const auto& earlier : firstCards) EXPECT_NE(card, earlier) << "each role owns its cards";
+            if (copy == 0) firstCards.push_back(card);
+        }
+    }
 }
 
 TEST(RoleWireTest, RoundTripWithBackupRoleAndEquipment) {
