@@ -32,6 +32,7 @@ int controllerPid(const Role& role) {
     IRoleController* controller = role.getControl();
     return controller ? controller->getPID() : role.m_pid;
 }
+
 }  // namespace
 
 bool Team::addRole(const std::shared_ptr<Role>& role, bool replace) {
@@ -262,9 +263,14 @@ void Team::resetRound() {
 void Team::onEndTurn() {
     RoleSnapshot roles(m_roles.begin(), m_roles.end());
     auto byObjectId = roles;
-    std::stable_sort(byObjectId.begin(), byObjectId.end(), [](const auto& a, const auto& b) {
-        return (a ? a->m_objectId : 0) < (b ? b->m_objectId : 0);
-    });
+    // A stable insertion sort: a side's few roles need no buffer, where
+    // std::stable_sort takes one from the heap at every turn end.
+    auto idOf = [](const std::shared_ptr<Role>& role) { return role ? role->m_objectId : 0; };
+    for (std::size_t i = 1; i < byObjectId.size(); ++i) {
+        for (std::size_t j = i; j > 0 && idOf(byObjectId[j]) < idOf(byObjectId[j - 1]); --j) {
+            std::swap(byObjectId[j], byObjectId[j - 1]);
+        }
+    }
     for (auto& role : byObjectId) {
         if (alive(role)) role->onNextActionPerRound();
     }
