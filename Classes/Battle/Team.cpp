@@ -33,6 +33,17 @@ int controllerPid(const Role& role) {
     return controller ? controller->getPID() : role.m_pid;
 }
 
+// A notice to the roles of a list of several, walked as they were. Out of
+// line: the one-role delivery, made for almost every notice, then needs no
+// room for the copy.
+template <class Pick>
+[[gnu::noinline]] void notifyEach(const std::vector<std::shared_ptr<Role>>& list,
+                                  const std::shared_ptr<GameEvent>& event, Pick pick) {
+    RoleSnapshot roles(list.begin(), list.end());
+    for (auto& role : roles) {
+        if (role && pick(*role)) role->notify(event);
+    }
+}
 }  // namespace
 
 bool Team::addRole(const std::shared_ptr<Role>& role, bool replace) {
@@ -184,10 +195,7 @@ void Team::broadcastTo(const std::shared_ptr<GameEvent>& event, Pick pick) {
         if (role && pick(*role)) role->notify(event);
         return;
     }
-    RoleSnapshot roles(m_roles.begin(), m_roles.end());
-    for (auto& role : roles) {
-        if (role && pick(*role)) role->notify(event);
-    }
+    notifyEach(m_roles, event, pick);
 }
 
 void Team::broadcast(const std::shared_ptr<GameEvent>& event) {
