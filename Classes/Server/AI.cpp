@@ -126,7 +126,8 @@ ColorAdvice AI::colorAdvice(const Role& role) {
         if (!skill) continue;
         for (const auto& [colour, amount] : skill->m_costs) {
             long long need = static_cast<long long>(amount) - role.getCurrentMana(colour);
-            advice[colour] = saturatedAdd(advice[colour], need >= 1 ? clampToInt(need) : 1);
+            int& weight = advice[colour];
+            weight = saturatedAdd(weight, need >= 1 ? clampToInt(need) : 1);
         }
     }
     return advice;
