@@ -20,6 +20,8 @@ int controllerPid(const Role& role) {
     return controller ? controller->getPID() : role.m_pid;
 }
 
+const std::shared_ptr<Team> s_noTeam;
+
 bool alive(const std::shared_ptr<Creature>& unit) {
     return unit && !unit->isDie();
 }
@@ -73,14 +75,14 @@ void Battle::addRole(int side, const std::shared_ptr<Role>& role, bool replace) 
     role->m_battle = this;
 }
 
-std::shared_ptr<Team> Battle::getTeam(int side) const {
+const std::shared_ptr<Team>& Battle::getTeam(int side) const {
     if (side == 1) return m_team1;
     if (side == 2) return m_team2;
-    return nullptr;
+    return s_noTeam;
 }
 
 std::shared_ptr<Role> Battle::getCurrentRole() const {
-    auto team = getCurrentTeam();
+    const auto& team = getCurrentTeam();
     return team ? team->getRoleByIndex(m_currentRoleIndex) : nullptr;
 }
 
@@ -214,7 +216,7 @@ bool Battle::advanceMove(TurnStep& step) {
     if (m_ended) return false;
     auto role = getCurrentRole();
     if (!role || role->isDie() || !role->m_acted) return false;
-    auto team = getCurrentTeam();
+    const auto& team = getCurrentTeam();
     int next = team->getNextAvalableRoleIndex();
     if (next == -1) {
         team->onEndTurn();

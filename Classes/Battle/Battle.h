@@ -34,8 +34,9 @@ public:
 
     void resetBattle();
     void addRole(int side, const std::shared_ptr<Role>& role, bool replace);
-    std::shared_ptr<Team> getTeam(int side) const;
-    std::shared_ptr<Team> getCurrentTeam() const { return getTeam(m_currentSide); }
+    // Empty for any other side; the team lives as long as the battle holds it.
+    const std::shared_ptr<Team>& getTeam(int side) const;
+    const std::shared_ptr<Team>& getCurrentTeam() const { return getTeam(m_currentSide); }
     std::shared_ptr<Role> getCurrentRole() const;
     std::shared_ptr<Role> findRole(int objectId) const;
     std::shared_ptr<Role> findPlayerRole(int pid) const;

@@ -2,7 +2,6 @@
 // per-round growth, spending, and the mana, attacks and extra moves that a
 // resolved move's steps bring the hero on turn.
 #include <algorithm>
-#include <map>
 
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
@@ -161,7 +160,7 @@ void Role::combinBall(const CCXYZTOGroups& groups) {
 
 void Role::explorBall(const CCXYZTOGroups& groups) {
     // Every exploded stone counts under its own colour mask, ascending.
-    std::map<int, int> counts;
+    ColourValues counts;
     for (const auto& group : groups) {
         for (const auto& record : group) {
             if (const CBejeweledTable* type = CBejeweledTableMap::getInstance().find(record.TID))

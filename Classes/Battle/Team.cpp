@@ -32,6 +32,18 @@ int controllerPid(const Role& role) {
     IRoleController* controller = role.getControl();
     return controller ? controller->getPID() : role.m_pid;
 }
+
+// A notice to the roles of a list of several, walked as they were. Out of
+// line: the one-role delivery, made for almost every notice, then needs no
+// room for the copy.
+template <class Pick>
+[[gnu::noinline]] void notifyEach(const std::vector<std::shared_ptr<Role>>& list,
+                                  const std::shared_ptr<GameEvent>& event, Pick pick) {
+    RoleSnapshot roles(list.begin(), list.end());
+    for (auto& role : roles) {
+        if (role && pick(*role)) role->notify(event);
+    }
+}
 }  // namespace
 
 bool Team::addRole(const std::shared_ptr<Role>& role, bool replace) {
@@ -183,10 +195,7 @@ void Team::broadcastTo(const std::shared_ptr<GameEvent>& event, Pick pick) {
         if (role && pick(*role)) role->notify(event);
         return;
     }
-    RoleSnapshot roles(m_roles.begin(), m_roles.end());
-    for (auto& role : roles) {
-        if (role && pick(*role)) role->notify(event);
-    }
+    notifyEach(m_roles, event, pick);
 }
 
 void Team::broadcast(const std::shared_ptr<GameEvent>& event) {
@@ -262,9 +271,14 @@ void Team::resetRound() {
 void Team::onEndTurn() {
     RoleSnapshot roles(m_roles.begin(), m_roles.end());
     auto byObjectId = roles;
-    std::stable_sort(byObjectId.begin(), byObjectId.end(), [](const auto& a, const auto& b) {
-        return (a ? a->m_objectId : 0) < (b ? b->m_objectId : 0);
-    });
+    // A stable insertion sort: a side's few roles need no buffer, where
+    // std::stable_sort takes one from the heap at every turn end.
+    auto idOf = [](const std::shared_ptr<Role>& role) { return role ? role->m_objectId : 0; };
+    for (std::size_t i = 1; i < byObjectId.size(); ++i) {
+        for (std::size_t j = i; j > 0 && idOf(byObjectId[j]) < idOf(byObjectId[j - 1]); --j) {
+            std::swap(byObjectId[j], byObjectId[j - 1]);
+        }
+    }
     for (auto& role : byObjectId) {
         if (alive(role)) role->onNextActionPerRound();
     }

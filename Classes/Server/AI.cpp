@@ -12,29 +12,32 @@
 
 AI::~AI() {
     if (auto role = m_role.lock(); role && role->getControl() == this) role->setControl(nullptr);
-    m_bus.clear();
 }
 
+// It hears every notice of its role's battle and acts on two: the others
+// are dismissed on their id, without a handler look-up.
 void AI::notify(const std::shared_ptr<GameEvent>& event) {
-    m_bus.notify(event.get());
+    if (!event) return;
+    switch (event->getEventId()) {
+        case NTF_ChangeTurn::s_eventId:
+            onEventS2CChangeTurn(static_cast<NTF_ChangeTurn*>(event.get()));
+            break;
+        case NTF_SelectTarget::s_eventId:
+            onEventS2CSelectTarget(static_cast<NTF_SelectTarget*>(event.get()));
+            break;
+        default:
+            break;
+    }
 }
 
 void AI::controlRole(std::shared_ptr<Role> role) {
     m_role = role;
     if (role) role->setControl(this);
-    install();
 }
 
 void AI::backcontrolRole(std::shared_ptr<Role> role) {
     m_role = role;
     if (role) role->setBackControl(shared_from_this());
-    install();
-}
-
-void AI::install() {
-    m_bus.clear();
-    m_bus.install(EventCallback(this, &AI::onEventS2CChangeTurn));
-    m_bus.install(EventCallback(this, &AI::onEventS2CSelectTarget));
 }
 
 BattleSvr* AI::battleSvr() {
@@ -123,7 +126,8 @@ ColorAdvice AI::colorAdvice(const Role& role) {
         if (!skill) continue;
         for (const auto& [colour, amount] : skill->m_costs) {
             long long need = static_cast<long long>(amount) - role.getCurrentMana(colour);
-            advice[colour] = saturatedAdd(advice[colour], need >= 1 ? clampToInt(need) : 1);
+            int& weight = advice[colour];
+            weight = saturatedAdd(weight, need >= 1 ? clampToInt(need) : 1);
         }
     }
     return advice;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "Battle/Board/ColorAdvice.h"
-#include "Model/EventOperator.h"
 #include "Model/IRoleController.h"
 
 class Battle;
@@ -53,11 +52,7 @@ public:
     ServerLogic* getServer() const { return m_server; }
 
 protected:
-    // Clears the bus and installs the handlers of the events it reacts to.
-    virtual void install();
-
     ServerLogic* m_server;
-    EventOperator m_bus;
     // Weak: as a back controller the AI is owned by its role, and a strong
     // reference back would keep both alive forever.
     std::weak_ptr<Role> m_role;

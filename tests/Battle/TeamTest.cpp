@@ -207,6 +207,30 @@ TEST_F(TeamEffectTest, EndOfTurnRunsTheRolesHooks) {
     EXPECT_EQ(m_hero1->findEffect(98)->m_timers, std::list<int>{2});
 }
 
+TEST_F(TeamEffectTest, EndOfTurnHooksRunByObjectIdThenRoundsInSeatOrder) {
+    ProbeAction::install();
+    m_tables->addPlainEffect(98, 3, 1, 1, "<ActivePerRound><Probe/></ActivePerRound>");
+    // Seated as 1, 9, 4, 6: the per-action hooks go by object id, the round
+    // hooks (here the mana regeneration notices) by seat.
+    for (int id : {9, 4, 6}) {
+        auto role = std::make_shared<Role>();
+        m_battle->addRole(1, role, false);
+        role->m_objectId = id;
+    }
+    for (auto& role : team()->m_roles) {
+        role->addEffect(98, role.get(), nullptr);
+        role->m_regMana2 = 1;
+    }
+    m_recorder.clear();
+    team()->onEndTurn();
+    std::vector<int> hooks;
+    for (const auto& run : ProbeAction::runs()) hooks.push_back(run.unitId);
+    EXPECT_EQ(hooks, (std::vector<int>{1, 4, 6, 9}));
+    std::vector<int> rounds;
+    for (const auto& mana : m_recorder.all<EV_ManaChange>()) rounds.push_back(mana->roleId);
+    EXPECT_EQ(rounds, (std::vector<int>{1, 9, 4, 6}));
+}
+
 TEST_F(TeamEffectTest, BroadcastSkipsThePlayer) {
     auto event = EV_CreatureDie::create();
     m_battle->broadcast(event, 2);

@@ -205,6 +205,19 @@ TEST_F(AITest, TurnNoticeForAnotherOrADeadRoleIsIgnored) {
     EXPECT_FALSE(all<NTF_BBAnalysis>(m_pid).empty());
 }
 
+TEST_F(AITest, WithoutItsRoleItNeitherPlaysNorAnswers) {
+    computersTurn();
+    hold(9001, 64);
+    auto turn = NTF_ChangeTurn::create();
+    turn->roleId = m_computer->m_objectId;
+    auto unseated = std::make_shared<AI>(&m_server);
+    unseated->notify(turn);
+    m_ai->resetRole();
+    m_ai->notify(turn);
+    EXPECT_FALSE(ask(9001, 64, 2));
+    EXPECT_TRUE(m_network.sent.empty());
+}
+
 TEST_F(AITest, ExtraMoveSwapsAgainBeforeTheOtherSideIsTold) {
     computersTurn();
     m_computer->m_mag_g = 200;  // the green draw always grants its one extra move
