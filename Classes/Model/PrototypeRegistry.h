@@ -52,10 +52,7 @@ public:
                 return it == m_index->end() ? nullptr : it->second;
             }
         }
-        auto& prototypes = map();
-        buildIndex();
-        auto it = prototypes.find(key);
-        return it == prototypes.end() ? nullptr : it->second.get();
+        return lookupFilling(key);
     }
 
     // Application exit: every prototype is dropped and stays dropped.
@@ -79,6 +76,15 @@ private:
     // tree level.
     using Index = std::conditional_t<std::is_integral_v<Key>, std::vector<Prototype*>,
                                      std::unordered_map<Key, Prototype*>>;
+
+    // The first look-up, or one after a change: kept out of line so that
+    // the indexed look-up stays small where it is inlined.
+    [[gnu::noinline]] Prototype* lookupFilling(const Key& key) {
+        auto& prototypes = map();
+        buildIndex();
+        auto it = prototypes.find(key);
+        return it == prototypes.end() ? nullptr : it->second.get();
+    }
 
     void buildIndex() {
         if (m_index || !m_filled || m_map.empty()) return;
