@@ -21,12 +21,7 @@ int littleEndian(const unsigned char* bytes) {
 }  // namespace
 
 const unsigned char* InputStream::take(int length, unsigned char* spare) {
-    if (m_lends && !m_lent.holds(length)) {
-        settle();
-        int lent = 0;
-        const unsigned char* start = m_input->borrow(lent);
-        m_lent.lend(start, lent);
-    }
+    if (m_lends && !m_lent.holds(length)) lendNext();
     const unsigned char* at = spare;
     if (m_lent.holds(length)) {
         at = m_lent.advance(length);
@@ -54,7 +49,9 @@ int InputStream::read(void* buffer, int length) {
 int InputStream::readCount(const char* error) {
     int count = 0;
     *this >> count;
-    if (count < 0 || count > available()) throw IOException(error);
+    // Bytes still in the lent piece are all available: the source is asked
+    // only about a count beyond them.
+    if (count < 0 || (!m_lent.holds(count) && count > available())) throw IOException(error);
     return count;
 }
 
@@ -74,7 +71,7 @@ void InputStream::readObjectBody(SerializableObj& object) {
 InputStream& operator>>(InputStream& in, std::string& value) {
     int length = 0;
     in >> length;
-    if (length < 0 || length > in.available()) throw IOException("InputStream std::string error");
+    if (length < 0) throw IOException("InputStream std::string error");
     if (length == 0) {
         value.clear();
         return in;
@@ -84,6 +81,7 @@ InputStream& operator>>(InputStream& in, std::string& value) {
         value.assign(lent, strnlen(lent, length));
         return in;
     }
+    if (length > in.available()) throw IOException("InputStream std::string error");
     char stackBuffer[kStackString];
     std::string heapBuffer;
     char* bytes = stackBuffer;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "Model/ColourValues.h"
@@ -71,7 +72,12 @@ public:
     // Inside an event or object frame; the bytes read are handed back to the
     // source when the outermost frame ends.
     using Frame = StreamFrame<InputStream>;
-    void enterFrame() { m_lent.enterFrame(); }
+    // The outermost frame borrows the source's bytes at once, so its first
+    // field is read in place like the others.
+    void enterFrame() {
+        if (m_lends && !m_lent.inFrame()) lendNext();
+        m_lent.enterFrame();
+    }
     void leaveFrame() {
         if (m_lent.leaveFrame()) settle();
     }
@@ -79,6 +85,13 @@ public:
 private:
     // Where the next length bytes are: in the lent piece, or copied into spare.
     const unsigned char* take(int length, unsigned char* spare);
+    // Settles and borrows the next readable piece of the source.
+    void lendNext() {
+        settle();
+        int lent = 0;
+        const unsigned char* start = m_input->borrow(lent);
+        m_lent.lend(start, lent);
+    }
     void readExactly(void* buffer, int length);
     // Tells the source how far the stream read and drops the lent piece.
     void settle() {
@@ -106,7 +119,13 @@ template <class T, class = std::enable_if_t<std::is_base_of_v<SerializableObj, T
 InputStream& operator>>(InputStream& in, std::shared_ptr<T>& object) {
     std::shared_ptr<SerializableObj> read = object;
     in >> read;
-    object = std::dynamic_pointer_cast<T>(read);
+    // The name read nearly always makes the field's own class, which needs no
+    // walk of the class tree.
+    if (read && typeid(*read) == typeid(T)) {
+        object = std::static_pointer_cast<T>(std::move(read));
+    } else {
+        object = std::dynamic_pointer_cast<T>(read);
+    }
     return in;
 }
 

@@ -17,12 +17,7 @@ unsigned char* putLittleEndian(unsigned char* at, int value) {
 }  // namespace
 
 void OutputStream::put(const unsigned char* bytes, int length) {
-    if (m_lends && !m_room.holds(length)) {
-        settle();
-        int room = 0;
-        unsigned char* start = m_output->borrowRoom(room);
-        m_room.lend(start, room);
-    }
+    if (m_lends && !m_room.holds(length)) lendNext();
     if (m_room.holds(length)) {
         unsigned char* at = m_room.advance(length);
         switch (length) {

@@ -69,7 +69,12 @@ public:
     // Inside an event or object frame; what it wrote is committed to the sink
     // when the outermost frame ends.
     using Frame = StreamFrame<OutputStream>;
-    void enterFrame() { m_room.enterFrame(); }
+    // The outermost frame borrows room at once: every frame writes at least
+    // a byte, and its first field then goes in place like the others.
+    void enterFrame() {
+        if (m_lends && !m_room.inFrame()) lendNext();
+        m_room.enterFrame();
+    }
     void leaveFrame() {
         if (m_room.leaveFrame()) settle();
     }
@@ -77,6 +82,13 @@ public:
 private:
     // Puts length bytes on the wire, in the lent room when they fit.
     void put(const unsigned char* bytes, int length);
+    // Commits what the stream wrote and borrows the sink's next room.
+    void lendNext() {
+        settle();
+        int room = 0;
+        unsigned char* start = m_output->borrowRoom(room);
+        m_room.lend(start, room);
+    }
     // Commits what the stream wrote and drops the lent room.
     void settle() {
         if (m_room.used() > 0) m_output->commit(m_room.used());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 // A process-wide map of prototypes that fills itself from one registration
@@ -42,16 +43,16 @@ public:
     // For the factories, which only make new objects from the prototype: a
     // look-up per decoded field that touches no reference count.
     Prototype* lookup(const Key& key) {
-        if constexpr (std::is_integral_v<Key>) {
-            if (m_filled && m_index) {
+        if (m_filled && m_index) {
+            if constexpr (std::is_integral_v<Key>) {
                 auto at = static_cast<std::size_t>(key);
                 return at < m_index->size() ? (*m_index)[at] : nullptr;
+            } else {
+                auto it = m_index->find(key);
+                return it == m_index->end() ? nullptr : it->second;
             }
         }
-        auto& prototypes = map();
-        if constexpr (std::is_integral_v<Key>) buildIndex();
-        auto it = prototypes.find(key);
-        return it == prototypes.end() ? nullptr : it->second.get();
+        return lookupFilling(key);
     }
 
     // Application exit: every prototype is dropped and stays dropped.
@@ -69,17 +70,37 @@ public:
     }
 
 private:
-    // Small integer keys (event ids) are looked up once per decoded frame: a
-    // table by key makes that one indexed load instead of a tree walk.
+    // Keys are looked up once per decoded frame or object. Small integer keys
+    // (event ids) get a table by key, one indexed load instead of a tree
+    // walk; names a hash table, one hash instead of a string compare per
+    // tree level.
+    using Index = std::conditional_t<std::is_integral_v<Key>, std::vector<Prototype*>,
+                                     std::unordered_map<Key, Prototype*>>;
+
+    // The first look-up, or one after a change: kept out of line so that
+    // the indexed look-up stays small where it is inlined.
+    [[gnu::noinline]] Prototype* lookupFilling(const Key& key) {
+        auto& prototypes = map();
+        buildIndex();
+        auto it = prototypes.find(key);
+        return it == prototypes.end() ? nullptr : it->second.get();
+    }
+
     void buildIndex() {
         if (m_index || !m_filled || m_map.empty()) return;
-        auto last = static_cast<std::size_t>(m_map.rbegin()->first);
-        if constexpr (std::is_signed_v<Key>) {
-            if (m_map.begin()->first < 0) return;
+        if constexpr (std::is_integral_v<Key>) {
+            auto last = static_cast<std::size_t>(m_map.rbegin()->first);
+            if constexpr (std::is_signed_v<Key>) {
+                if (m_map.begin()->first < 0) return;
+            }
+            if (last >= kMaxIndexed) return;
+            m_index = Index(last + 1, nullptr);
+            for (auto& [key, prototype] : m_map) (*m_index)[static_cast<std::size_t>(key)] = prototype.get();
+        } else {
+            m_index.emplace();
+            m_index->reserve(m_map.size());
+            for (auto& [key, prototype] : m_map) m_index->emplace(key, prototype.get());
         }
-        if (last >= kMaxIndexed) return;
-        m_index = std::vector<Prototype*>(last + 1, nullptr);
-        for (auto& [key, prototype] : m_map) (*m_index)[static_cast<std::size_t>(key)] = prototype.get();
     }
 
     static constexpr std::size_t kMaxIndexed = 1 << 16;
@@ -88,5 +109,5 @@ private:
     Map m_map;
     bool m_filling = false;
     bool m_filled = false;
-    std::optional<std::vector<Prototype*>> m_index;
+    std::optional<Index> m_index;
 };

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Battle/Battle.h"
+#include "Battle/Role.h"
 #include "Model/Board/CBBInit.h"
 #include "Model/EventFactory.h"
 #include "Model/Events/Events.h"
@@ -72,6 +73,43 @@ TEST(Registries, RegisteringAgainReplacesAndEmptyIsRefused) {
     EXPECT_EQ(42, event->stageId);
     EventFactory::getInstance().reset();
     EXPECT_EQ(0, std::dynamic_pointer_cast<REQ_StartBattle>(EventFactory::createEvent(138))->stageId);
+}
+
+// A prototype under any name, whose objects tell which prototype made them.
+class NamedPrototype : public SerializableObj {
+public:
+    NamedPrototype(std::string name, int mark) : m_name(std::move(name)), m_mark(mark) {}
+    std::string getName() const override { return m_name; }
+    std::shared_ptr<SerializableObj> create() const override {
+        return std::make_shared<NamedPrototype>(m_name, m_mark);
+    }
+    void writeTo(OutputStream&) const override {}
+    void readFrom(InputStream&) override {}
+    int mark() const { return m_mark; }
+
+private:
+    std::string m_name;
+    int m_mark;
+};
+
+int markOf(const std::string& name) {
+    auto made = std::dynamic_pointer_cast<NamedPrototype>(SerializableObjFactory::createObj(name));
+    return made ? made->mark() : 0;
+}
+
+TEST(Registries, NamesRegisteredAfterALookUpAreFound) {
+    // Each look-up below comes after the registry was already used by name.
+    ASSERT_TRUE(SerializableObjFactory::createObj("Role"));
+    EXPECT_EQ(0, markOf("Newcomer"));
+    ASSERT_TRUE(SerializableObjFactory::registerObj(std::make_shared<NamedPrototype>("Newcomer", 1)));
+    EXPECT_EQ(1, markOf("Newcomer"));
+    ASSERT_TRUE(SerializableObjFactory::registerObj(std::make_shared<NamedPrototype>("Newcomer", 2)));
+    EXPECT_EQ(2, markOf("Newcomer")) << "a replaced prototype is not found again";
+    ASSERT_TRUE(SerializableObjFactory::registerObj(std::make_shared<NamedPrototype>("Role", 3)));
+    EXPECT_EQ(3, markOf("Role"));
+    SerializableObjFactory::getInstance().reset();
+    EXPECT_EQ(0, markOf("Newcomer"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Role>(SerializableObjFactory::createObj("Role")));
 }
 
 TEST(Registries, ClearedAtExitStayEmpty) {
