@@ -17,15 +17,16 @@
 // either way.
 namespace fieldRuns {
 
-// The header's event id is the one unsigned short that travels.
+// The header's event id is the one unsigned short that travels. Inline, so
+// that every file including this header shares one definition of each.
 template <class T>
-constexpr int scalarSize = 0;
+inline constexpr int scalarSize = 0;
 template <>
-constexpr int scalarSize<int> = 4;
+inline constexpr int scalarSize<int> = 4;
 template <>
-constexpr int scalarSize<bool> = 1;
+inline constexpr int scalarSize<bool> = 1;
 template <>
-constexpr int scalarSize<unsigned short> = 2;
+inline constexpr int scalarSize<unsigned short> = 2;
 
 template <class Tuple, std::size_t I>
 using FieldType = std::remove_cv_t<std::remove_reference_t<std::tuple_element_t<I, Tuple>>>;
