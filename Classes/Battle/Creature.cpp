@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "Battle/Actions/ActionFactory.h"
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Battle.h"
 #include "Battle/BattleCodes.h"
@@ -146,14 +145,9 @@ void Creature::import(const TiXmlElement* element) {
 }
 
 void Creature::readAbilityList(const TiXmlElement* list, ActionList& into) {
-    if (!list) return;
-    for (auto* entry = list->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-        auto action = ActionFactory::createIns(entry->ValueStr());
-        if (!action) continue;
-        action->import(entry);
-        action->checkNeedShow(entry, this);
-        into.push_back(action);
-    }
+    std::optional<std::string> shownKey;
+    ImportedRecords::readAbilityList(list, into, shownKey);
+    if (shownKey) m_awakeKey = *shownKey;
 }
 
 void Creature::writeTo(OutputStream& out) const {

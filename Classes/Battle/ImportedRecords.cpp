@@ -78,10 +78,11 @@ std::optional<std::string> textAttribute(const TiXmlElement* element, const char
     return std::string(value);
 }
 
-// Reads an ability list as a unit's import does, noting the trigger key of
-// each shown action.
-void readAbilityList(const TiXmlElement* list, std::vector<std::shared_ptr<SkillAction>>& into,
-                     std::optional<std::string>& awakeKey) {
+}  // namespace
+
+template <class List>
+void ImportedRecords::readAbilityList(const TiXmlElement* list, List& into,
+                                      std::optional<std::string>& awakeKey) {
     if (!list) return;
     for (auto* entry = list->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
         auto action = ActionFactory::createIns(entry->ValueStr());
@@ -93,7 +94,10 @@ void readAbilityList(const TiXmlElement* list, std::vector<std::shared_ptr<Skill
     }
 }
 
-}  // namespace
+template void ImportedRecords::readAbilityList(const TiXmlElement*,
+                                               std::vector<std::shared_ptr<SkillAction>>&,
+                                               std::optional<std::string>&);
+template void ImportedRecords::readAbilityList(const TiXmlElement*, ActionList&, std::optional<std::string>&);
 
 std::shared_ptr<Skill> ImportedRecords::newSkill(const TiXmlElement* element) {
     if (!element) return nullptr;

@@ -61,4 +61,9 @@ public:
     // Appends a holder's copies of kept actions: its own copy of each that
     // keeps state, the kept one for the rest.
     static void appendCopies(const std::vector<std::shared_ptr<SkillAction>>& kept, ActionList& into);
+    // Reads an ability list element as a unit's import does: an action for
+    // each entry the factory knows; the trigger key of each shown one goes to
+    // awakeKey. For the kept lists and for a unit's own (ActionList).
+    template <class List>
+    static void readAbilityList(const TiXmlElement* list, List& into, std::optional<std::string>& awakeKey);
 };
