@@ -5,6 +5,7 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include "Model/Board/BoardAllocator.h"
 #include "Model/Board/CBBInit.h"
 #include "Model/Board/CCXY.h"
 #include "Model/Board/CCXYTOMoveOr.h"
@@ -46,6 +47,7 @@ struct CCAnalysis {
 };
 
 // A move's result: waves shown one after the other, each a list of steps
-// shown together. Most waves hold one step, kept in place.
-using CCWave = boost::container::small_vector<CCAnalysis, 1>;
-using CCWaves = std::vector<CCWave>;
+// shown together. Most waves hold one step, kept in place; the arrays of
+// the others and of the wave list come from the board's blocks.
+using CCWave = boost::container::small_vector<CCAnalysis, 1, BoardAllocator<CCAnalysis>>;
+using CCWaves = std::vector<CCWave, BoardAllocator<CCWave>>;

@@ -4,6 +4,8 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include "Model/Board/BoardAllocator.h"
+
 // One stone moving down in a drop. A new stone refilling its column comes
 // from a negative row (-1 for the column's first new stone, -2 for the
 // second, ...) and carries its type and object id; a stone already on the
@@ -23,6 +25,7 @@ struct CCXYTOMoveOr {
     }
 };
 
-// A column's moves: at most one per row, all in place.
-using CCXYTOMoveOrGroup = boost::container::small_vector<CCXYTOMoveOr, 6>;
-using CCXYTOMoveOrGroups = std::vector<CCXYTOMoveOrGroup>;
+// A column's moves: at most one per row, all in place; the list of columns
+// takes its array from the board's blocks.
+using CCXYTOMoveOrGroup = boost::container::small_vector<CCXYTOMoveOr, 6, BoardAllocator<CCXYTOMoveOr>>;
+using CCXYTOMoveOrGroups = std::vector<CCXYTOMoveOrGroup, BoardAllocator<CCXYTOMoveOrGroup>>;

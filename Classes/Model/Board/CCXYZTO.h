@@ -4,6 +4,8 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include "Model/Board/BoardAllocator.h"
+
 // A cell with a mark z and the stone it concerns (stone type id and object
 // id). The meaning of z depends on the group the record is in: a line's
 // centre, the seat and shape of a combination, the kind of an explosion.
@@ -21,6 +23,7 @@ struct CCXYZTO {
 
 // Groups keep their order and the order of their records: clients play them so.
 // A group holds a line, a shape or a blast: up to six cells live in place,
-// so building, copying and decoding the usual group touches no heap.
-using CCXYZTOGroup = boost::container::small_vector<CCXYZTO, 6>;
-using CCXYZTOGroups = std::vector<CCXYZTOGroup>;
+// so building, copying and decoding the usual group touches no heap; the
+// lists of groups take their arrays from the board's blocks.
+using CCXYZTOGroup = boost::container::small_vector<CCXYZTO, 6, BoardAllocator<CCXYZTO>>;
+using CCXYZTOGroups = std::vector<CCXYZTOGroup, BoardAllocator<CCXYZTOGroup>>;
