@@ -104,6 +104,31 @@ std::vector<Golden> goldenFrames() {
         ints({9}),
     });
 
+    // Without a reshuffle the whole notice is written in one piece.
+    auto plainAnalysis = make<NTF_BBAnalysis>(-1, [&](NTF_BBAnalysis& e) {
+        e.waves = {{swap, eliminate, combine}, {explode, both, drop}, {change, remove}};
+    });
+    Bytes plainAnalysisFrame = cat({
+        id16(153),
+        header(153, -1),
+        ints({3}),
+        ints({3}),
+        ints({1, 1, 2, 1, 3}),
+        ints({4, 1, 2, 0, 5, 1, 1, 5, 0}),
+        ints({5, 1, 1, 2, 2, 1, 77}),
+        ints({3}),
+        ints({6, 2, 1, 3, 3, 2, 1, 4, 4, 3}),
+        ints({7, 1, 1, 1, 1, 1, 1, 2, 1, 4}),
+        ints({8, 1, 2}),
+        {0},
+        ints({0, 3, 0, 5}),
+        {1},
+        ints({0, -1, 0, 4, 10, 500}),
+        ints({2}),
+        ints({10, 1, 1, 5, 0, 0, 14, 3}),
+        ints({9}),
+    });
+
     auto role = std::make_shared<Role>();
     return {
         {"REQ_StartBattle from pid 1, stage 10101",
@@ -203,6 +228,7 @@ std::vector<Golden> goldenFrames() {
          make<NTF_BattleBegin>(2, [&](auto& e) { e.board = board; }),
          cat({id16(139), header(139, 2), {0}, {1}, text("BBInit"), boardBody})},
         {"NTF_BBAnalysis with every step type", analysis, analysisFrame},
+        {"NTF_BBAnalysis without a reshuffle", plainAnalysis, plainAnalysisFrame},
     };
 }
 

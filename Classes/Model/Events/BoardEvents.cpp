@@ -25,8 +25,10 @@ int inPlaceLength(int64_t bytes) {
     return bytes <= std::numeric_limits<int>::max() ? static_cast<int>(bytes) : -1;
 }
 
+// Records are taken by value: bytes stored may alias them, so fields read
+// through a reference would be loaded again after every store.
 template <Fields F>
-void putCell(unsigned char*& at, const CCXYZTO& cell) {
+void putCell(unsigned char*& at, const CCXYZTO cell) {
     fieldRuns::put(at, cell.x);
     fieldRuns::put(at, cell.y);
     if constexpr (F == XYZ || F == XYZTO) fieldRuns::put(at, cell.z);
@@ -47,18 +49,31 @@ void getCell(const unsigned char*& at, CCXYZTO& cell) {
     }
 }
 
+template <Fields F>
+int64_t groupsBytes(const CCXYZTOGroups& groups) {
+    int64_t bytes = 4;
+    for (const auto& group : groups) bytes += 4 + int64_t{4} * F * static_cast<int64_t>(group.size());
+    return bytes;
+}
+
+// The put functions take and return the write position by value: stored
+// through a reference, it would be reloaded after every byte written.
+template <Fields F>
+unsigned char* putGroups(unsigned char* at, const CCXYZTOGroups& groups) {
+    fieldRuns::put(at, static_cast<int>(groups.size()));
+    for (const auto& group : groups) {
+        fieldRuns::put(at, static_cast<int>(group.size()));
+        for (const auto& cell : group) putCell<F>(at, cell);
+    }
+    return at;
+}
+
 // A step's groups go into the lent room in one piece where it holds them,
 // else field by field; the bytes are the same.
 template <Fields F>
 void writeGroups(OutputStream& out, const CCXYZTOGroups& groups) {
-    int64_t bytes = 4;
-    for (const auto& group : groups) bytes += 4 + int64_t{4} * F * static_cast<int64_t>(group.size());
-    if (unsigned char* at = out.writeInPlace(inPlaceLength(bytes))) {
-        fieldRuns::put(at, static_cast<int>(groups.size()));
-        for (const auto& group : groups) {
-            fieldRuns::put(at, static_cast<int>(group.size()));
-            for (const auto& cell : group) putCell<F>(at, cell);
-        }
+    if (unsigned char* at = out.writeInPlace(inPlaceLength(groupsBytes<F>(groups)))) {
+        putGroups<F>(at, groups);
         return;
     }
     out << static_cast<int>(groups.size());
@@ -100,27 +115,36 @@ int dropBytes(const CCXYTOMoveOr& move) {
     return kDropFixedBytes + (move.isNew ? kDropNewBytes : 0);
 }
 
-void writeDrops(OutputStream& out, const CCXYTOMoveOrGroups& groups) {
+int64_t dropsBytes(const CCXYTOMoveOrGroups& groups) {
     int64_t bytes = 4;
     for (const auto& group : groups) {
         bytes += 4;
         for (const auto& move : group) bytes += dropBytes(move);
     }
-    if (unsigned char* at = out.writeInPlace(inPlaceLength(bytes))) {
-        fieldRuns::put(at, static_cast<int>(groups.size()));
-        for (const auto& group : groups) {
-            fieldRuns::put(at, static_cast<int>(group.size()));
-            for (const auto& move : group) {
-                fieldRuns::put(at, move.isNew);
-                fieldRuns::put(at, move.fromX);
-                fieldRuns::put(at, move.fromY);
-                fieldRuns::put(at, move.toX);
-                fieldRuns::put(at, move.toY);
-                if (!move.isNew) continue;
-                fieldRuns::put(at, move.TID);
-                fieldRuns::put(at, move.OID);
-            }
+    return bytes;
+}
+
+unsigned char* putDrops(unsigned char* at, const CCXYTOMoveOrGroups& groups) {
+    fieldRuns::put(at, static_cast<int>(groups.size()));
+    for (const auto& group : groups) {
+        fieldRuns::put(at, static_cast<int>(group.size()));
+        for (const CCXYTOMoveOr move : group) {
+            fieldRuns::put(at, move.isNew);
+            fieldRuns::put(at, move.fromX);
+            fieldRuns::put(at, move.fromY);
+            fieldRuns::put(at, move.toX);
+            fieldRuns::put(at, move.toY);
+            if (!move.isNew) continue;
+            fieldRuns::put(at, move.TID);
+            fieldRuns::put(at, move.OID);
         }
+    }
+    return at;
+}
+
+void writeDrops(OutputStream& out, const CCXYTOMoveOrGroups& groups) {
+    if (unsigned char* at = out.writeInPlace(inPlaceLength(dropsBytes(groups)))) {
+        putDrops(at, groups);
         return;
     }
     out << static_cast<int>(groups.size());
@@ -161,6 +185,71 @@ CCXYTOMoveOrGroups readDrops(InputStream& in, int groupCount) {
         if (group.empty()) groups.pop_back();
     }
     return groups;
+}
+
+// A step's bytes; -1 for a reshuffle, whose board is an object the stream
+// writes.
+int64_t stepBytes(const CCAnalysis& step) {
+    switch (step.type) {
+        case AT_SWAP:
+            return 4 + 4 * 4;
+        case AT_ELIMINATE:
+            return 4 + groupsBytes<XYZ>(step.eliminate);
+        case AT_COMBINE:
+            return 4 + groupsBytes<XYTO>(step.combine);
+        case AT_EXPLODE:
+            return 4 + groupsBytes<XYZ>(step.explode);
+        case AT_ELIMINATE_EXPLODE:
+            return 4 + groupsBytes<XY>(step.eliminate) + groupsBytes<XYZ>(step.explode);
+        case AT_DROP:
+            return 4 + dropsBytes(step.drop);
+        case AT_CHANGE:
+            return 4 + groupsBytes<XYZTO>(step.change);
+        case AT_RESHUFFLE:
+            return -1;
+        default:
+            return 4;
+    }
+}
+
+unsigned char* putStep(unsigned char* at, const CCAnalysis& step) {
+    fieldRuns::put(at, step.type);
+    switch (step.type) {
+        case AT_SWAP:
+            fieldRuns::put(at, step.a.x);
+            fieldRuns::put(at, step.a.y);
+            fieldRuns::put(at, step.b.x);
+            fieldRuns::put(at, step.b.y);
+            return at;
+        case AT_ELIMINATE:
+            return putGroups<XYZ>(at, step.eliminate);
+        case AT_COMBINE:
+            return putGroups<XYTO>(at, step.combine);
+        case AT_EXPLODE:
+            return putGroups<XYZ>(at, step.explode);
+        case AT_ELIMINATE_EXPLODE:
+            return putGroups<XYZ>(putGroups<XY>(at, step.eliminate), step.explode);
+        case AT_DROP:
+            return putDrops(at, step.drop);
+        case AT_CHANGE:
+            return putGroups<XYZTO>(at, step.change);
+        default:
+            return at;  // no data follows the type
+    }
+}
+
+// The whole notice's bytes; -1 when a step cannot be put in place.
+int64_t noticeBytes(const CCWaves& waves) {
+    int64_t bytes = 4;
+    for (const auto& wave : waves) {
+        bytes += 4;
+        for (const auto& step : wave) {
+            int64_t stepSize = stepBytes(step);
+            if (stepSize < 0) return -1;
+            bytes += stepSize;
+        }
+    }
+    return bytes;
 }
 
 void writeStep(OutputStream& out, const CCAnalysis& step) {
@@ -257,7 +346,18 @@ InputStream& operator>>(InputStream& in, REQ_BBAnalysis& request) {
     return in;
 }
 
+// A notice without a reshuffle goes into the lent room in one piece where it
+// holds it, else step by step; the bytes are the same.
 OutputStream& operator<<(OutputStream& out, const NTF_BBAnalysis& notice) {
+    int64_t bytes = noticeBytes(notice.waves);
+    if (unsigned char* at = bytes < 0 ? nullptr : out.writeInPlace(inPlaceLength(bytes))) {
+        fieldRuns::put(at, static_cast<int>(notice.waves.size()));
+        for (const auto& wave : notice.waves) {
+            fieldRuns::put(at, static_cast<int>(wave.size()));
+            for (const auto& step : wave) at = putStep(at, step);
+        }
+        return out;
+    }
     out << static_cast<int>(notice.waves.size());
     for (const auto& wave : notice.waves) {
         out << static_cast<int>(wave.size());
