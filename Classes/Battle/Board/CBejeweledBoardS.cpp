@@ -42,17 +42,17 @@ bool onBoard(const Cell& c) {
     return CLogicBejeweledBoard::onBoard(c.x, c.y);
 }
 
-// A wave of one step, moved into its place in W.
-void appendWave(CCWaves& W, CCAnalysis&& step) {
-    W.emplace_back().push_back(std::move(step));
+// A new wave of one step of the type at the end of W, built in place.
+CCAnalysis& appendStep(CCWaves& W, int type) {
+    CCAnalysis& step = W.emplace_back().emplace_back();
+    step.type = type;
+    return step;
 }
 
 void appendSwapWave(CCWaves& W, const CCXY& a, const CCXY& b) {
-    CCAnalysis step;
-    step.type = AT_SWAP;
+    CCAnalysis& step = appendStep(W, AT_SWAP);
     step.a = a;
     step.b = b;
-    appendWave(W, std::move(step));
 }
 
 template <typename Matrix6, typename Read>
@@ -243,10 +243,7 @@ void CBejeweledBoardS::changeBejeweled(CCWaves& W, const CCXYZTOGroup& cells) {
         applied.push_back({record.x, record.y, record.z, stone.getTID(), stone.oid});
     }
     if (applied.empty()) return;
-    CCAnalysis step;
-    step.type = AT_CHANGE;
-    step.change.push_back(std::move(applied));
-    appendWave(W, std::move(step));
+    appendStep(W, AT_CHANGE).change.push_back(std::move(applied));
     analysisBejeweled(W);
 }
 
@@ -258,26 +255,25 @@ void CBejeweledBoardS::explodeBejeweled(CCWaves& W, const CCXYZTO& record) {
     size_t changeWave = W.size();
     changeBejeweled(W, CCXYZTOGroup{record});
     if (W.size() > changeWave) W.erase(W.begin() + changeWave);
-    CCAnalysis S4;
-    S4.type = AT_ELIMINATE;
-    S4.eliminate.push_back({record});
-    doAnalysisBejeweled(S4, W);
+    appendStep(W, AT_ELIMINATE).eliminate.push_back({record});
+    doAnalysisBejeweled(W);
     analysisBejeweled(W);
 }
 
 // Each pass reads the board once: the line search and the quiet board's
-// move check share its grid and colour planes.
+// move check share its grid and colour planes. The pass's lines are sought
+// in the wave that shows them, which a quiet board drops again.
 void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
     for (;;) {
         PaddedGrid grid = colourGrid();
         ColourPlanes planes(grid);
-        CCAnalysis S4;
-        S4.type = AT_ELIMINATE;
+        CCAnalysis& S4 = appendStep(W, AT_ELIMINATE);
         CLogicBejeweledBoard::seekEliminate(grid, planes, S4.eliminate);
         if (!S4.eliminate.empty()) {
-            doAnalysisBejeweled(S4, W);
+            doAnalysisBejeweled(W);
             continue;
         }
+        W.pop_back();
         SwapFilter swaps(planes);
         if (CBejeweledSearch::hasEliminateMove(grid, swaps)) {
             m_quietGrid = grid;
@@ -285,11 +281,9 @@ void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
             return;
         }
         randInit();
-        CCAnalysis reshuffle;
-        reshuffle.type = AT_RESHUFFLE;
+        CCAnalysis& reshuffle = appendStep(W, AT_RESHUFFLE);
         reshuffle.board = std::make_shared<CBBInit>();
         getBBInit(*reshuffle.board);
-        appendWave(W, std::move(reshuffle));
         return;
     }
 }
@@ -381,8 +375,11 @@ int CBejeweledBoardS::seekEliminateColour(const std::vector<CCXYZ2>& list, int c
 }
 
 // Order matters: the client plays the wave [eliminate, combine, explode]
-// from the records as they stand at the end of the pass.
-void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
+// from the records as they stand at the end of the pass. The eliminate step
+// is the last wave's, where it stays unless the pass empties it; the drop
+// is built in a wave of its own after it.
+void CBejeweledBoardS::doAnalysisBejeweled(CCWaves& W) {
+    CCAnalysis& S4 = W.back().front();
     CCAnalysis S5 = combine(S4, W);
     CCAnalysis S6 = explode(S4);
     removeXY(S4.eliminate, S6.explode);
@@ -398,16 +395,15 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W) {
     }
     // Only seats are left in S5 among the exploded cells: their new stone stays.
     setZ(S6.explode, S5.combine, 4);
-    CCAnalysis S8 = drop();
-    int steps = !S4.eliminate.empty() + !S5.combine.empty() + !S6.explode.empty();
-    if (steps) {
-        CCWave& wave = W.emplace_back();
-        wave.reserve(steps);
-        if (!S4.eliminate.empty()) wave.push_back(std::move(S4));
-        if (!S5.combine.empty()) wave.push_back(std::move(S5));
-        if (!S6.explode.empty()) wave.push_back(std::move(S6));
-    }
-    if (!S8.drop.empty()) appendWave(W, std::move(S8));
+    CCWave& wave = W.back();
+    bool eliminates = !S4.eliminate.empty();
+    if (!S5.combine.empty()) wave.push_back(std::move(S5));
+    if (!S6.explode.empty()) wave.push_back(std::move(S6));
+    if (!eliminates) wave.erase(wave.begin());
+    if (wave.empty()) W.pop_back();
+    CCAnalysis& S8 = appendStep(W, AT_DROP);
+    drop(S8.drop);
+    if (S8.drop.empty()) W.pop_back();
 }
 
 // A move's swapped cells are examined first, so a combination made by the
@@ -491,6 +487,8 @@ void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnal
     V.walk(matched, x, y, 0, 1, c);
     H.walk(matched, x, y, -1, 0, c);
     H.walk(matched, x, y, 1, 0, c);
+    // Every shape needs a cross or a run of three other cells.
+    if (!(V.count >= 2 && H.count >= 2) && V.count < 3 && H.count < 3) return;
     CCXYZTOGroup group;
     if (V.count >= 2 && H.count >= 2) {
         group.push_back({x, y, 1, stone.type->combineCross, 0});
@@ -567,9 +565,7 @@ void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
 // Column by column: each empty cell, from the bottom up, takes the nearest
 // stone above it, or a new stone entering from above the board. One walk up
 // the column does it: the stones close up in order under the lowest gap.
-CCAnalysis CBejeweledBoardS::drop() {
-    CCAnalysis S8;
-    S8.type = AT_DROP;
+void CBejeweledBoardS::drop(CCXYTOMoveOrGroups& columnsMoved) {
     // Only columns with a gap get a group; room for just those keeps the
     // allocation small.
     bool gap[kBoardSize] = {};
@@ -578,12 +574,12 @@ CCAnalysis CBejeweledBoardS::drop() {
         for (int y = 0; y < kBoardSize && !gap[x]; ++y) gap[x] = !cell(x, y);
         columns += gap[x];
     }
-    if (!columns) return S8;
-    S8.drop.reserve(columns);
+    if (!columns) return;
+    columnsMoved.reserve(columns);
     for (int x = 0; x < kBoardSize; ++x) {
         if (!gap[x]) continue;
         // Filled in place: a column's moves are held inline.
-        auto& moves = S8.drop.emplace_back();
+        auto& moves = columnsMoved.emplace_back();
         int to = kBoardSize - 1;
         for (int from = kBoardSize - 1; from >= 0; --from) {
             CBejeweledS& stone = cell(x, from);
@@ -601,5 +597,4 @@ CCAnalysis CBejeweledBoardS::drop() {
             moves.push_back({x, -drawn, x, to, stone.getTID(), stone.oid, true});
         }
     }
-    return S8;
 }

@@ -100,13 +100,15 @@ private:
     PaddedGrid colourGrid() const;
     void drawBoard();
     bool drawsPair(int x, int y) const;
-    // One cascade pass over the matched cells of S4.
-    void doAnalysisBejeweled(CCAnalysis& S4, CCWaves& W);
+    // One cascade pass over the matched cells of the eliminate step that
+    // is the last wave of W.
+    void doAnalysisBejeweled(CCWaves& W);
     CCAnalysis combine(const CCAnalysis& S4, const CCWaves& W) const;
     void combineAt(const PaddedGrid& matched, int x, int y, CCAnalysis& S5) const;
     CCAnalysis explode(const CCAnalysis& S4) const;
     void explodeAt(int x, int y, CCAnalysis& S6, bool (&exploded)[kBoardSize][kBoardSize]) const;
-    CCAnalysis drop();
+    // Closes the gaps and refills; a group of moves for each column that had one.
+    void drop(CCXYTOMoveOrGroups& columnsMoved);
 
     CBejeweledS m_cells[kBoardSize * kBoardSize];
     int m_demo = 0;

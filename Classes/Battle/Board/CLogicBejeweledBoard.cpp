@@ -4,6 +4,8 @@
 #include "Battle/Board/LineArms.h"
 
 namespace {
+constexpr std::size_t kUsualLines = 4;
+
 // The flood of seekEliminate. Groups only grow while it runs, so each cell's
 // record is found through a position map in place of a scan.
 class Flood {
@@ -30,8 +32,11 @@ public:
     }
 
 private:
+    // The group is built where it ends up and dropped again when the line
+    // brings no new cell.
     void addLine(const LineArm& arm, int x, int y) {
-        CCXYZTOGroup group;
+        int g = static_cast<int>(m_groups.size());
+        CCXYZTOGroup& group = m_groups.emplace_back();
         group.reserve(arm.count + 1);
         for (int i = 0; i < arm.count; ++i) {
             if (!grouped(arm.cells[i].x, arm.cells[i].y))
@@ -42,10 +47,11 @@ private:
         } else {
             group.push_back({x, y, 1, 0, 0});
         }
-        if (group.empty()) return;
-        int g = static_cast<int>(m_groups.size());
+        if (group.empty()) {
+            m_groups.pop_back();
+            return;
+        }
         for (int r = 0; r < static_cast<int>(group.size()); ++r) m_where[group[r].y][group[r].x] = {g, r};
-        m_groups.push_back(std::move(group));
         // Indexed: the recursion appends groups and may move this one.
         for (size_t r = 0; r < m_groups[g].size(); ++r) {
             const CCXYZTO& member = m_groups[g][r];
@@ -115,6 +121,8 @@ void CLogicBejeweledBoard::seekEliminate(const PaddedGrid& m, const ColourPlanes
                                          CCXYZTOGroups& groups) {
     uint64_t starts = planes.lineCells();
     if (!starts) return;
+    // Room for the usual few lines, so the flood's groups are not moved as it adds them.
+    groups.reserve(groups.size() + kUsualLines);
     Flood flood(m, groups);
     for (; starts; starts &= starts - 1) {
         int bit = __builtin_ctzll(starts);
