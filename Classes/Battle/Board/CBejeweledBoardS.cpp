@@ -42,11 +42,16 @@ bool onBoard(const Cell& c) {
     return CLogicBejeweledBoard::onBoard(c.x, c.y);
 }
 
-// A new wave of one step of the type at the end of W, built in place.
-CCAnalysis& appendStep(CCWaves& W, int type) {
-    CCAnalysis& step = W.emplace_back().emplace_back();
+// A new step of the type at the end of the wave, built in place.
+CCAnalysis& appendStep(CCWave& wave, int type) {
+    CCAnalysis& step = wave.emplace_back();
     step.type = type;
     return step;
+}
+
+// A new wave of one step of the type at the end of W.
+CCAnalysis& appendStep(CCWaves& W, int type) {
+    return appendStep(W.emplace_back(), type);
 }
 
 void appendSwapWave(CCWaves& W, const CCXY& a, const CCXY& b) {
@@ -380,25 +385,25 @@ int CBejeweledBoardS::seekEliminateColour(const std::vector<CCXYZ2>& list, int c
 // is built in a wave of its own after it.
 void CBejeweledBoardS::doAnalysisBejeweled(CCWaves& W) {
     CCAnalysis& S4 = W.back().front();
-    CCAnalysis S5 = combine(S4, W);
-    CCAnalysis S6 = explode(S4);
-    removeXY(S4.eliminate, S6.explode);
-    removeBejeweled(S6.explode);
+    CCXYZTOGroups combined = combine(S4, W);
+    CCXYZTOGroups blasts = explode(S4);
+    removeXY(S4.eliminate, blasts);
+    removeBejeweled(blasts);
     removeBejeweled(S4.eliminate);
-    removeXY(S4.eliminate, S5.combine);
-    createBejeweledT(S5.combine);
-    for (auto& group : S5.combine) {
+    removeXY(S4.eliminate, combined);
+    createBejeweledT(combined);
+    for (auto& group : combined) {
         group.erase(
             std::remove_if(group.begin(), group.end(),
-                           [&S6](const CCXYZTO& r) { return r.TID == 0 && find(S6.explode, r.x, r.y); }),
+                           [&blasts](const CCXYZTO& r) { return r.TID == 0 && find(blasts, r.x, r.y); }),
             group.end());
     }
-    // Only seats are left in S5 among the exploded cells: their new stone stays.
-    setZ(S6.explode, S5.combine, 4);
+    // Only seats are left among the combined cells that exploded: their new stone stays.
+    setZ(blasts, combined, 4);
     CCWave& wave = W.back();
     bool eliminates = !S4.eliminate.empty();
-    if (!S5.combine.empty()) wave.push_back(std::move(S5));
-    if (!S6.explode.empty()) wave.push_back(std::move(S6));
+    if (!combined.empty()) appendStep(wave, AT_COMBINE).combine = std::move(combined);
+    if (!blasts.empty()) appendStep(wave, AT_EXPLODE).explode = std::move(blasts);
     if (!eliminates) wave.erase(wave.begin());
     if (wave.empty()) W.pop_back();
     CCAnalysis& S8 = appendStep(W, AT_DROP);
@@ -406,11 +411,32 @@ void CBejeweledBoardS::doAnalysisBejeweled(CCWaves& W) {
     if (S8.drop.empty()) W.pop_back();
 }
 
+namespace {
+// Whether the matched cells (bits as in ColourPlanes) hold what every
+// combination shape needs whatever the colours: four in a row or a column,
+// or a cell with two more in its row and two more in its column.
+bool mayCombine(uint64_t m) {
+    constexpr int kRow = ColourPlanes::kRow;
+    auto at = [m](int d) { return ColourPlanes::at(m, d); };
+    uint64_t l1 = at(-1), r1 = at(1), u1 = at(-kRow), d1 = at(kRow);
+    uint64_t rowPair = (l1 & at(-2)) | (l1 & r1) | (r1 & at(2));
+    uint64_t columnPair = (u1 & at(-2 * kRow)) | (u1 & d1) | (d1 & at(2 * kRow));
+    uint64_t rowFour = m & r1 & at(2) & at(3);
+    uint64_t columnFour = m & d1 & at(2 * kRow) & at(3 * kRow);
+    return ((m & rowPair & columnPair) | rowFour | columnFour) != 0;
+}
+}  // namespace
+
 // A move's swapped cells are examined first, so a combination made by the
 // swap sits where the player moved the stone.
-CCAnalysis CBejeweledBoardS::combine(const CCAnalysis& S4, const CCWaves& W) const {
-    CCAnalysis S5;
-    S5.type = AT_COMBINE;
+CCXYZTOGroups CBejeweledBoardS::combine(const CCAnalysis& S4, const CCWaves& W) const {
+    CCXYZTOGroups combined;
+    uint64_t cells = 0;
+    for (const auto& group : S4.eliminate) {
+        for (const auto& record : group) cells |= uint64_t{1} << ColourPlanes::bitOf(record.x, record.y);
+    }
+    // Most passes clear lone lines of three, which make no shape.
+    if (!mayCombine(cells)) return combined;
     PaddedGrid matched;
     for (const auto& group : S4.eliminate) {
         for (const auto& record : group) {
@@ -424,20 +450,16 @@ CCAnalysis CBejeweledBoardS::combine(const CCAnalysis& S4, const CCWaves& W) con
         }
     }
     if (swap) {
-        if (onBoard(swap->a)) combineAt(matched, swap->a.x, swap->a.y, S5);
-        if (onBoard(swap->b) && !(swap->b == swap->a)) combineAt(matched, swap->b.x, swap->b.y, S5);
+        if (onBoard(swap->a)) combineAt(matched, swap->a.x, swap->a.y, combined);
+        if (onBoard(swap->b) && !(swap->b == swap->a)) combineAt(matched, swap->b.x, swap->b.y, combined);
     }
     // Unmatched cells take no part: only the matched ones are visited, in row order.
-    uint64_t cells = 0;
-    for (const auto& group : S4.eliminate) {
-        for (const auto& record : group) cells |= uint64_t{1} << ColourPlanes::bitOf(record.x, record.y);
-    }
     for (; cells; cells &= cells - 1) {
         int bit = __builtin_ctzll(cells);
         CCXY here{bit % ColourPlanes::kRow, bit / ColourPlanes::kRow};
-        if (!swap || !(here == swap->a || here == swap->b)) combineAt(matched, here.x, here.y, S5);
+        if (!swap || !(here == swap->a || here == swap->b)) combineAt(matched, here.x, here.y, combined);
     }
-    return S5;
+    return combined;
 }
 
 namespace {
@@ -475,13 +497,12 @@ constexpr StraightShape kStraightShapes[] = {
 };
 }  // namespace
 
-void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnalysis& S5) const {
+void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCXYZTOGroups& combined) const {
     int c = matched.at(x, y);
     if (!c) return;
     const CBejeweledS& stone = getStone(x, y);
     if (!stone) return;
-    if ((stone.getUse() & BU_WILDCARD) || !(stone.getUse() & BU_COMBINABLE) || seats(S5.combine, x, y))
-        return;
+    if ((stone.getUse() & BU_WILDCARD) || !(stone.getUse() & BU_COMBINABLE) || seats(combined, x, y)) return;
     LineArm V, H;
     V.walk(matched, x, y, 0, -1, c);
     V.walk(matched, x, y, 0, 1, c);
@@ -497,7 +518,7 @@ void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnal
     } else {
         for (const StraightShape& shape : kStraightShapes) {
             const LineArm& run = shape.horizontal ? H : V;
-            if (run.count != shape.length || runSeated(S5.combine, run, shape.z)) continue;
+            if (run.count != shape.length || runSeated(combined, run, shape.z)) continue;
             group.push_back(
                 {x, y, shape.z, shape.five ? stone.type->combineFive : stone.type->combineFour, 0});
             appendRun(group, run);
@@ -505,33 +526,32 @@ void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCAnal
         }
     }
     if (group.empty() || !CBejeweledTableMap::getInstance().find(group.front().TID)) return;
-    removeXY(S5.combine, x, y);
+    removeXY(combined, x, y);
     group.erase(std::remove_if(group.begin() + 1, group.end(),
-                               [&S5](const CCXYZTO& r) { return find(S5.combine, r.x, r.y); }),
+                               [&combined](const CCXYZTO& r) { return find(combined, r.x, r.y); }),
                 group.end());
-    S5.combine.push_back(std::move(group));
+    combined.push_back(std::move(group));
 }
 
-CCAnalysis CBejeweledBoardS::explode(const CCAnalysis& S4) const {
-    CCAnalysis S6;
-    S6.type = AT_EXPLODE;
+CCXYZTOGroups CBejeweledBoardS::explode(const CCAnalysis& S4) const {
+    CCXYZTOGroups blasts;
     bool exploded[kBoardSize][kBoardSize] = {};
     for (const auto& group : S4.eliminate) {
         for (const auto& record : group) {
-            if (!exploded[record.y][record.x]) explodeAt(record.x, record.y, S6, exploded);
+            if (!exploded[record.y][record.x]) explodeAt(record.x, record.y, blasts, exploded);
         }
     }
-    return S6;
+    return blasts;
 }
 
 // A bomb caught in a blast leaves the blast's group for its own, then goes off.
-void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
+void CBejeweledBoardS::explodeAt(int x, int y, CCXYZTOGroups& blasts,
                                  bool (&exploded)[kBoardSize][kBoardSize]) const {
     const CBejeweledS& stone = getStone(x, y);
     int use = stone.getUse();
     if (!(use & (BU_SQUARE_EXPLOSION | BU_CROSS_EXPLOSION))) return;
     int r = stone.type->radius;
-    removeXY(S6.explode, x, y);
+    removeXY(blasts, x, y);
     CCXYZTOGroup group;
     auto reach = [&](int cx, int cy) {
         if (CLogicBejeweledBoard::onBoard(cx, cy) && !exploded[cy][cx]) group.push_back({cx, cy, 0, 0, 0});
@@ -556,9 +576,9 @@ void CBejeweledBoardS::explodeAt(int x, int y, CCAnalysis& S6,
         }
     }
     for (const auto& record : group) exploded[record.y][record.x] = true;
-    S6.explode.push_back(group);
+    blasts.push_back(group);
     for (const auto& record : group) {
-        if (record.z == 0) explodeAt(record.x, record.y, S6, exploded);
+        if (record.z == 0) explodeAt(record.x, record.y, blasts, exploded);
     }
 }
 

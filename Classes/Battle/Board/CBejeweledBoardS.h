@@ -103,10 +103,11 @@ private:
     // One cascade pass over the matched cells of the eliminate step that
     // is the last wave of W.
     void doAnalysisBejeweled(CCWaves& W);
-    CCAnalysis combine(const CCAnalysis& S4, const CCWaves& W) const;
-    void combineAt(const PaddedGrid& matched, int x, int y, CCAnalysis& S5) const;
-    CCAnalysis explode(const CCAnalysis& S4) const;
-    void explodeAt(int x, int y, CCAnalysis& S6, bool (&exploded)[kBoardSize][kBoardSize]) const;
+    // The groups of the combine and explode steps of a pass.
+    CCXYZTOGroups combine(const CCAnalysis& S4, const CCWaves& W) const;
+    void combineAt(const PaddedGrid& matched, int x, int y, CCXYZTOGroups& combined) const;
+    CCXYZTOGroups explode(const CCAnalysis& S4) const;
+    void explodeAt(int x, int y, CCXYZTOGroups& blasts, bool (&exploded)[kBoardSize][kBoardSize]) const;
     // Closes the gaps and refills; a group of moves for each column that had one.
     void drop(CCXYTOMoveOrGroups& columnsMoved);
 

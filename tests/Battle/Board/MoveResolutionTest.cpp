@@ -177,6 +177,10 @@ TEST_F(MoveResolution, StandingShapesCombineByTheirSeatRules) {
          {"rybgph", "gphryb", "rybgph", "gbhryb", "rbbgph", "bbbryb"},
          {{1, 5, 1, 3, 37}, {0, 5, 0, 0, 0}, {2, 5, 0, 0, 0}, {1, 4, 0, 0, 0}, {1, 3, 0, 0, 0}},
          0},
+        {"T on its side seats at the crossing",
+         {"rybgph", "gphryb", "rrbgph", "grrryb", "rrbgph", "gphryb"},
+         {{1, 3, 1, 1, 37}, {2, 3, 0, 0, 0}, {3, 3, 0, 0, 0}, {1, 2, 0, 0, 0}, {1, 4, 0, 0, 0}},
+         0},
         {"three make no combination", {"rybgph", "gphryb", "rybgph", "gphryb", "rybgph", "bbbryb"}, {}, 3},
         {"gray never combines", {"rybgph", "gphryb", "rybgph", "gphryb", "rybgph", "hhhhyb"}, {}, 4},
     };
