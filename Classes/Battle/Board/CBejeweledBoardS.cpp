@@ -536,9 +536,12 @@ void CBejeweledBoardS::combineAt(const PaddedGrid& matched, int x, int y, CCXYZT
 CCXYZTOGroups CBejeweledBoardS::explode(const CCAnalysis& S4) const {
     CCXYZTOGroups blasts;
     bool exploded[kBoardSize][kBoardSize] = {};
+    // Only bombs go off: other stones are passed over here, without a call.
+    constexpr int kBombs = BU_SQUARE_EXPLOSION | BU_CROSS_EXPLOSION;
     for (const auto& group : S4.eliminate) {
         for (const auto& record : group) {
-            if (!exploded[record.y][record.x]) explodeAt(record.x, record.y, blasts, exploded);
+            if (!exploded[record.y][record.x] && (getStone(record.x, record.y).getUse() & kBombs))
+                explodeAt(record.x, record.y, blasts, exploded);
         }
     }
     return blasts;

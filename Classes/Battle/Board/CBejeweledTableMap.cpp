@@ -32,11 +32,6 @@ const CBejeweledTable kRows[CBejeweledTableMap::kRowCount] = {
 };
 }  // namespace
 
-const CBejeweledTableMap& CBejeweledTableMap::getInstance() {
-    static const CBejeweledTableMap s_instance;
-    return s_instance;
-}
-
 CBejeweledTableMap::CBejeweledTableMap() {
     for (int i = 0; i < kRowCount; ++i) m_rows[i] = kRows[i];
 }

@@ -6,7 +6,11 @@
 // in the client view. Immutable once built.
 class CBejeweledTableMap {
 public:
-    static const CBejeweledTableMap& getInstance();
+    // Inline: stones look their type up all through a move's resolution.
+    static const CBejeweledTableMap& getInstance() {
+        static const CBejeweledTableMap s_instance;
+        return s_instance;
+    }
 
     // The row of a TID, or null for a TID the table does not know.
     const CBejeweledTable* find(int tid) const {
