@@ -224,8 +224,9 @@ void CBejeweledBoardS::createBejeweledT(CCXYZTOGroups& groups) {
 
 bool CBejeweledBoardS::replaceBejeweled(CCWaves& W, const CCXY& a, const CCXY& b) {
     if (!onBoard(a) || !onBoard(b)) return false;
-    // A move rarely cascades into more waves than this.
-    W.reserve(W.size() + 8);
+    // A move rarely cascades into more waves than this; waves are copied,
+    // not moved, when their list grows.
+    W.reserve(W.size() + 16);
     replaceBejeweled(a, b);
     appendSwapWave(W, a, b);
     size_t waves = W.size();
@@ -266,19 +267,19 @@ void CBejeweledBoardS::explodeBejeweled(CCWaves& W, const CCXYZTO& record) {
 }
 
 // Each pass reads the board once: the line search and the quiet board's
-// move check share its grid and colour planes. The pass's lines are sought
-// in the wave that shows them, which a quiet board drops again.
+// move check share its grid and colour planes. Lines found go into the
+// wave that shows them.
 void CBejeweledBoardS::analysisBejeweled(CCWaves& W) {
     for (;;) {
         PaddedGrid grid = colourGrid();
         ColourPlanes planes(grid);
-        CCAnalysis& S4 = appendStep(W, AT_ELIMINATE);
-        CLogicBejeweledBoard::seekEliminate(grid, planes, S4.eliminate);
-        if (!S4.eliminate.empty()) {
+        CCXYZTOGroups lines;
+        CLogicBejeweledBoard::seekEliminate(grid, planes, lines);
+        if (!lines.empty()) {
+            appendStep(W, AT_ELIMINATE).eliminate = std::move(lines);
             doAnalysisBejeweled(W);
             continue;
         }
-        W.pop_back();
         SwapFilter swaps(planes);
         if (CBejeweledSearch::hasEliminateMove(grid, swaps)) {
             m_quietGrid = grid;

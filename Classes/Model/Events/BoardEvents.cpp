@@ -14,8 +14,10 @@ const char* const kNoticeError = "NTF_BBAnalysis count error";
 
 // Room made ahead for a typical move (a drop group per column, a few waves
 // of at most three steps); a count from the wire is only trusted that far.
+// Waves are copied, not moved, when their list grows, so the list has room
+// for all but the longest cascades.
 constexpr int kReservedDrops = 6;
-constexpr int kReservedWaves = 8;
+constexpr int kReservedWaves = 16;
 constexpr int kReservedSteps = 3;
 
 enum Fields { XY = 2, XYZ = 3, XYTO = 4, XYZTO = 5 };
@@ -89,9 +91,10 @@ void writeGroups(OutputStream& out, const CCXYZTOGroups& groups) {
 
 // Each group's records are read from the lent piece in one go where it
 // holds them all, else field by field, so a short frame fails where it did.
+// Read into the step's own empty list.
 template <Fields F>
-CCXYZTOGroups readGroups(InputStream& in) {
-    CCXYZTOGroups groups(in.readCount(kNoticeError));
+void readGroups(InputStream& in, CCXYZTOGroups& groups) {
+    groups.resize(in.readCount(kNoticeError));
     for (auto& group : groups) {
         group.resize(in.readCount(kNoticeError));
         if (const unsigned char* at =
@@ -105,7 +108,6 @@ CCXYZTOGroups readGroups(InputStream& in) {
             if constexpr (F == XYTO || F == XYZTO) in >> cell.TID >> cell.OID;
         }
     }
-    return groups;
 }
 
 constexpr int kDropFixedBytes = 1 + 4 * 4;
@@ -285,26 +287,26 @@ void writeStep(OutputStream& out, const CCAnalysis& step) {
     }
 }
 
-// Reads one step; false when the receiver has no use for it (no data, or a
-// drop without groups).
+// Reads one step into a new step; false when the receiver has no use for it
+// (no data, or a drop without groups).
 bool readStep(InputStream& in, CCAnalysis& step) {
-    in >> step.type;
+    readFields(in, step.type);
     switch (step.type) {
         case AT_SWAP:
-            in >> step.a.x >> step.a.y >> step.b.x >> step.b.y;
+            readFields(in, step.a.x, step.a.y, step.b.x, step.b.y);
             return true;
         case AT_ELIMINATE:
-            step.eliminate = readGroups<XYZ>(in);
+            readGroups<XYZ>(in, step.eliminate);
             return true;
         case AT_COMBINE:
-            step.combine = readGroups<XYTO>(in);
+            readGroups<XYTO>(in, step.combine);
             return true;
         case AT_EXPLODE:
-            step.explode = readGroups<XYZ>(in);
+            readGroups<XYZ>(in, step.explode);
             return true;
         case AT_ELIMINATE_EXPLODE:
-            step.eliminate = readGroups<XY>(in);
-            step.explode = readGroups<XYZ>(in);
+            readGroups<XY>(in, step.eliminate);
+            readGroups<XYZ>(in, step.explode);
             return true;
         case AT_DROP: {
             int groupCount = in.readCount(kNoticeError);
@@ -313,7 +315,7 @@ bool readStep(InputStream& in, CCAnalysis& step) {
             return true;
         }
         case AT_CHANGE:
-            step.change = readGroups<XYZTO>(in);
+            readGroups<XYZTO>(in, step.change);
             return true;
         case AT_RESHUFFLE:
             in >> step.board;
