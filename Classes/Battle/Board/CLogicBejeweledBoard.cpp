@@ -35,6 +35,14 @@ private:
     // The group is built where it ends up and dropped again when the line
     // brings no new cell.
     void addLine(const LineArm& arm, int x, int y) {
+        // Followed from a member, a line is mostly grouped already: it only
+        // marks its centre.
+        bool fresh = !grouped(x, y);
+        for (int i = 0; i < arm.count && !fresh; ++i) fresh = !grouped(arm.cells[i].x, arm.cells[i].y);
+        if (!fresh) {
+            record(x, y).z = 1;
+            return;
+        }
         int g = static_cast<int>(m_groups.size());
         CCXYZTOGroup& group = m_groups.emplace_back();
         group.reserve(arm.count + 1);
