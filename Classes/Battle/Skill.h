@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Battle/RecordText.h"
 #include "Model/RegisteredObj.h"
 
 class Creature;
@@ -35,20 +36,20 @@ public:
     void readFrom(InputStream& in) override;
 
     int m_id = 0;
-    std::string m_name;
+    RecordText m_name;
     int m_targetKind = 0;
     int m_targetRegion = 0;
-    std::string m_pic;
-    std::string m_desc;
+    RecordText m_pic;
+    RecordText m_desc;
     int m_notedAp = 0;
     int m_notedAd = 0;
     int m_showDesc = 0;
     int m_beginAnimation = 0;
     int m_fireAnimation = 0;
     int m_hitAnimation = 0;
-    std::string m_beginsoundeff;
-    std::string m_firesoundeff;
-    std::string m_hitsoundeff;
+    RecordText m_beginsoundeff;
+    RecordText m_firesoundeff;
+    RecordText m_hitsoundeff;
     std::vector<std::shared_ptr<SkillAction>> m_equipActions;
     std::vector<std::shared_ptr<SkillAction>> m_actions;
     // Colour bit -> amount, ascending colour bit.

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "Battle/RecordText.h"
+
 class Creature;
 class SkillAction;
 class TiXmlElement;
@@ -36,12 +38,12 @@ public:
     bool isDebuff() const { return (m_isBuff & 2) != 0; }
 
     int m_id = 0;
-    std::string m_name = "testEffect";
-    std::string m_desc;
+    RecordText m_name = "testEffect";
+    RecordText m_desc;
     int m_duration = 0;
     // Remaining rounds per stack, oldest first.
     std::list<int> m_timers;
-    std::string m_pic;
+    RecordText m_pic;
     int m_stacks = 0;
     int m_maxCount = 1;
     bool m_removeWhenAttack = false;
@@ -55,8 +57,8 @@ public:
     int m_raceExcept = 0;
     int m_addAnimation = 0;
     int m_triggerAnimation = 0;
-    std::string m_addsoundeff;
-    std::string m_triggersoundeff;
+    RecordText m_addsoundeff;
+    RecordText m_triggersoundeff;
     ActionList m_active;
     ActionList m_activePerRound;
     ActionList m_deathActive;

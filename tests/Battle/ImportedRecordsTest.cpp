@@ -75,6 +75,36 @@ TEST_F(ImportedRecordsTest, ACopyReadsAsAFreshImport) {
         << "an action that remembers what it added is each copy's own";
 }
 
+// Copies share their record's texts; a text changed on one copy is that
+// copy's alone.
+TEST_F(ImportedRecordsTest, ATextChangedOnACopyLeavesTheRecordAndOtherCopies) {
+    m_tables->addSkill(R"(<skill id="74" m_name="Gust" m_pic="skill/gust" desc="Blows."
+        hitsoundeff="hit.mp3"/>)");
+    m_tables->addEffect(R"(<effect id="63" m_name="Chill" desc="Slowed." pic="buff/chill"
+        triggersoundeff="chill.mp3"/>)");
+    auto skill = ImportedRecords::newSkill(m_tables->skill(74));
+    skill->m_name = "Renamed";
+    skill->m_hitsoundeff = "";
+    auto effect = ImportedRecords::newEffect(m_tables->effect(63));
+    effect->m_desc = "Frozen.";
+    effect->m_pic = "buff/ice";
+
+    auto skillAgain = ImportedRecords::newSkill(m_tables->skill(74));
+    EXPECT_EQ(skillAgain->m_name, "Gust");
+    EXPECT_EQ(skillAgain->m_pic, "skill/gust");
+    EXPECT_EQ(skillAgain->m_desc, "Blows.");
+    EXPECT_EQ(skillAgain->m_hitsoundeff, "hit.mp3");
+    EXPECT_EQ(skill->m_name, "Renamed");
+    EXPECT_TRUE(skill->m_hitsoundeff.empty());
+    auto effectAgain = ImportedRecords::newEffect(m_tables->effect(63));
+    EXPECT_EQ(effectAgain->m_name, "Chill");
+    EXPECT_EQ(effectAgain->m_desc, "Slowed.");
+    EXPECT_EQ(effectAgain->m_pic, "buff/chill");
+    EXPECT_EQ(effectAgain->m_triggersoundeff, "chill.mp3");
+    EXPECT_EQ(effect->m_desc, "Frozen.");
+    EXPECT_EQ(ImportedRecords::effect(m_tables->effect(63)).m_pic, "buff/chill");
+}
+
 TEST_F(ImportedRecordsTest, ARecordGivenAgainIsReadAgain) {
     m_tables->addPlainEffect(61, 2);
     auto unit = place(2, 0);
