@@ -26,7 +26,7 @@
 
 namespace {
 
-using Property = int Creature::*;
+using Property = Creature::PropertyField;
 
 // The stored properties by key.
 const std::unordered_map<std::string, Property>& properties() {
@@ -36,11 +36,6 @@ const std::unordered_map<std::string, Property>& properties() {
 #undef CREATURE_PROPERTY
     };
     return s_properties;
-}
-
-Property findProperty(const std::string& name) {
-    auto it = properties().find(name);
-    return it == properties().end() ? nullptr : it->second;
 }
 
 // The held effects as they were, for walks whose steps can change the map.
@@ -91,21 +86,32 @@ int Creature::getBattlePoint() const {
 
 // ---- Property store ----
 
+Creature::PropertyField Creature::propertyField(const std::string& name) {
+    auto it = properties().find(name);
+    return it == properties().end() ? nullptr : it->second;
+}
+
 std::string Creature::getProperty(const std::string& name) const {
-    Property property = findProperty(name);
-    return property ? std::to_string(this->*property) : std::string();
+    return getProperty(propertyField(name));
+}
+
+std::string Creature::getProperty(PropertyField field) const {
+    return field ? std::to_string(this->*field) : std::string();
 }
 
 void Creature::setProperty(const std::string& name, const std::string& value) {
-    Property property = findProperty(name);
+    Property property = propertyField(name);
     if (!property || property == &Creature::m_reborn) return;
     this->*property = std::atoi(value.c_str());
 }
 
 void Creature::addProperty(const std::string& name, const std::string& value) {
-    Property property = findProperty(name);
-    if (!property) return;
-    this->*property = saturatedAdd(this->*property, std::atoi(value.c_str()));
+    addProperty(propertyField(name), std::atoi(value.c_str()));
+}
+
+void Creature::addProperty(PropertyField field, int amount) {
+    if (!field) return;
+    this->*field = saturatedAdd(this->*field, amount);
     m_addHp = std::max(m_addHp, 0);
 }
 

@@ -58,6 +58,14 @@ public:
     virtual std::string getProperty(const std::string& name) const;
     bool checkPropertyByRate(const std::string& name) const;
     virtual void addProperty(const std::string& name, const std::string& value);
+    // A stored property by key, for callers that look one up once and change
+    // it often; null for a key that names none.
+    using PropertyField = int Creature::*;
+    static PropertyField propertyField(const std::string& name);
+    // addProperty and getProperty of a property looked up before; a null
+    // field changes nothing and reads as empty, as an unknown key does.
+    void addProperty(PropertyField field, int amount);
+    std::string getProperty(PropertyField field) const;
     virtual int getLevel() const { return m_level; }
 
     bool isDie() const { return m_dead || m_hp < 1; }
