@@ -302,8 +302,14 @@ std::shared_ptr<Team> Creature::getOwnTeam() const {
 }
 
 std::shared_ptr<Role> Creature::getOwnMaster() const {
-    auto team = getOwnTeam();
-    return team ? team->getRoleByIndex(0) : nullptr;
+    return ownMaster();
+}
+
+const std::shared_ptr<Role>& Creature::ownMaster() const {
+    static const std::shared_ptr<Role> s_none;
+    if (!m_battle) return s_none;
+    const auto& team = m_battle->getTeam(m_side);
+    return team && !team->m_roles.empty() ? team->m_roles.front() : s_none;
 }
 
 // ---- Status effects ----

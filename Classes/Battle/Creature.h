@@ -129,6 +129,9 @@ public:
     // The team of the unit's side and its master, when bound to a battle.
     std::shared_ptr<Team> getOwnTeam() const;
     std::shared_ptr<Role> getOwnMaster() const;
+    // The master's own entry in its team (empty when unbound), for a quick
+    // look that takes no reference: it is valid until the team changes.
+    const std::shared_ptr<Role>& ownMaster() const;
 
     int m_objectId = 0;
     int m_creatureId = 0;

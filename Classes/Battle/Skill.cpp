@@ -72,7 +72,7 @@ int Skill::getTotalCost() const {
 
 bool Skill::canCast(const Creature* unit) const {
     if (!unit) return false;
-    auto master = unit->getOwnMaster();
+    const auto& master = unit->ownMaster();
     if (!master) return false;
     if (!unit->isRole()) return true;
     for (const auto& [colour, amount] : m_costs) {
