@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+
 #include <list>
 #include <memory>
 #include <string>
@@ -14,7 +16,9 @@ class TiXmlElement;
 // stack has its own count of remaining rounds.
 class SkillEffect {
 public:
-    using ActionList = std::list<std::shared_ptr<SkillAction>>;
+    // An effect's lists hold one action or none nearly always: held in place,
+    // a copy of the effect makes none.
+    using ActionList = boost::container::small_vector<std::shared_ptr<SkillAction>, 1>;
 
     virtual ~SkillEffect() = default;
 

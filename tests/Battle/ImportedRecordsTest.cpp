@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <tuple>
+
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Creature.h"
 #include "Battle/ImportedRecords.h"
@@ -33,6 +35,30 @@ TEST_F(ImportedRecordsTest, EffectsFromOneElementKeepTheirActionsApart) {
     EXPECT_EQ(second->m_attackAdd, 10);
     second->removeEffect(60, true);
     EXPECT_EQ(second->m_attackAdd, 0);
+}
+
+// Lists longer than one action are copied whole for each holder, in order.
+TEST_F(ImportedRecordsTest, EveryActionOfALongListIsEachHoldersOwn) {
+    m_tables->addPlainEffect(64, 3, 2, 1,
+                             R"(<Active><AddProperty name="m_attackAdd" value="5"/>
+        <AddProperty name="m_dodgeChance" value="3"/><AddProperty name="m_apAdd" value="2"/></Active>)");
+    auto first = place(2, 0);
+    auto second = place(2, 1);
+    first->addEffect(64, m_hero1.get(), nullptr);
+    second->addEffect(64, m_hero1.get(), nullptr);
+    second->addEffect(64, m_hero1.get(), nullptr);
+    EXPECT_EQ(first->findEffect(64)->m_active.size(), 3u);
+    EXPECT_EQ(std::make_tuple(first->m_attackAdd, first->m_dodgeChance, first->m_apAdd),
+              std::make_tuple(5, 3, 2));
+    EXPECT_EQ(std::make_tuple(second->m_attackAdd, second->m_dodgeChance, second->m_apAdd),
+              std::make_tuple(10, 6, 4));
+    first->removeEffect(64, true);
+    EXPECT_EQ(std::make_tuple(first->m_attackAdd, first->m_dodgeChance, first->m_apAdd),
+              std::make_tuple(0, 0, 0));
+    EXPECT_EQ(second->m_dodgeChance, 6);
+    second->removeEffect(64, true);
+    EXPECT_EQ(std::make_tuple(second->m_attackAdd, second->m_dodgeChance, second->m_apAdd),
+              std::make_tuple(0, 0, 0));
 }
 
 // Raising attack up to a value adds a different amount to each holder; the
