@@ -1,9 +1,10 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Battle/RecordText.h"
 #include "Model/RegisteredObj.h"
@@ -19,6 +20,9 @@ public:
     static constexpr const char* s_objName = "Skill";
     // "cast_type" outside the known names.
     static constexpr int s_unknownTargetKind = 0x11111111;
+    // A skill holds one or two actions nearly always: held in place, a copy
+    // of the skill makes no list of its own.
+    using ActionList = boost::container::small_vector<std::shared_ptr<SkillAction>, 2>;
 
     int import(const TiXmlElement* element);
     bool canCast(const Creature* unit) const;
@@ -50,8 +54,8 @@ public:
     RecordText m_beginsoundeff;
     RecordText m_firesoundeff;
     RecordText m_hitsoundeff;
-    std::vector<std::shared_ptr<SkillAction>> m_equipActions;
-    std::vector<std::shared_ptr<SkillAction>> m_actions;
+    ActionList m_equipActions;
+    ActionList m_actions;
     // Colour bit -> amount, ascending colour bit.
     std::map<int, int> m_costs;
 
