@@ -10,6 +10,15 @@
 #include "Model/DataTables.h"
 #include "Model/XmlRead.h"
 
+namespace {
+// A part of the subject's stats at a rate of zero adds nothing: the stat is
+// not worked out (most of the data's actions add a fixed value).
+template <class Stat>
+int targetPart(double rate, Stat stat) {
+    return rate == 0 ? 0 : truncated(stat() * rate);
+}
+}  // namespace
+
 int AddPropertyAction::import(const TiXmlElement* element) {
     if (!element) return 0;
     xml::readString(element, "name", m_property);
@@ -34,11 +43,11 @@ void AddPropertyAction::exec(Creature* unit, SkillActionContex& ctx, int, int ta
         subject->addProperty(m_field, clampToInt(-static_cast<long long>(m_lastAdded)));
         m_lastAdded = 0;
     } else {
-        long long sum = static_cast<long long>(truncated(ctx.getAp() * m_apRate)) +
-                        truncated(ctx.getAd() * m_adRate) +
-                        truncated(subject->getDamage(0, 1.0f) * m_targetAdRate) +
-                        truncated(subject->getMaxHp() * m_targetHpRate) +
-                        truncated(subject->getAp() * m_targetApRate) + std::atoi(m_value.c_str());
+        long long sum =
+            static_cast<long long>(truncated(ctx.getAp() * m_apRate)) + truncated(ctx.getAd() * m_adRate) +
+            targetPart(m_targetAdRate, [subject] { return subject->getDamage(0, 1.0f); }) +
+            targetPart(m_targetHpRate, [subject] { return subject->getMaxHp(); }) +
+            targetPart(m_targetApRate, [subject] { return subject->getAp(); }) + std::atoi(m_value.c_str());
         int added = percentOf(clampToInt(sum), ctx.getSkillEffectRate());
         m_lastAdded = saturatedAdd(m_lastAdded, added);
         subject->addProperty(m_field, added);
