@@ -20,6 +20,7 @@
 #include "Model/CardData.h"
 #include "Model/DataTables.h"
 #include "Model/Events/Events.h"
+#include "Model/Events/FieldRuns.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 #include "platform/base/Random.h"
@@ -156,16 +157,17 @@ void Creature::readAbilityList(const TiXmlElement* list, ActionList& into) {
     if (shownKey) m_awakeKey = *shownKey;
 }
 
+// Field lists: the neighbouring ints go in runs (same bytes as field by field).
 void Creature::writeTo(OutputStream& out) const {
-    out << m_objectId << m_side << m_level << m_summonLevel << m_name << m_type << m_rank << m_star
-        << m_semiPentacle << m_stamina << m_hp << m_addHp << m_baseHp << m_maxHpAdd << m_ad << m_attackAdd
-        << m_ap << m_apAdd << m_damage_rate << m_pic << m_skills << m_creatureId << m_awake << m_gbAttend;
+    writeFields(out, m_objectId, m_side, m_level, m_summonLevel, m_name, m_type, m_rank, m_star,
+                m_semiPentacle, m_stamina, m_hp, m_addHp, m_baseHp, m_maxHpAdd, m_ad, m_attackAdd, m_ap,
+                m_apAdd, m_damage_rate, m_pic, m_skills, m_creatureId, m_awake, m_gbAttend);
 }
 
 void Creature::readFrom(InputStream& in) {
-    in >> m_objectId >> m_side >> m_level >> m_summonLevel >> m_name >> m_type >> m_rank >> m_star >>
-        m_semiPentacle >> m_stamina >> m_hp >> m_addHp >> m_baseHp >> m_maxHpAdd >> m_ad >> m_attackAdd >>
-        m_ap >> m_apAdd >> m_damage_rate >> m_pic >> m_skills >> m_creatureId >> m_awake >> m_gbAttend;
+    readFields(in, m_objectId, m_side, m_level, m_summonLevel, m_name, m_type, m_rank, m_star, m_semiPentacle,
+               m_stamina, m_hp, m_addHp, m_baseHp, m_maxHpAdd, m_ad, m_attackAdd, m_ap, m_apAdd,
+               m_damage_rate, m_pic, m_skills, m_creatureId, m_awake, m_gbAttend);
 }
 
 // ---- Skills ----
