@@ -20,13 +20,14 @@
 #include "Model/CardData.h"
 #include "Model/DataTables.h"
 #include "Model/Events/Events.h"
+#include "Model/Events/FieldRuns.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 #include "platform/base/Random.h"
 
 namespace {
 
-using Property = int Creature::*;
+using Property = Creature::PropertyField;
 
 // The stored properties by key.
 const std::unordered_map<std::string, Property>& properties() {
@@ -36,11 +37,6 @@ const std::unordered_map<std::string, Property>& properties() {
 #undef CREATURE_PROPERTY
     };
     return s_properties;
-}
-
-Property findProperty(const std::string& name) {
-    auto it = properties().find(name);
-    return it == properties().end() ? nullptr : it->second;
 }
 
 // The held effects as they were, for walks whose steps can change the map.
@@ -91,21 +87,32 @@ int Creature::getBattlePoint() const {
 
 // ---- Property store ----
 
+Creature::PropertyField Creature::propertyField(const std::string& name) {
+    auto it = properties().find(name);
+    return it == properties().end() ? nullptr : it->second;
+}
+
 std::string Creature::getProperty(const std::string& name) const {
-    Property property = findProperty(name);
-    return property ? std::to_string(this->*property) : std::string();
+    return getProperty(propertyField(name));
+}
+
+std::string Creature::getProperty(PropertyField field) const {
+    return field ? std::to_string(this->*field) : std::string();
 }
 
 void Creature::setProperty(const std::string& name, const std::string& value) {
-    Property property = findProperty(name);
+    Property property = propertyField(name);
     if (!property || property == &Creature::m_reborn) return;
     this->*property = std::atoi(value.c_str());
 }
 
 void Creature::addProperty(const std::string& name, const std::string& value) {
-    Property property = findProperty(name);
-    if (!property) return;
-    this->*property = saturatedAdd(this->*property, std::atoi(value.c_str()));
+    addProperty(propertyField(name), std::atoi(value.c_str()));
+}
+
+void Creature::addProperty(PropertyField field, int amount) {
+    if (!field) return;
+    this->*field = saturatedAdd(this->*field, amount);
     m_addHp = std::max(m_addHp, 0);
 }
 
@@ -150,16 +157,17 @@ void Creature::readAbilityList(const TiXmlElement* list, ActionList& into) {
     if (shownKey) m_awakeKey = *shownKey;
 }
 
+// Field lists: the neighbouring ints go in runs (same bytes as field by field).
 void Creature::writeTo(OutputStream& out) const {
-    out << m_objectId << m_side << m_level << m_summonLevel << m_name << m_type << m_rank << m_star
-        << m_semiPentacle << m_stamina << m_hp << m_addHp << m_baseHp << m_maxHpAdd << m_ad << m_attackAdd
-        << m_ap << m_apAdd << m_damage_rate << m_pic << m_skills << m_creatureId << m_awake << m_gbAttend;
+    writeFields(out, m_objectId, m_side, m_level, m_summonLevel, m_name, m_type, m_rank, m_star,
+                m_semiPentacle, m_stamina, m_hp, m_addHp, m_baseHp, m_maxHpAdd, m_ad, m_attackAdd, m_ap,
+                m_apAdd, m_damage_rate, m_pic, m_skills, m_creatureId, m_awake, m_gbAttend);
 }
 
 void Creature::readFrom(InputStream& in) {
-    in >> m_objectId >> m_side >> m_level >> m_summonLevel >> m_name >> m_type >> m_rank >> m_star >>
-        m_semiPentacle >> m_stamina >> m_hp >> m_addHp >> m_baseHp >> m_maxHpAdd >> m_ad >> m_attackAdd >>
-        m_ap >> m_apAdd >> m_damage_rate >> m_pic >> m_skills >> m_creatureId >> m_awake >> m_gbAttend;
+    readFields(in, m_objectId, m_side, m_level, m_summonLevel, m_name, m_type, m_rank, m_star, m_semiPentacle,
+               m_stamina, m_hp, m_addHp, m_baseHp, m_maxHpAdd, m_ad, m_attackAdd, m_ap, m_apAdd,
+               m_damage_rate, m_pic, m_skills, m_creatureId, m_awake, m_gbAttend);
 }
 
 // ---- Skills ----
@@ -296,8 +304,14 @@ std::shared_ptr<Team> Creature::getOwnTeam() const {
 }
 
 std::shared_ptr<Role> Creature::getOwnMaster() const {
-    auto team = getOwnTeam();
-    return team ? team->getRoleByIndex(0) : nullptr;
+    return ownMaster();
+}
+
+const std::shared_ptr<Role>& Creature::ownMaster() const {
+    static const std::shared_ptr<Role> s_none;
+    if (!m_battle) return s_none;
+    const auto& team = m_battle->getTeam(m_side);
+    return team && !team->m_roles.empty() ? team->m_roles.front() : s_none;
 }
 
 // ---- Status effects ----

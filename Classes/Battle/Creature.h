@@ -58,6 +58,14 @@ public:
     virtual std::string getProperty(const std::string& name) const;
     bool checkPropertyByRate(const std::string& name) const;
     virtual void addProperty(const std::string& name, const std::string& value);
+    // A stored property by key, for callers that look one up once and change
+    // it often; null for a key that names none.
+    using PropertyField = int Creature::*;
+    static PropertyField propertyField(const std::string& name);
+    // addProperty and getProperty of a property looked up before; a null
+    // field changes nothing and reads as empty, as an unknown key does.
+    void addProperty(PropertyField field, int amount);
+    std::string getProperty(PropertyField field) const;
     virtual int getLevel() const { return m_level; }
 
     bool isDie() const { return m_dead || m_hp < 1; }
@@ -121,6 +129,9 @@ public:
     // The team of the unit's side and its master, when bound to a battle.
     std::shared_ptr<Team> getOwnTeam() const;
     std::shared_ptr<Role> getOwnMaster() const;
+    // The master's own entry in its team (empty when unbound), for a quick
+    // look that takes no reference: it is valid until the team changes.
+    const std::shared_ptr<Role>& ownMaster() const;
 
     int m_objectId = 0;
     int m_creatureId = 0;

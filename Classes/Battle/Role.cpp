@@ -16,6 +16,7 @@
 #include "Model/DataTables.h"
 #include "Model/Equipment.h"
 #include "Model/Events/Events.h"
+#include "Model/Events/FieldRuns.h"
 #include "Model/IClientLogic.h"
 #include "Model/IRoleController.h"
 #include "Model/InputStream.h"
@@ -444,17 +445,17 @@ void Role::import(const TiXmlElement* element) {
 
 void Role::writeTo(OutputStream& out) const {
     Creature::writeTo(out);
-    out << m_pid << m_exp << m_skillPoint << m_party << m_mag_w << m_mag_b << m_mag_g << m_mag_r << m_mag_bk
-        << m_manaBonus << m_mana << m_equipment << m_deck << m_demo << m_livePvP << m_levelOverride
-        << m_spireCards << m_fateCards << m_backupRole << m_friendhood << m_friendUid;
+    writeFields(out, m_pid, m_exp, m_skillPoint, m_party, m_mag_w, m_mag_b, m_mag_g, m_mag_r, m_mag_bk,
+                m_manaBonus, m_mana, m_equipment, m_deck, m_demo, m_livePvP, m_levelOverride, m_spireCards,
+                m_fateCards, m_backupRole, m_friendhood, m_friendUid);
 }
 
 void Role::readFrom(InputStream& in) {
     Creature::readFrom(in);
     m_backupRole.reset();
-    in >> m_pid >> m_exp >> m_skillPoint >> m_party >> m_mag_w >> m_mag_b >> m_mag_g >> m_mag_r >> m_mag_bk >>
-        m_manaBonus >> m_mana >> m_equipment >> m_deck >> m_demo >> m_livePvP >> m_levelOverride >>
-        m_spireCards >> m_fateCards >> m_backupRole >> m_friendhood >> m_friendUid;
+    readFields(in, m_pid, m_exp, m_skillPoint, m_party, m_mag_w, m_mag_b, m_mag_g, m_mag_r, m_mag_bk,
+               m_manaBonus, m_mana, m_equipment, m_deck, m_demo, m_livePvP, m_levelOverride, m_spireCards,
+               m_fateCards, m_backupRole, m_friendhood, m_friendUid);
     auto pieces = m_equipment;
     for (auto& [part, piece] : pieces) changeEquipment(piece);
 }

@@ -34,9 +34,9 @@ int Skill::costColourOf(const std::string& text) {
 int Skill::import(const TiXmlElement* element) {
     if (!element) return 0;
     xml::readInt(element, "id", m_id);
-    xml::readString(element, "m_name", m_name);
-    xml::readString(element, "m_pic", m_pic);
-    xml::readString(element, "desc", m_desc);
+    m_name = xml::textOr(element, "m_name", m_name);
+    m_pic = xml::textOr(element, "m_pic", m_pic);
+    m_desc = xml::textOr(element, "desc", m_desc);
     m_notedAp = 0;
     m_notedAd = 0;
     m_targetKind = targetKindOf(xml::textOr(element, "cast_type"));
@@ -72,7 +72,7 @@ int Skill::getTotalCost() const {
 
 bool Skill::canCast(const Creature* unit) const {
     if (!unit) return false;
-    auto master = unit->getOwnMaster();
+    const auto& master = unit->ownMaster();
     if (!master) return false;
     if (!unit->isRole()) return true;
     for (const auto& [colour, amount] : m_costs) {

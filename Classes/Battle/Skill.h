@@ -1,10 +1,12 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "Battle/RecordText.h"
 #include "Model/RegisteredObj.h"
 
 class Creature;
@@ -18,6 +20,9 @@ public:
     static constexpr const char* s_objName = "Skill";
     // "cast_type" outside the known names.
     static constexpr int s_unknownTargetKind = 0x11111111;
+    // A skill holds one or two actions nearly always: held in place, a copy
+    // of the skill makes no list of its own.
+    using ActionList = boost::container::small_vector<std::shared_ptr<SkillAction>, 2>;
 
     int import(const TiXmlElement* element);
     bool canCast(const Creature* unit) const;
@@ -35,22 +40,22 @@ public:
     void readFrom(InputStream& in) override;
 
     int m_id = 0;
-    std::string m_name;
+    RecordText m_name;
     int m_targetKind = 0;
     int m_targetRegion = 0;
-    std::string m_pic;
-    std::string m_desc;
+    RecordText m_pic;
+    RecordText m_desc;
     int m_notedAp = 0;
     int m_notedAd = 0;
     int m_showDesc = 0;
     int m_beginAnimation = 0;
     int m_fireAnimation = 0;
     int m_hitAnimation = 0;
-    std::string m_beginsoundeff;
-    std::string m_firesoundeff;
-    std::string m_hitsoundeff;
-    std::vector<std::shared_ptr<SkillAction>> m_equipActions;
-    std::vector<std::shared_ptr<SkillAction>> m_actions;
+    RecordText m_beginsoundeff;
+    RecordText m_firesoundeff;
+    RecordText m_hitsoundeff;
+    ActionList m_equipActions;
+    ActionList m_actions;
     // Colour bit -> amount, ascending colour bit.
     std::map<int, int> m_costs;
 

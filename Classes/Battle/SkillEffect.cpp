@@ -31,18 +31,18 @@ bool readActions(const TiXmlElement* list, SkillEffect::ActionList& into) {
 int SkillEffect::import(const TiXmlElement* element) {
     if (!element) return 0;
     xml::readInt(element, "id", m_id);
-    xml::readString(element, "m_name", m_name);
-    xml::readString(element, "desc", m_desc);
+    m_name = xml::textOr(element, "m_name", m_name);
+    m_desc = xml::textOr(element, "desc", m_desc);
     xml::readInt(element, "m_duration", m_duration);
     xml::readInt(element, "max_count", m_maxCount);
     xml::readInt(element, "m_addAnimation", m_addAnimation);
     xml::readInt(element, "m_triggerAnimation", m_triggerAnimation);
-    xml::readString(element, "pic", m_pic);
+    m_pic = xml::textOr(element, "pic", m_pic);
     m_removeWhenAttack = xml::intOr(element, "removeWhenAttack", 0) > 0;
     m_isBuff = xml::intOr(element, "isBuff", 0);
     m_isAura = xml::intOr(element, "isAura", 0);
-    xml::readString(element, "addsoundeff", m_addsoundeff);
-    xml::readString(element, "triggersoundeff", m_triggersoundeff);
+    m_addsoundeff = xml::textOr(element, "addsoundeff", m_addsoundeff);
+    m_triggersoundeff = xml::textOr(element, "triggersoundeff", m_triggersoundeff);
     if (!readActions(element->FirstChildElement("Active"), m_active)) return 0;
     if (!readActions(element->FirstChildElement("ActivePerRound"), m_activePerRound)) return 0;
     if (!readActions(element->FirstChildElement("DeathActive"), m_deathActive)) return 0;

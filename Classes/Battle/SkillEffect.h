@@ -1,8 +1,12 @@
 #pragma once
 
+#include <boost/container/small_vector.hpp>
+
 #include <list>
 #include <memory>
 #include <string>
+
+#include "Battle/RecordText.h"
 
 class Creature;
 class SkillAction;
@@ -12,7 +16,9 @@ class TiXmlElement;
 // stack has its own count of remaining rounds.
 class SkillEffect {
 public:
-    using ActionList = std::list<std::shared_ptr<SkillAction>>;
+    // An effect's lists hold one action or none nearly always: held in place,
+    // a copy of the effect makes none.
+    using ActionList = boost::container::small_vector<std::shared_ptr<SkillAction>, 1>;
 
     virtual ~SkillEffect() = default;
 
@@ -36,12 +42,12 @@ public:
     bool isDebuff() const { return (m_isBuff & 2) != 0; }
 
     int m_id = 0;
-    std::string m_name = "testEffect";
-    std::string m_desc;
+    RecordText m_name = "testEffect";
+    RecordText m_desc;
     int m_duration = 0;
     // Remaining rounds per stack, oldest first.
     std::list<int> m_timers;
-    std::string m_pic;
+    RecordText m_pic;
     int m_stacks = 0;
     int m_maxCount = 1;
     bool m_removeWhenAttack = false;
@@ -55,8 +61,8 @@ public:
     int m_raceExcept = 0;
     int m_addAnimation = 0;
     int m_triggerAnimation = 0;
-    std::string m_addsoundeff;
-    std::string m_triggersoundeff;
+    RecordText m_addsoundeff;
+    RecordText m_triggersoundeff;
     ActionList m_active;
     ActionList m_activePerRound;
     ActionList m_deathActive;

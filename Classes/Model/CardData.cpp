@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Model/Arithmetic.h"
+#include "Model/Events/FieldRuns.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
 #include "Model/XmlRead.h"
@@ -67,10 +68,11 @@ void CardData::UpGrowWithPower(int power) {
     m_star = power < 50 ? (power - 1) / 10 + 1 : 5;
 }
 
+// One run of ints (same bytes as field by field).
 void CardData::writeTo(OutputStream& out) const {
-    out << m_cardIndex << m_star << m_level << m_semiPentacle << m_stamina << m_awake << m_gbAttend;
+    writeFields(out, m_cardIndex, m_star, m_level, m_semiPentacle, m_stamina, m_awake, m_gbAttend);
 }
 
 void CardData::readFrom(InputStream& in) {
-    in >> m_cardIndex >> m_star >> m_level >> m_semiPentacle >> m_stamina >> m_awake >> m_gbAttend;
+    readFields(in, m_cardIndex, m_star, m_level, m_semiPentacle, m_stamina, m_awake, m_gbAttend);
 }

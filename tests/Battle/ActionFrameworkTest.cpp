@@ -149,6 +149,30 @@ TEST_F(AddPropertyTest, SubjectMustBeALivingBattleUnit) {
     EXPECT_FALSE(m_recorder.last<EV_PropertyChange>());
 }
 
+// Holders get copies of the action read from the data: a copy changes the
+// property the data names, and a name that is no property changes nothing
+// and is reported with an empty value.
+TEST_F(AddPropertyTest, CopiesActOnTheNamedPropertyAndUnknownNamesOnNone) {
+    auto read = importAction(R"(<AddProperty name="m_dodgeChance" value="7"/>)");
+    auto copy = read->clone();
+    SkillActionContex ctx{3, nullptr, nullptr, m_unit.get()};
+    copy->exec(m_unit.get(), ctx, 0, m_unit->m_objectId, false);
+    EXPECT_EQ(m_unit->m_dodgeChance, 7);
+    EXPECT_EQ(m_recorder.last<EV_PropertyChange>()->value, "7");
+    copy->exec(m_unit.get(), ctx, 0, m_unit->m_objectId, true);
+    EXPECT_EQ(m_unit->m_dodgeChance, 0);
+
+    auto unknown = importAction(R"(<AddProperty name="m_nothing" value="7"/>)")->clone();
+    Creature before = *m_unit;
+    unknown->exec(m_unit.get(), ctx, 0, m_unit->m_objectId, false);
+    EXPECT_EQ(m_unit->m_dodgeChance, before.m_dodgeChance);
+    EXPECT_EQ(m_unit->m_hp, before.m_hp);
+    auto change = m_recorder.last<EV_PropertyChange>();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->name, "m_nothing");
+    EXPECT_EQ(change->value, "");
+}
+
 TEST_F(AddPropertyTest, DescriptionIsTheMessageOfThePropertyName) {
     m_tables->setMessage("m_attackAdd", "Attack");
     auto known = importAction(R"(<AddProperty name="m_attackAdd"/>)");

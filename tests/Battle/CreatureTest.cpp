@@ -9,6 +9,9 @@
 #include "Battle/Support/BattleFixture.h"
 #include "Battle/Support/FakeTables.h"
 #include "Battle/Support/RoundTrip.h"
+#include "Model/InputStream.h"
+#include "Model/MemoryFactory.h"
+#include "Model/OutputStream.h"
 
 namespace {
 
@@ -358,4 +361,53 @@ TEST(CreatureWireTest, RoundTripCarriesTheWireFieldsOnly) {
     EXPECT_EQ(copy->m_awake, 2);
     EXPECT_EQ(copy->m_gbAttend, 1);
     EXPECT_EQ(copy->m_dodgeChance, 0);
+}
+
+// A round trip cannot see two fields trade places: the body is pinned here.
+TEST(CreatureWireTest, BodyKeepsItsFieldOrder) {
+    ScopedTables tables;
+    tables->addSkill(skillXml(88));
+    auto unit = std::make_shared<Creature>();
+    int value = 100;
+    for (int* field : {&unit->m_objectId, &unit->m_side, &unit->m_level, &unit->m_summonLevel})
+        *field = ++value;
+    unit->m_name = "Bear";
+    for (int* field : {&unit->m_type, &unit->m_rank, &unit->m_star, &unit->m_semiPentacle, &unit->m_stamina,
+                       &unit->m_hp, &unit->m_addHp, &unit->m_baseHp, &unit->m_maxHpAdd, &unit->m_ad,
+                       &unit->m_attackAdd, &unit->m_ap, &unit->m_apAdd, &unit->m_damage_rate})
+        *field = ++value;
+    unit->m_pic = "bear";
+    unit->equipSkillById(88, 4);
+    for (int* field : {&unit->m_creatureId, &unit->m_awake, &unit->m_gbAttend}) *field = ++value;
+
+    auto memory = MemoryFactory::createMemory();
+    OutputStream out(memory);
+    out << unit;
+    InputStream in(memory);
+    auto ints = [&](int count) {
+        std::vector<int> read(count);
+        for (int& field : read) in >> field;
+        return read;
+    };
+    auto range = [](int first, int count) {
+        std::vector<int> values(count);
+        for (int& v : values) v = first++;
+        return values;
+    };
+    bool present = false;
+    std::string text;
+    in >> present >> text;
+    EXPECT_EQ(text, "Creature");
+    EXPECT_EQ(ints(4), range(101, 4));
+    in >> text;
+    EXPECT_EQ(text, "Bear");
+    EXPECT_EQ(ints(14), range(105, 14));
+    in >> text;
+    EXPECT_EQ(text, "bear");
+    EXPECT_EQ(ints(2), (std::vector<int>{1, 4})) << "one skill, in slot 4";
+    in >> present >> text;
+    EXPECT_EQ(text, "Skill");
+    EXPECT_EQ(ints(1), std::vector<int>{88});
+    EXPECT_EQ(ints(3), range(119, 3));
+    EXPECT_EQ(in.available(), 0);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <tuple>
+
 #include "Battle/Actions/SkillAction.h"
 #include "Battle/Creature.h"
 #include "Battle/ImportedRecords.h"
@@ -33,6 +35,30 @@ TEST_F(ImportedRecordsTest, EffectsFromOneElementKeepTheirActionsApart) {
     EXPECT_EQ(second->m_attackAdd, 10);
     second->removeEffect(60, true);
     EXPECT_EQ(second->m_attackAdd, 0);
+}
+
+// Lists longer than one action are copied whole for each holder, in order.
+TEST_F(ImportedRecordsTest, EveryActionOfALongListIsEachHoldersOwn) {
+    m_tables->addPlainEffect(64, 3, 2, 1,
+                             R"(<Active><AddProperty name="m_attackAdd" value="5"/>
+        <AddProperty name="m_dodgeChance" value="3"/><AddProperty name="m_apAdd" value="2"/></Active>)");
+    auto first = place(2, 0);
+    auto second = place(2, 1);
+    first->addEffect(64, m_hero1.get(), nullptr);
+    second->addEffect(64, m_hero1.get(), nullptr);
+    second->addEffect(64, m_hero1.get(), nullptr);
+    EXPECT_EQ(first->findEffect(64)->m_active.size(), 3u);
+    EXPECT_EQ(std::make_tuple(first->m_attackAdd, first->m_dodgeChance, first->m_apAdd),
+              std::make_tuple(5, 3, 2));
+    EXPECT_EQ(std::make_tuple(second->m_attackAdd, second->m_dodgeChance, second->m_apAdd),
+              std::make_tuple(10, 6, 4));
+    first->removeEffect(64, true);
+    EXPECT_EQ(std::make_tuple(first->m_attackAdd, first->m_dodgeChance, first->m_apAdd),
+              std::make_tuple(0, 0, 0));
+    EXPECT_EQ(second->m_dodgeChance, 6);
+    second->removeEffect(64, true);
+    EXPECT_EQ(std::make_tuple(second->m_attackAdd, second->m_dodgeChance, second->m_apAdd),
+              std::make_tuple(0, 0, 0));
 }
 
 // Raising attack up to a value adds a different amount to each holder; the
@@ -73,6 +99,36 @@ TEST_F(ImportedRecordsTest, ACopyReadsAsAFreshImport) {
     auto b = ImportedRecords::newSkill(m_tables->skill(70));
     EXPECT_NE(a->m_actions[2], b->m_actions[2])
         << "an action that remembers what it added is each copy's own";
+}
+
+// Copies share their record's texts; a text changed on one copy is that
+// copy's alone.
+TEST_F(ImportedRecordsTest, ATextChangedOnACopyLeavesTheRecordAndOtherCopies) {
+    m_tables->addSkill(R"(<skill id="74" m_name="Gust" m_pic="skill/gust" desc="Blows."
+        hitsoundeff="hit.mp3"/>)");
+    m_tables->addEffect(R"(<effect id="63" m_name="Chill" desc="Slowed." pic="buff/chill"
+        triggersoundeff="chill.mp3"/>)");
+    auto skill = ImportedRecords::newSkill(m_tables->skill(74));
+    skill->m_name = "Renamed";
+    skill->m_hitsoundeff = "";
+    auto effect = ImportedRecords::newEffect(m_tables->effect(63));
+    effect->m_desc = "Frozen.";
+    effect->m_pic = "buff/ice";
+
+    auto skillAgain = ImportedRecords::newSkill(m_tables->skill(74));
+    EXPECT_EQ(skillAgain->m_name, "Gust");
+    EXPECT_EQ(skillAgain->m_pic, "skill/gust");
+    EXPECT_EQ(skillAgain->m_desc, "Blows.");
+    EXPECT_EQ(skillAgain->m_hitsoundeff, "hit.mp3");
+    EXPECT_EQ(skill->m_name, "Renamed");
+    EXPECT_TRUE(skill->m_hitsoundeff.empty());
+    auto effectAgain = ImportedRecords::newEffect(m_tables->effect(63));
+    EXPECT_EQ(effectAgain->m_name, "Chill");
+    EXPECT_EQ(effectAgain->m_desc, "Slowed.");
+    EXPECT_EQ(effectAgain->m_pic, "buff/chill");
+    EXPECT_EQ(effectAgain->m_triggersoundeff, "chill.mp3");
+    EXPECT_EQ(effect->m_desc, "Frozen.");
+    EXPECT_EQ(ImportedRecords::effect(m_tables->effect(63)).m_pic, "buff/chill");
 }
 
 TEST_F(ImportedRecordsTest, ARecordGivenAgainIsReadAgain) {

@@ -133,6 +133,13 @@ TEST_F(SkillCastTest, NoMasterNoCast) {
     auto loner = std::make_shared<Creature>();
     EXPECT_FALSE(skill->canCast(loner.get()));
     EXPECT_FALSE(skill->canCast(std::shared_ptr<Creature>()));
+    Battle empty;
+    Creature unseated;
+    unseated.m_battle = &empty;
+    for (int side : {1, 2, 0, 3}) {
+        unseated.m_side = side;
+        EXPECT_FALSE(skill->canCast(&unseated)) << "a team without a hero, side " << side;
+    }
     skill->cast(loner, 0, 0);
     EXPECT_TRUE(ProbeAction::runs().empty());
 }

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Battle/Support/FakeTables.h"
 #include "Battle/Support/RoundTrip.h"
 #include "Model/CardData.h"
+#include "Model/IOException.h"
+#include "Model/InputStream.h"
+#include "Model/MemoryFactory.h"
+#include "Model/OutputStream.h"
 #include "Model/RandomCardData.h"
 
 TEST(CardDataTest, RatingTablesCoverTheirEdges) {
@@ -101,4 +108,36 @@ TEST(RandomCardDataTest, ImportKeepsDefaultsForAbsentAttributes) {
     EXPECT_EQ(offer.m_spendCurrency, 2);
     EXPECT_EQ(offer.m_spendCurrencyNum, 150);
     EXPECT_EQ(offer.getName(), "RandomCardData");
+}
+
+// A card travels as its seven ints in this order; a body cut short fails.
+TEST(CardDataTest, BodyIsSevenIntsInOrderAndACutBodyFails) {
+    auto card = std::make_shared<CardData>();
+    card->m_cardIndex = 1301;
+    card->m_star = 4;
+    card->m_level = 30;
+    card->m_semiPentacle = 6;
+    card->m_stamina = 2;
+    card->m_awake = 1;
+    card->m_gbAttend = -1;
+    auto memory = MemoryFactory::createMemory();
+    OutputStream out(memory);
+    out << card;
+    InputStream in(memory);
+    bool present = false;
+    std::string name;
+    in >> present >> name;
+    EXPECT_TRUE(present);
+    EXPECT_EQ(name, "CardData");
+    std::vector<int> body(7);
+    for (int& field : body) in >> field;
+    EXPECT_EQ(body, (std::vector<int>{1301, 4, 30, 6, 2, 1, -1}));
+    EXPECT_EQ(in.available(), 0);
+
+    auto cut = MemoryFactory::createMemory();
+    OutputStream cutOut(cut);
+    cutOut << true << std::string("CardData") << 1301 << 4 << 30;
+    InputStream cutIn(cut);
+    std::shared_ptr<CardData> read;
+    EXPECT_THROW(cutIn >> read, IOException);
 }

@@ -64,10 +64,14 @@ int ActionTargets::stacks(const SkillActionContex& ctx) {
 }
 
 void ActionTargets::postPropertyChange(Creature* unit, const std::string& name) {
+    postPropertyChange(unit, name, Creature::propertyField(name));
+}
+
+void ActionTargets::postPropertyChange(Creature* unit, const std::string& name, int Creature::*field) {
     auto event = EV_PropertyChange::create();
     event->objId = unit->m_objectId;
     event->name = name;
-    event->value = unit->getProperty(name);
+    event->value = unit->getProperty(field);
     unit->postEvent(event);
 }
 

@@ -28,6 +28,8 @@ public:
     static int stacks(const SkillActionContex& ctx);
     // EV_PropertyChange with the unit's current value of the property.
     static void postPropertyChange(Creature* unit, const std::string& name);
+    // The same, for a property looked up before (Creature::propertyField).
+    static void postPropertyChange(Creature* unit, const std::string& name, int Creature::*field);
     // The hero's current mana of the five colours; 0 for a creature.
     static int manaSum(const Creature* unit);
 

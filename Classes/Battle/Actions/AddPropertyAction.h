@@ -27,6 +27,9 @@ public:
     int m_lastAdded = 0;
 
 protected:
+    // The property m_property names, looked up when the action is read.
+    int Creature::*m_field = nullptr;
+
     // The unit the property changes on; none when it is not in the battle.
     static Creature* findSubject(Creature* unit, const SkillActionContex& ctx, int targetId);
 };
