@@ -41,8 +41,10 @@ bool copiesWhole(const T&) {
     return true;
 }
 
+// Appended to the emptied target, the short path (no general replace).
 inline void assign(std::string& to, const std::string& from) {
-    to.assign(from.data(), strnlen(from.data(), from.size()));
+    to.clear();
+    to.append(from.data(), strnlen(from.data(), from.size()));
 }
 template <class T>
 void assign(T& to, const T& from) {
