@@ -54,12 +54,8 @@ int InputStream::read(void* buffer, int length) {
     return lent ? length : m_input->read(buffer, length);
 }
 
-int InputStream::readCount(const char* error) {
-    int count = 0;
-    *this >> count;
-    // Bytes still in the lent piece are all available: the source is asked
-    // only about a count beyond them.
-    if (count < 0 || (!m_lent.holds(count) && count > available())) throw IOException(error);
+int InputStream::checkedCount(int count, const char* error) {
+    if (count < 0 || count > available()) throw IOException(error);
     return count;
 }
 
