@@ -16,8 +16,8 @@
 // straight from its travelling fields where they are all values that the
 // wire gives back as they were: ints, colour values (written in key order,
 // so read back unchanged), and texts (cut at their first zero byte, as the
-// reader does). Any other field (objects,
-// nested events, board records) makes the class go through the bytes.
+// reader does). Any other field (objects, nested events, board records)
+// makes the class go through the bytes.
 namespace fieldCopy {
 
 template <class T>
