@@ -11,7 +11,7 @@
 // read back whole, so its bytes are kept in one piece that is lent whole to
 // the reader, with no block to make or drop per hop. The room grows when an
 // event does not fit and is kept for the next hop, up to kKeptRoom.
-class HopPipe : public IO {
+class HopPipe final : public IO {
 public:
     bool isInvalid() const override { return false; }
     int available() const override { return m_write - m_read; }

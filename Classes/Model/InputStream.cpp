@@ -18,6 +18,14 @@ int littleEndian(const unsigned char* bytes) {
                             static_cast<unsigned int>(bytes[2]) << 16 |
                             static_cast<unsigned int>(bytes[3]) << 24);
 }
+
+// The value ends at the first zero byte. Appended to the emptied target
+// rather than assigned: the bytes never alias it, and append is the short
+// path (no general replace), keeping the target's buffer when it fits.
+void assignText(std::string& value, const char* bytes, int length) {
+    value.clear();
+    value.append(bytes, strnlen(bytes, static_cast<std::size_t>(length)));
+}
 }  // namespace
 
 const unsigned char* InputStream::take(int length, unsigned char* spare) {
@@ -46,12 +54,8 @@ int InputStream::read(void* buffer, int length) {
     return lent ? length : m_input->read(buffer, length);
 }
 
-int InputStream::readCount(const char* error) {
-    int count = 0;
-    *this >> count;
-    // Bytes still in the lent piece are all available: the source is asked
-    // only about a count beyond them.
-    if (count < 0 || (!m_lent.holds(count) && count > available())) throw IOException(error);
+int InputStream::checkedCount(int count, const char* error) {
+    if (count < 0 || count > available()) throw IOException(error);
     return count;
 }
 
@@ -76,9 +80,9 @@ InputStream& operator>>(InputStream& in, std::string& value) {
         value.clear();
         return in;
     }
-    // The value ends at the first zero byte; the whole length is consumed.
+    // The whole length is consumed, whatever the text's own length.
     if (const auto* lent = reinterpret_cast<const char*>(in.readInPlace(length))) {
-        value.assign(lent, strnlen(lent, length));
+        assignText(value, lent, length);
         return in;
     }
     if (length > in.available()) throw IOException("InputStream std::string error");
@@ -90,7 +94,7 @@ InputStream& operator>>(InputStream& in, std::string& value) {
         bytes = heapBuffer.data();
     }
     if (in.read(bytes, length) != length) throw IOException("InputStream std::string error");
-    value.assign(bytes, strnlen(bytes, length));
+    assignText(value, bytes, length);
     return in;
 }
 

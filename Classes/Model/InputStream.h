@@ -60,8 +60,14 @@ public:
     }
 
     // Reads a container or group count; a negative count or one above the
-    // bytes left is malformed.
-    int readCount(const char* error);
+    // bytes left is malformed. Inline, as decoders read one per container:
+    // bytes still in the lent piece are all available, so the source is
+    // asked only about a count beyond them.
+    int readCount(const char* error) {
+        int count = 0;
+        *this >> count;
+        return count >= 0 && m_lent.holds(count) ? count : checkedCount(count, error);
+    }
 
     // Objects nest inside objects as their names say, one reader frame per
     // level; no real event goes beyond a few levels, so deeper data is
@@ -83,6 +89,8 @@ public:
     }
 
 private:
+    // A count the lent piece does not hold, checked against the source.
+    int checkedCount(int count, const char* error);
     // Where the next length bytes are: in the lent piece, or copied into spare.
     const unsigned char* take(int length, unsigned char* spare);
     // Settles and borrows the next readable piece of the source.

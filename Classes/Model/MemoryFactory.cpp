@@ -1,7 +1,9 @@
 #include "Model/MemoryFactory.h"
 
 #include <algorithm>
+#include <typeinfo>
 
+#include "Model/EventFactory.h"
 #include "Model/GameEvent.h"
 #include "Model/HopPipe.h"
 
@@ -10,35 +12,51 @@ std::shared_ptr<MyMemory> MemoryFactory::createMemory() {
 }
 
 namespace {
-std::shared_ptr<GameEvent> copyThrough(const std::shared_ptr<IO>& pipe,
+std::shared_ptr<GameEvent> copyThrough(OutputStream& out, InputStream& in,
                                        const std::shared_ptr<GameEvent>& event) {
-    OutputStream out(pipe);
-    InputStream in(pipe);
     out << event;
     std::shared_ptr<GameEvent> copy;
     in >> copy;
     return copy;
 }
+
+// One pipe per thread serves the hops one after the other, with its two
+// streams made once: they hold the pipe without counting references, and
+// every copy leaves them settled, as its outermost frame ends also when a
+// writer or reader throws.
+struct Hop {
+    HopPipe pipe;
+    OutputStream out{std::shared_ptr<IO>(std::shared_ptr<IO>(), &pipe)};
+    InputStream in{std::shared_ptr<IO>(std::shared_ptr<IO>(), &pipe)};
+    bool inUse = false;
+};
 }  // namespace
 
 std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEvent>& event) {
     if (!event) return nullptr;
-    // One pipe per thread serves the hops one after the other. It outlives
-    // every hop's streams, so they hold it without counting references.
-    thread_local HopPipe t_pipe;
-    thread_local std::shared_ptr<IO> t_io(std::shared_ptr<IO>(), &t_pipe);
-    thread_local bool t_inUse = false;
-    if (t_inUse) return copyThrough(createMemory(), event);
+    // The reader would make the class registered for the id: where that is
+    // the event's own, an event of values is copied without its bytes.
+    const GameEvent* prototype = EventFactory::getInstance().lookup(event->getEventId());
+    if (prototype && typeid(*prototype) == typeid(*event)) {
+        if (auto copy = event->copyWithoutBytes()) return copy;
+    }
+    thread_local Hop t_hop;
+    if (t_hop.inUse) {
+        auto pipe = createMemory();
+        OutputStream out(pipe);
+        InputStream in(pipe);
+        return copyThrough(out, in, event);
+    }
     struct Use {
-        Use() { t_inUse = true; }
+        Use() { t_hop.inUse = true; }
         // Left empty for the next hop, also after a reader that took less
         // than its writer gave, or threw.
         ~Use() {
-            t_pipe.reset();
-            t_inUse = false;
+            t_hop.pipe.reset();
+            t_hop.inUse = false;
         }
     } use;
-    return copyThrough(t_io, event);
+    return copyThrough(t_hop.out, t_hop.in, event);
 }
 
 OutputStream& operator<<(OutputStream& out, InputStream& in) {

@@ -53,6 +53,13 @@ int OutputStream::write(const void* data, int length) {
 
 OutputStream& operator<<(OutputStream& out, const std::string& value) {
     int length = static_cast<int>(value.size());
+    // Length and bytes in one piece when the lent room holds them.
+    unsigned char* at =
+        length >= 0 && length <= std::numeric_limits<int>::max() - 4 ? out.writeInPlace(4 + length) : nullptr;
+    if (at) {
+        std::memcpy(putLittleEndian(at, length), value.data(), static_cast<std::size_t>(length));
+        return out;
+    }
     out << length;
     if (length > 0 && out.write(value.data(), length) < length) {
         throw IOException("OutputStream std::string error");

@@ -26,7 +26,7 @@ public:
     }
 
     void deallocate(T* p, std::size_t n) {
-        if (n != 1 || !keeping()) {
+        if (n != 1 || (!t_open && !open())) {
             ::operator delete(p);
             return;
         }
@@ -53,9 +53,13 @@ private:
     // The list and its state are plain thread-locals, usable until the
     // thread's storage goes: objects dropped while the thread's other
     // thread-locals are destroyed, after the list was handed back, go straight
-    // to the heap.
+    // to the heap. The closer is made when the first slot is kept, so that
+    // every later free tests one plain flag, with no guard of a thread-local
+    // object.
     struct Closer {
+        Closer() { t_open = true; }
         ~Closer() {
+            t_open = false;
             t_closed = true;
             while (t_head) {
                 Slot* next = t_head->next;
@@ -65,11 +69,13 @@ private:
         }
     };
 
-    static bool keeping() {
+    [[gnu::noinline]] static bool open() {
+        if (t_closed) return false;
         thread_local Closer closer;
-        return !t_closed;
+        return t_open;
     }
 
     static thread_local inline Slot* t_head = nullptr;
+    static thread_local inline bool t_open = false;
     static thread_local inline bool t_closed = false;
 };

@@ -62,8 +62,9 @@ TEST(HopPipe, ReadsAndResets) {
     EXPECT_EQ(pipe.read(got, 4), -1);
 }
 
-// An event whose reader takes less than its writer gave, or throws: the next
-// hop must still start on an empty pipe.
+// An event whose reader takes less than its writer gave, or whose writer or
+// reader throws partway: the next hop must still start on an empty pipe,
+// with streams that hold nothing of the failed copy.
 class UnevenEvent : public GameEvent {
 public:
     static constexpr unsigned short s_eventId = 250;
@@ -71,7 +72,9 @@ public:
     std::shared_ptr<GameEvent> newEvent() const override { return std::make_shared<UnevenEvent>(); }
     void writeTo(OutputStream& out) const override {
         GameEvent::writeTo(out);
-        out << throwing << 1 << 2 << 3;
+        out << throwing << 1 << 2;
+        if (throwWriting) throw IOException("uneven write");
+        out << 3;
     }
     void readFrom(InputStream& in) override {
         GameEvent::readFrom(in);
@@ -79,23 +82,33 @@ public:
         if (throwing) throw IOException("uneven");
     }
     bool throwing = false;
+    bool throwWriting = false;
 };
 
-TEST(HopPipe, HopAfterAShortOrFailedReadStartsClean) {
+TEST(HopPipe, HopAfterAShortOrFailedCopyStartsClean) {
     EventFactory::registerEvent(std::make_shared<UnevenEvent>());
-    for (bool throwing : {false, true}) {
+    struct Case {
+        const char* name;
+        bool readerThrows;
+        bool writerThrows;
+    };
+    for (const Case& c : {Case{"short read", false, false}, Case{"reader throws", true, false},
+                          Case{"writer throws", false, true}}) {
         auto uneven = std::make_shared<UnevenEvent>();
-        uneven->throwing = throwing;
-        if (throwing) {
-            EXPECT_THROW(MemoryFactory::copyEvent(uneven), IOException);
+        uneven->throwing = c.readerThrows;
+        uneven->throwWriting = c.writerThrows;
+        if (c.readerThrows || c.writerThrows) {
+            EXPECT_THROW(MemoryFactory::copyEvent(uneven), IOException) << c.name;
         } else {
             EXPECT_TRUE(MemoryFactory::copyEvent(uneven));
         }
-        auto sent = propertyOf(30);
-        auto arrived = std::dynamic_pointer_cast<EV_PropertyChange>(MemoryFactory::copyEvent(sent));
-        ASSERT_TRUE(arrived) << "after throwing " << throwing;
-        EXPECT_EQ(arrived->objId, 77);
-        EXPECT_EQ(arrived->value, sent->value);
+        for (int length : {30, 5000}) {
+            auto sent = propertyOf(length);
+            auto arrived = std::dynamic_pointer_cast<EV_PropertyChange>(MemoryFactory::copyEvent(sent));
+            ASSERT_TRUE(arrived) << "after " << c.name;
+            EXPECT_EQ(arrived->objId, 77) << "after " << c.name;
+            EXPECT_EQ(arrived->value, sent->value) << "after " << c.name;
+        }
     }
     EventFactory::getInstance().reset();
 }
