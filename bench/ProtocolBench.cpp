@@ -1,8 +1,6 @@
 // Encode and decode of battle events: a typical move resolution and a small
-// request, through a plain byte buffer (the codec alone), and the copy every
-// transport hop makes (through the hop's pipe, or straight from the fields
-// for an event of plain values such as the small request, a hit or a mana
-// notice).
+// request, through a plain byte buffer (the codec alone) and through the
+// memory pipe (the copy every transport hop makes).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

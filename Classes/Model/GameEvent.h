@@ -21,9 +21,6 @@ public:
     virtual std::shared_ptr<GameEvent> newEvent() const { return create(); }
     virtual void writeTo(OutputStream& out) const;
     virtual void readFrom(InputStream& in);
-    // What a transport hop's decode of this event's bytes would give, made
-    // without the bytes where the class allows it; none where it does not.
-    virtual std::shared_ptr<GameEvent> copyWithoutBytes() const { return nullptr; }
 
     unsigned short getEventId() const { return m_eventId; }
 

@@ -1,9 +1,7 @@
 #include "Model/MemoryFactory.h"
 
 #include <algorithm>
-#include <typeinfo>
 
-#include "Model/EventFactory.h"
 #include "Model/GameEvent.h"
 #include "Model/HopPipe.h"
 
@@ -34,12 +32,6 @@ struct Hop {
 
 std::shared_ptr<GameEvent> MemoryFactory::copyEvent(const std::shared_ptr<GameEvent>& event) {
     if (!event) return nullptr;
-    // The reader would make the class registered for the id: where that is
-    // the event's own, an event of values is copied without its bytes.
-    const GameEvent* prototype = EventFactory::getInstance().lookup(event->getEventId());
-    if (prototype && typeid(*prototype) == typeid(*event)) {
-        if (auto copy = event->copyWithoutBytes()) return copy;
-    }
     thread_local Hop t_hop;
     if (t_hop.inUse) {
         auto pipe = createMemory();

@@ -13,9 +13,7 @@ public:
     static std::shared_ptr<MyMemory> createMemory();
 
     // The copy every transport hop makes: the event written into a fresh pipe
-    // and a new event decoded from it, or, for an event of plain values, the
-    // same event made straight from its fields. Fields that do not travel
-    // arrive as 0.
+    // and a new event decoded from it. Fields that do not travel arrive as 0.
     static std::shared_ptr<GameEvent> copyEvent(const std::shared_ptr<GameEvent>& event);
 };
 

@@ -4,7 +4,6 @@
 
 #include <set>
 #include <string>
-#include <typeinfo>
 
 #include "Battle/Battle.h"
 #include "Battle/Creature.h"
@@ -145,27 +144,6 @@ void roundTrip(const char* name, const char* header, const std::set<std::string>
     EXPECT_NE(sent, arrived) << name;
     EXPECT_EQ(12, arrived->pid) << name;
     checkAll(Checker{name, travelling, std::string(header) == "CUSTOM"}, *sent, *arrived);
-}
-
-// A hop may copy an event without its bytes; what arrives must be what the
-// reader makes of those bytes, whichever way the hop went.
-template <class E>
-void hopMatchesDecode(const char* name, void (*fillAll)(E&)) {
-    auto sent = E::create();
-    sent->pid = 12;
-    fillAll(*sent);
-    auto hopped = MemoryFactory::copyEvent(sent);
-    auto decoded = decode(frameOf(sent));
-    ASSERT_TRUE(hopped) << name;
-    ASSERT_TRUE(decoded) << name;
-    EXPECT_EQ(typeid(*hopped), typeid(*decoded)) << name;
-    EXPECT_EQ(hex(frameOf(hopped)), hex(frameOf(decoded))) << name;
-}
-
-TEST(EventRoundTrip, EveryClassArrivesAsItsBytesDecode) {
-#define EVENT(Class, id, header, members, wire) hopMatchesDecode<Class>(#Class, &fill##Class);
-#include "Model/Events/EventCatalogue.def"
-#undef EVENT
 }
 
 TEST(EventRoundTrip, EveryClassArrivesWithExactlyItsTravellingFields) {

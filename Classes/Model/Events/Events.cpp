@@ -2,7 +2,6 @@
 
 #include "Model/EventFactory.h"
 #include "Model/Events/EventCatalogue.h"
-#include "Model/Events/FieldCopy.h"
 #include "Model/Events/FieldRuns.h"
 #include "Model/InputStream.h"
 #include "Model/OutputStream.h"
@@ -41,33 +40,6 @@
     void Class::readFrom(InputStream& in) {                   \
         unsigned short wireId = 0;                            \
         readFields(in, HEADER_##header(wireId) members wire); \
-    }
-#include "Model/Events/EventCatalogue.def"
-#undef EVENT
-
-#undef WIRE
-#undef MEMBER
-#undef NEW_FIELD
-#undef FIELD
-
-// The travelling fields once more, as references into a given event: the
-// header's pid (the id is the class's own; a second header repeats the
-// first), a CUSTOM class's own payload (which is no plain value, so such a
-// class goes through the bytes), then the fields in wire order.
-#define COPY_HEADER_PAYLOAD event.pid
-#define COPY_HEADER_ONCE event.pid
-#define COPY_HEADER_TWICE event.pid
-#define COPY_HEADER_CUSTOM event.pid, event
-
-#define FIELD(type, name) , event.name
-#define NEW_FIELD(type, name) , event.name
-#define MEMBER(type, name)
-#define WIRE(name) , event.name
-
-#define EVENT(Class, id, header, members, wire)                                                          \
-    std::shared_ptr<GameEvent> Class::copyWithoutBytes() const {                                         \
-        return fieldCopy::copy(*this,                                                                    \
-                               [](auto& event) { return std::tie(COPY_HEADER_##header members wire); }); \
     }
 #include "Model/Events/EventCatalogue.def"
 #undef EVENT

@@ -49,7 +49,6 @@ using CellPtr = std::shared_ptr<CCXYZTO>;
         std::shared_ptr<GameEvent> newEvent() const override { return create(); } \
         void writeTo(OutputStream& out) const override;                           \
         void readFrom(InputStream& in) override;                                  \
-        std::shared_ptr<GameEvent> copyWithoutBytes() const override;             \
         static bool registerCreator();                                            \
         static bool m_initCreator_;                                               \
         members                                                                   \
